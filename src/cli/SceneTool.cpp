@@ -3,6 +3,7 @@
 #include "Editor.h"
 #include "base/SceneFile.h"
 #include "base/StreamDialogs.h"
+#include "commands/PartsList.h"
 #include "vrml/SceneWriter.h"
 
 #include <cstdio>
@@ -74,6 +75,26 @@ int checkScene(Editor& editor, const QString& file) {
     if (const int code = open(editor, file); code != Success)
         return code;
     return writeOut(pieceRows(editor.state.SGDilky));
+}
+
+int partsOfScene(Editor& editor, const QString& file, bool csv) {
+    if (const int code = open(editor, file); code != Success)
+        return code;
+    const EditorState& s = editor.state;
+    const std::vector<PartKind> kinds = partsList(s.SGDilky, s.texts, s.AxisOrder);
+    const PartsListTexts texts = partsListTexts(s.texts);
+    if (csv)
+        return writeOut(partsListCsv(kinds, texts));
+    QString out;
+    int total = 0;
+    for (const PartKind& kind : kinds) {
+        out += QStringLiteral("%1\t%2\t%3 %4 %5\t%6\n")
+                   .arg(QString::number(kind.rows.size()), kind.shape, kind.sizes[0], kind.sizes[1],
+                        kind.sizes[2], colourHex(kind.colour));
+        total += int(kind.rows.size());
+    }
+    out += QStringLiteral("%1\t%2\n").arg(QString::number(total), texts.total);
+    return writeOut(out.toUtf8());
 }
 
 int rewriteScene(Editor& editor, const QString& file, const RewriteOptions& options) {

@@ -30,6 +30,9 @@ struct RewriteOptions {
 int newScene(Editor& editor, bool backCorner);
 // Opens the file as Ctrl+O does and prints each piece row's twelve cells, tab-separated.
 int checkScene(Editor& editor, const QString& file);
+// Opens the file as Ctrl+O does and prints its parts list: one kind a line (count, shape, sizes,
+// #RRGGBB, tab-separated) and the total, or with `csv` the list as the editor saves it.
+int partsOfScene(Editor& editor, const QString& file, bool csv);
 // Opens the file as Ctrl+O does and writes it again as Save would.
 int rewriteScene(Editor& editor, const QString& file, const RewriteOptions& options);
 

@@ -31,6 +31,11 @@ constexpr Command Commands[] = {
      "would: the file's own library above the background line, or a built-in one.\n"
      "Like Save, it refuses an OUT whose path contains \"proto\".",
      true},
+    {"parts",
+     "Reads FILE as the editor opens it (Ctrl+O) and prints its parts list: each kind\n"
+     "of block (shape, sizes, colour) with its count, one kind a line, tab-separated,\n"
+     "and the total; with --csv the list as the editor saves it (UTF-8 CSV).",
+     true},
 };
 
 const char* const Description =
@@ -41,6 +46,7 @@ const char* const Description =
     "  new       the scene of a freshly started editor\n"
     "  check     read a scene and print its piece table\n"
     "  rewrite   read a scene and write it again\n"
+    "  parts     read a scene and print its parts list\n"
     "\n"
     "Run 'modulino-scene COMMAND --help' for the options of a command.\n"
     "Exit codes: 0 done; 1 the file is not a scene of the editor's form;\n"
@@ -76,7 +82,8 @@ std::optional<int> axisOrderNamed(const QString& name) {
 int run(const QStringList& arguments) {
     QCommandLineParser top;
     top.setApplicationDescription(QString::fromUtf8(Description));
-    top.addPositionalArgument(QStringLiteral("command"), QStringLiteral("new, check or rewrite"),
+    top.addPositionalArgument(QStringLiteral("command"),
+                              QStringLiteral("new, check, rewrite or parts"),
                               QStringLiteral("COMMAND [options]"));
     const QCommandLineOption topHelp = top.addHelpOption();
     top.addVersionOption();
@@ -121,6 +128,8 @@ int run(const QStringList& arguments) {
         QStringLiteral(
             "Write a built-in library (front or back corner) instead of the file's own."),
         QStringLiteral("front|back"));
+    const QCommandLineOption csv(QStringLiteral("csv"),
+                                 QStringLiteral("Print the list as CSV (UTF-8, a header row)."));
     parser.addOption(axes);
     const QString name = QString::fromLatin1(command->name);
     const bool isNew = name == QLatin1String("new");
@@ -129,6 +138,9 @@ int run(const QStringList& arguments) {
         parser.addOption(backCorner);
     if (isRewrite)
         parser.addOptions({output, hideControls, library});
+    const bool isParts = name == QLatin1String("parts");
+    if (isParts)
+        parser.addOption(csv);
 
     if (!parser.parse(QStringList{arguments.first()} + commandLine))
         return usageError(parser.errorText());
@@ -172,6 +184,8 @@ int run(const QStringList& arguments) {
         return SceneTool::newScene(editor, parser.isSet(backCorner));
     if (isRewrite)
         return SceneTool::rewriteScene(editor, positional[1], rewrite);
+    if (isParts)
+        return SceneTool::partsOfScene(editor, positional[1], parser.isSet(csv));
     return SceneTool::checkScene(editor, positional[1]);
 }
 

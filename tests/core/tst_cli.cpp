@@ -86,6 +86,7 @@ private slots:
     void rewriteToFile();
     void rewriteKeepsEveryByteOfTheHead();
     void checkEscapesTabsAndBackslashes();
+    void partsListsTheKinds();
     void specialInputFiles_data();
     void specialInputFiles();
     void specialOutputs_data();
@@ -269,6 +270,20 @@ void TestCli::checkEscapesTabsAndBackslashes() {
     for (const QByteArray& row : rows.first(2))
         QCOMPARE(row.count('\t'), 11);
     QVERIFY2(r.out.contains("\ta\\tb\t") && r.out.contains("\tc\\\\d\t"), r.out.constData());
+}
+
+void TestCli::partsListsTheKinds() {
+    const QByteArray piece = "Dilek { velikost 1 2 3 poloha 0 0 0 tvar \"v\xe1lec\" povrch 1 0 0 "
+                             "ovltransp 0 }\r\n";
+    const QByteArray turned = "Dilek { velikost 3 2 1 poloha 5 0 0 tvar \"v\xe1lec\" povrch 1 0 0 "
+                              "ovltransp 0 }\r\n";
+    writeFile(path("two.wrl"), Background + piece + turned);
+    Run r = run({"parts", path("two.wrl")}, work());
+    QCOMPARE(r.code, 0);
+    QCOMPARE(QString::fromUtf8(r.out), QStringLiteral("2\tválec\t1 2 3\t#FF0000\n2\tCelkem\n"));
+    r = run({"parts", "--csv", path("two.wrl")}, work());
+    QCOMPARE(QString::fromUtf8(r.out),
+             QStringLiteral("tvar,rx,ry,rz,barva,počet\r\nválec,1,2,3,#FF0000,2\r\n"));
 }
 
 void TestCli::specialInputFiles_data() {

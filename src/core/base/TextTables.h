@@ -29,6 +29,9 @@ struct Notices {
     QString Exporting = QStringLiteral("Exportuji scénu…");
     // %1 the reason.
     QString ExportFailed = QStringLiteral("Export se nezdařil: %1");
+    QString PartsListTitle = QStringLiteral("Seznam dílků");
+    QString PartsCount = QStringLiteral("počet");
+    QString PartsTotal = QStringLiteral("Celkem");
     bool operator==(const Notices&) const = default;
 };
 

@@ -1,0 +1,206 @@
+#include "commands/PartsList.h"
+
+#include "scene/PieceTable.h"
+#include "vrml/AxisOrder.h"
+
+#include <QHash>
+#include <QLocale>
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace modulino {
+
+namespace {
+
+constexpr int BoxShapes = 2; // krychle and kvádr, the first two shapes
+constexpr int UnknownShape = 7;
+
+// The identity of a kind: sizes in thousandths, in the scene's axes once normalised.
+struct KindKey {
+    int shapeClass = 0;
+    Colour colour = 0;
+    std::array<qint64, 3> sizes{};
+    QString unreadable; // a shape or sizes that are no number keep their own text apart
+    bool operator==(const KindKey&) const = default;
+};
+
+size_t qHash(const KindKey& key, size_t seed = 0) {
+    return qHashMulti(seed, key.shapeClass, key.colour, key.sizes[0], key.sizes[1], key.sizes[2],
+                      key.unreadable);
+}
+
+int shapeIndex(const QString& name, const TextTables& texts) {
+    for (int k = 0; k < UnknownShape; ++k)
+        if (texts.shapeName(k) == name)
+            return k;
+    return UnknownShape;
+}
+
+Colour pieceColour(const PieceRow& row) {
+    const QLocale c = QLocale::c();
+    bool okR = false, okG = false, okB = false;
+    const double r = c.toDouble(row[PieceTable::RedColumn], &okR);
+    const double g = c.toDouble(row[PieceTable::GreenColumn], &okG);
+    const double b = c.toDouble(row[PieceTable::BlueColumn], &okB);
+    if (okR && okG && okB)
+        return MakeColor(r, g, b);
+    return Colour(row[PieceTable::ColourColumn].toUInt());
+}
+
+// The size cells of the scene's x, y and z for a table in `axisOrder`.
+std::array<int, 3> sceneSizeColumns(int axisOrder) {
+    unsigned c[3] = {PieceTable::RxColumn, PieceTable::RyColumn, PieceTable::RzColumn};
+    SwapAxes(c[0], c[1], c[2], 0, unsigned(axisOrder));
+    return {int(c[0]), int(c[1]), int(c[2])};
+}
+
+KindKey kindOf(const PieceRow& row, int shape, const std::array<int, 3>& columns) {
+    KindKey key;
+    key.shapeClass = shape < BoxShapes ? 0 : shape;
+    key.colour = pieceColour(row);
+    if (shape == UnknownShape)
+        key.unreadable = row[PieceTable::ShapeColumn];
+    for (int axis = 0; axis < 3; ++axis) {
+        bool ok = false;
+        const double value = QLocale::c().toDouble(row[columns[axis]], &ok);
+        if (!ok || !std::isfinite(value) || std::abs(value) > 1e12) {
+            key.unreadable += QLatin1Char('\t') + row[columns[axis]];
+            continue;
+        }
+        key.sizes[axis] = std::llround(value * 1000);
+    }
+    auto& s = key.sizes;
+    if (shape < BoxShapes)
+        std::sort(s.begin(), s.end());
+    else if (s[0] > s[2])
+        std::swap(s[0], s[2]); // a quarter-turn about the vertical
+    return key;
+}
+
+bool listedBefore(const PartKind& a, const KindKey& ka, const PartKind& b, const KindKey& kb,
+                  const TextTables& texts) {
+    const int shapeA = shapeIndex(a.shape, texts), shapeB = shapeIndex(b.shape, texts);
+    if (shapeA != shapeB)
+        return shapeA < shapeB;
+    if (ka.sizes != kb.sizes)
+        return ka.sizes < kb.sizes;
+    if (ka.colour != kb.colour)
+        return ka.colour < kb.colour;
+    return a.rows.front() < b.rows.front();
+}
+
+QString csvField(const QString& text) {
+    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
+        !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
+        return text;
+    QString quoted = text;
+    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+int totalOf(const std::vector<PartKind>& kinds) {
+    return std::accumulate(kinds.begin(), kinds.end(), 0, [](int sum, const PartKind& kind) {
+        return sum + int(kind.rows.size());
+    });
+}
+
+} // namespace
+
+PartsListTexts partsListTexts(const TextTables& texts) {
+    const Notices& n = texts.notices;
+    return {texts.MessageTexts[1], texts.MessageTexts[0], n.PartsCount, n.PartsTotal,
+            n.PartsListTitle};
+}
+
+QString colourHex(Colour colour) {
+    return QStringLiteral("#%1%2%3")
+        .arg(channelByte(colour, Channel::Red), 2, 16, QLatin1Char('0'))
+        .arg(channelByte(colour, Channel::Green), 2, 16, QLatin1Char('0'))
+        .arg(channelByte(colour, Channel::Blue), 2, 16, QLatin1Char('0'))
+        .toUpper();
+}
+
+std::vector<PartKind> partsList(const PieceTable& table, const TextTables& texts, int axisOrder) {
+    const std::array<int, 3> columns = sceneSizeColumns(axisOrder);
+    std::vector<PartKind> kinds;
+    std::vector<KindKey> keys;
+    QHash<KindKey, int> found;
+    QHash<QString, int> shapes; // the shape cells seen so far, so each name is looked up once
+    for (int row = 1; row < table.rowCount(); ++row) {
+        const PieceRow& cells = table.row(row);
+        const QString& name = cells[PieceTable::ShapeColumn];
+        auto shape = shapes.find(name);
+        if (shape == shapes.end())
+            shape = shapes.insert(name, shapeIndex(name, texts));
+        KindKey key = kindOf(cells, *shape, columns);
+        auto known = found.find(key);
+        if (known == found.end()) {
+            known = found.insert(key, int(kinds.size()));
+            kinds.push_back({name,
+                             {cells[PieceTable::RxColumn], cells[PieceTable::RyColumn],
+                              cells[PieceTable::RzColumn]},
+                             key.colour,
+                             {}});
+            keys.push_back(std::move(key));
+        }
+        kinds[std::size_t(*known)].rows.push_back(row);
+    }
+    std::vector<int> order(kinds.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        return listedBefore(kinds[std::size_t(a)], keys[std::size_t(a)], kinds[std::size_t(b)],
+                            keys[std::size_t(b)], texts);
+    });
+    std::vector<PartKind> sorted;
+    sorted.reserve(kinds.size());
+    for (int k : order)
+        sorted.push_back(std::move(kinds[std::size_t(k)]));
+    return sorted;
+}
+
+QByteArray partsListCsv(const std::vector<PartKind>& kinds, const PartsListTexts& texts) {
+    QString csv = QStringList{csvField(texts.shape), QStringLiteral("rx"),   QStringLiteral("ry"),
+                              QStringLiteral("rz"),  csvField(texts.colour), csvField(texts.count)}
+                      .join(QLatin1Char(','));
+    csv += QLatin1String("\r\n");
+    for (const PartKind& kind : kinds) {
+        csv += QStringList{csvField(kind.shape),    csvField(kind.sizes[0]),
+                           csvField(kind.sizes[1]), csvField(kind.sizes[2]),
+                           colourHex(kind.colour),  QString::number(kind.rows.size())}
+                   .join(QLatin1Char(','));
+        csv += QLatin1String("\r\n");
+    }
+    return csv.toUtf8();
+}
+
+QByteArray partsListHtml(const std::vector<PartKind>& kinds, const PartsListTexts& texts,
+                         const QString& sceneName) {
+    const QString title =
+        texts.title.toHtmlEscaped() + QStringLiteral(" — ") + sceneName.toHtmlEscaped();
+    QString html =
+        QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>%1</title>\n"
+                       "<style>body{font-family:sans-serif}table{border-collapse:collapse}"
+                       "td,th{border:1px solid #888;padding:4px 8px;text-align:left}"
+                       "td.n{text-align:right}.swatch{display:inline-block;width:2em;height:1em;"
+                       "border:1px solid #000;vertical-align:middle}</style></head>\n"
+                       "<body><h1>%1</h1>\n<table><tr><th>%2</th><th>%3</th><th>rx</th>"
+                       "<th>ry</th><th>rz</th><th>%4</th></tr>\n")
+            .arg(title, texts.colour.toHtmlEscaped(), texts.shape.toHtmlEscaped(),
+                 texts.count.toHtmlEscaped());
+    for (const PartKind& kind : kinds) {
+        const QString hex = colourHex(kind.colour);
+        html += QStringLiteral("<tr><td><span class=\"swatch\" style=\"background:%1\"></span> %1"
+                               "</td><td>%2</td><td class=\"n\">%3</td><td class=\"n\">%4</td>"
+                               "<td class=\"n\">%5</td><td class=\"n\">%6</td></tr>\n")
+                    .arg(hex, kind.shape.toHtmlEscaped(), kind.sizes[0].toHtmlEscaped(),
+                         kind.sizes[1].toHtmlEscaped(), kind.sizes[2].toHtmlEscaped(),
+                         QString::number(kind.rows.size()));
+    }
+    html += QStringLiteral("<tr><th colspan=\"5\">%1</th><td class=\"n\">%2</td></tr>\n"
+                           "</table></body></html>\n")
+                .arg(texts.total.toHtmlEscaped(), QString::number(totalOf(kinds)));
+    return html.toUtf8();
+}
+
+} // namespace modulino

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "base/Colours.h"
+#include "base/TextTables.h"
+
+#include <QString>
+#include <array>
+#include <vector>
+
+namespace modulino {
+
+class PieceTable;
+
+// One kind of block: the pieces that would be the same physical block.
+struct PartKind {
+    QString shape;                // the shape's name as the first such piece's cell holds it
+    std::array<QString, 3> sizes; // in the axis convention in force, as the first piece's cells
+    Colour colour = 0;
+    std::vector<int> rows; // the pieces of this kind, in table order
+};
+
+// The scene's pieces grouped by kind. Two pieces are one kind when they have the same shape and
+// colour and sizes equal up to a quarter-turn about the vertical (the scene's x and z swapped);
+// a cube or cuboid is one kind with any box of the same three sizes, whatever its orientation.
+// Kinds come in the shape list's order, then by sizes, then by colour.
+std::vector<PartKind> partsList(const PieceTable& table, const TextTables& texts, int axisOrder);
+
+// The headings of a parts list, from the text tables.
+struct PartsListTexts {
+    QString shape, colour, count, total, title;
+};
+PartsListTexts partsListTexts(const TextTables& texts);
+
+// UTF-8 CSV: a header row, then one kind a row (shape, three sizes, #RRGGBB, count).
+QByteArray partsListCsv(const std::vector<PartKind>& kinds, const PartsListTexts& texts);
+// A self-contained HTML page: a table with a colour swatch a kind, and the total.
+QByteArray partsListHtml(const std::vector<PartKind>& kinds, const PartsListTexts& texts,
+                         const QString& sceneName);
+
+// The colour as #RRGGBB.
+QString colourHex(Colour colour);
+
+} // namespace modulino

@@ -1,0 +1,113 @@
+#include "TestEditor.h"
+#include "commands/PartsList.h"
+
+#include <QTest>
+
+using namespace modulino;
+
+namespace {
+
+// A piece as "shape rx ry rz colour", the colour as three fractions "r/g/b".
+PieceRow piece(const QString& spec) {
+    const QStringList f = spec.split(QLatin1Char(' '));
+    const QStringList rgb = f[4].split(QLatin1Char('/'));
+    PieceRow row;
+    row[PieceTable::ShapeColumn] = f[0];
+    row[PieceTable::RxColumn] = f[1];
+    row[PieceTable::RyColumn] = f[2];
+    row[PieceTable::RzColumn] = f[3];
+    for (int c : {PieceTable::XColumn, PieceTable::YColumn, PieceTable::ZColumn})
+        row[c] = QStringLiteral("0");
+    row[PieceTable::RedColumn] = rgb[0];
+    row[PieceTable::GreenColumn] = rgb[1];
+    row[PieceTable::BlueColumn] = rgb[2];
+    return row;
+}
+
+// The list as "count shape rx ry rz #RRGGBB", one kind each.
+QStringList listed(const std::vector<PartKind>& kinds) {
+    QStringList out;
+    for (const PartKind& k : kinds)
+        out << QStringLiteral("%1 %2 %3 %4 %5 %6")
+                   .arg(QString::number(k.rows.size()), k.shape, k.sizes[0], k.sizes[1], k.sizes[2],
+                        colourHex(k.colour));
+    return out;
+}
+
+} // namespace
+
+class TestParts : public QObject {
+    Q_OBJECT
+private slots:
+    void kinds_data();
+    void kinds();
+    void savedLists();
+};
+
+void TestParts::kinds_data() {
+    QTest::addColumn<QStringList>("pieces");
+    QTest::addColumn<int>("axisOrder");
+    QTest::addColumn<QStringList>("expected");
+    const QString white = QStringLiteral("1/1/1"), red = QStringLiteral("1/0/0");
+    QTest::newRow("a quarter-turn about the vertical is the same block")
+        << QStringList{"válec 1 2 3 " + white, "válec 3 2 1 " + white, "válec 1 3 2 " + white} << 0
+        << QStringList{"2 válec 1 2 3 #FFFFFF", "1 válec 1 3 2 #FFFFFF"};
+    QTest::newRow("the vertical is the scene's y in every convention")
+        << QStringList{"jehlan 1 2 3 " + white, "jehlan 2 1 3 " + white} << 1
+        << QStringList{"2 jehlan 1 2 3 #FFFFFF"};
+    QTest::newRow("yzx: rz is the scene's y")
+        << QStringList{"kužel 2 1 3 " + white, "kužel 2 3 1 " + white, "kužel 1 2 3 " + white} << 2
+        << QStringList{"2 kužel 2 1 3 #FFFFFF", "1 kužel 2 3 1 #FFFFFF"};
+    QTest::newRow("boxes in any orientation, cube or cuboid")
+        << QStringList{"kvádr 1 2 3 " + white, "kvádr 3 1 2 " + white, "krychle 2 2 2 " + white,
+                       "kvádr 2 2 2 " + white}
+        << 0 << QStringList{"2 krychle 2 2 2 #FFFFFF", "2 kvádr 1 2 3 #FFFFFF"};
+    QTest::newRow("colour and shape part kinds; equal numbers of other texts do not")
+        << QStringList{"koule 1 1 1 " + white, "koule 1.0 1 1.00 " + white, "koule 1 1 1 " + red,
+                       "válec 1 1 1 " + white}
+        << 0
+        << QStringList{"1 válec 1 1 1 #FFFFFF", "1 koule 1 1 1 #FF0000", "2 koule 1 1 1 #FFFFFF"};
+    QTest::newRow("unreadable sizes and unknown shapes stay apart")
+        << QStringList{"koule x 1 1 " + white, "koule x 1 1 " + white, "koule y 1 1 " + white,
+                       "disk 1 1 1 " + white}
+        << 0
+        << QStringList{"2 koule x 1 1 #FFFFFF", "1 koule y 1 1 #FFFFFF", "1 disk 1 1 1 #FFFFFF"};
+}
+
+void TestParts::kinds() {
+    QFETCH(QStringList, pieces);
+    QFETCH(int, axisOrder);
+    QFETCH(QStringList, expected);
+    TestEditor t;
+    for (const QString& spec : pieces)
+        t.s.SGDilky.appendRow(piece(spec));
+    const std::vector<PartKind> kinds = partsList(t.s.SGDilky, t.s.texts, axisOrder);
+    QCOMPARE(listed(kinds), expected);
+    std::vector<int> rows;
+    for (const PartKind& k : kinds)
+        rows.insert(rows.end(), k.rows.begin(), k.rows.end());
+    std::sort(rows.begin(), rows.end());
+    QCOMPARE(int(rows.size()), int(pieces.size())); // every piece in exactly one kind
+    QCOMPARE(rows.back(), int(pieces.size()));
+}
+
+void TestParts::savedLists() {
+    TestEditor t;
+    t.s.SGDilky.appendRow(piece(QStringLiteral("koule 1 1 1 0.5/0.25/1")));
+    t.s.SGDilky.appendRow(piece(QStringLiteral("koule 1 1 1 0.5/0.25/1")));
+    t.s.SGDilky.appendRow(piece(QStringLiteral("a,\"b\"<i>%1 1 1 1 0/0/0")));
+    const auto kinds = partsList(t.s.SGDilky, t.s.texts, 0);
+    const PartsListTexts texts = partsListTexts(t.s.texts);
+    QCOMPARE(QString::fromUtf8(partsListCsv(kinds, texts)),
+             QStringLiteral("tvar,rx,ry,rz,barva,počet\r\n"
+                            "koule,1,1,1,#8040FF,2\r\n"
+                            "\"a,\"\"b\"\"<i>%1\",1,1,1,#000000,1\r\n"));
+    const QString html = QString::fromUtf8(partsListHtml(kinds, texts, QStringLiteral("<x>.wrl")));
+    QVERIFY(html.contains(QStringLiteral("a,&quot;b&quot;&lt;i&gt;%1</td>")));
+    QVERIFY(html.contains(QStringLiteral("Seznam dílků — &lt;x&gt;.wrl")));
+    QVERIFY(html.contains(QStringLiteral("<th colspan=\"5\">Celkem</th><td class=\"n\">3</td>")));
+    QVERIFY(!html.contains(QStringLiteral("<i>")));
+}
+
+QTEST_GUILESS_MAIN(TestParts)
+#include "tst_parts.moc"
