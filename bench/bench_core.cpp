@@ -5,6 +5,7 @@
 
 #include "Editor.h"
 #include "base/SceneFile.h"
+#include "commands/PartsList.h"
 #include "vrml/SceneWriter.h"
 
 #include <QCoreApplication>
@@ -75,8 +76,22 @@ void BM_ComposeAndWrite(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * e.editor.state.Final.size());
 }
 
+void BM_PartsList(benchmark::State& state) {
+    const int pieces = int(state.range(0));
+    BenchEditor e;
+    e.editor.opening.openFile(sceneFile(pieces));
+    const EditorState& s = e.editor.state;
+    std::size_t kinds = 0;
+    for (auto _ : state)
+        kinds = partsList(s.SGDilky, s.texts, s.AxisOrder).size();
+    if (kinds == 0)
+        state.SkipWithError("no kinds found");
+    state.SetComplexityN(pieces);
+}
+
 } // namespace
 
+BENCHMARK(BM_PartsList)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenScene)
     ->Arg(1000)
     ->Arg(10000)

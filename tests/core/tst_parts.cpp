@@ -21,6 +21,8 @@ PieceRow piece(const QString& spec) {
     row[PieceTable::RedColumn] = rgb[0];
     row[PieceTable::GreenColumn] = rgb[1];
     row[PieceTable::BlueColumn] = rgb[2];
+    row[PieceTable::ColourColumn] =
+        colourText(MakeColor(rgb[0].toDouble(), rgb[1].toDouble(), rgb[2].toDouble()));
     return row;
 }
 
@@ -72,6 +74,10 @@ void TestParts::kinds_data() {
                        "disk 1 1 1 " + white}
         << 0
         << QStringList{"2 koule x 1 1 #FFFFFF", "1 koule y 1 1 #FFFFFF", "1 disk 1 1 1 #FFFFFF"};
+    QTest::newRow("sizes equal to the thousandth")
+        << QStringList{"koule 1.0004 -2 1e0 " + white, "koule 1 -2.000 1 " + white,
+                       "koule 1.0005 -2 1 " + white}
+        << 0 << QStringList{"2 koule 1.0004 -2 1e0 #FFFFFF", "1 koule 1.0005 -2 1 #FFFFFF"};
 }
 
 void TestParts::kinds() {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <optional>
 
 namespace modulino {
 
@@ -37,15 +38,40 @@ int shapeIndex(const QString& name, const TextTables& texts) {
     return UnknownShape;
 }
 
-Colour pieceColour(const PieceRow& row) {
-    const QLocale c = QLocale::c();
-    bool okR = false, okG = false, okB = false;
-    const double r = c.toDouble(row[PieceTable::RedColumn], &okR);
-    const double g = c.toDouble(row[PieceTable::GreenColumn], &okG);
-    const double b = c.toDouble(row[PieceTable::BlueColumn], &okB);
-    if (okR && okG && okB)
-        return MakeColor(r, g, b);
-    return Colour(row[PieceTable::ColourColumn].toUInt());
+// A plain decimal in thousandths, the fourth decimal rounded; other texts through the C locale.
+std::optional<qint64> thousandths(QStringView text) {
+    qint64 whole = 0, fraction = 0;
+    int digits = 0, decimals = 0;
+    bool point = false;
+    const bool negative = text.startsWith(QLatin1Char('-'));
+    for (QChar ch : text.sliced(negative ? 1 : 0)) {
+        if (ch == QLatin1Char('.') && !point) {
+            point = true;
+        } else if (ch.isDigit() && ch.unicode() < 128 && digits < 12) {
+            const int digit = ch.unicode() - '0';
+            if (!point)
+                whole = whole * 10 + digit;
+            else if (decimals < 4) {
+                fraction = fraction * 10 + digit;
+                ++decimals;
+            }
+            ++digits;
+        } else {
+            bool ok = false;
+            const double value = QLocale::c().toDouble(text, &ok);
+            if (!ok || !std::isfinite(value) || std::abs(value) > 1e12)
+                return std::nullopt;
+            return std::llround(value * 1000);
+        }
+    }
+    if (digits == 0)
+        return std::nullopt;
+    for (; decimals < 3; ++decimals)
+        fraction *= 10;
+    if (decimals == 4)
+        fraction = (fraction + 5) / 10;
+    const qint64 value = whole * 1000 + fraction;
+    return negative ? -value : value;
 }
 
 // The size cells of the scene's x, y and z for a table in `axisOrder`.
@@ -58,17 +84,14 @@ std::array<int, 3> sceneSizeColumns(int axisOrder) {
 KindKey kindOf(const PieceRow& row, int shape, const std::array<int, 3>& columns) {
     KindKey key;
     key.shapeClass = shape < BoxShapes ? 0 : shape;
-    key.colour = pieceColour(row);
+    key.colour = Colour(row[PieceTable::ColourColumn].toUInt());
     if (shape == UnknownShape)
         key.unreadable = row[PieceTable::ShapeColumn];
     for (int axis = 0; axis < 3; ++axis) {
-        bool ok = false;
-        const double value = QLocale::c().toDouble(row[columns[axis]], &ok);
-        if (!ok || !std::isfinite(value) || std::abs(value) > 1e12) {
+        if (const auto value = thousandths(row[columns[axis]]))
+            key.sizes[axis] = *value;
+        else
             key.unreadable += QLatin1Char('\t') + row[columns[axis]];
-            continue;
-        }
-        key.sizes[axis] = std::llround(value * 1000);
     }
     auto& s = key.sizes;
     if (shape < BoxShapes)
