@@ -32,6 +32,8 @@ struct Notices {
     QString PartsListTitle = QStringLiteral("Seznam dílků");
     QString PartsCount = QStringLiteral("počet");
     QString PartsTotal = QStringLiteral("Celkem");
+    QString PartsSaveCsv = QStringLiteral("Uložit jako CSV…");
+    QString PartsSaveHtml = QStringLiteral("Uložit jako HTML…");
     bool operator==(const Notices&) const = default;
 };
 

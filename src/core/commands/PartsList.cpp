@@ -1,5 +1,6 @@
 #include "commands/PartsList.h"
 
+#include "base/SceneFile.h"
 #include "scene/PieceTable.h"
 #include "vrml/AxisOrder.h"
 
@@ -132,8 +133,8 @@ int totalOf(const std::vector<PartKind>& kinds) {
 
 PartsListTexts partsListTexts(const TextTables& texts) {
     const Notices& n = texts.notices;
-    return {texts.MessageTexts[1], texts.MessageTexts[0], n.PartsCount, n.PartsTotal,
-            n.PartsListTitle};
+    return {texts.MessageTexts[1], texts.MessageTexts[0], n.PartsCount,   n.PartsTotal,
+            n.PartsListTitle,      n.PartsSaveCsv,        n.PartsSaveHtml};
 }
 
 QString colourHex(Colour colour) {
@@ -224,6 +225,16 @@ QByteArray partsListHtml(const std::vector<PartKind>& kinds, const PartsListText
                            "</table></body></html>\n")
                 .arg(texts.total.toHtmlEscaped(), QString::number(totalOf(kinds)));
     return html.toUtf8();
+}
+
+} // namespace modulino
+
+namespace modulino {
+
+QString savePartsList(const std::vector<PartKind>& kinds, const PartsListTexts& texts,
+                      const QString& sceneName, const QString& path, bool html) {
+    return writeWholeFile(path, html ? partsListHtml(kinds, texts, sceneName)
+                                     : partsListCsv(kinds, texts));
 }
 
 } // namespace modulino

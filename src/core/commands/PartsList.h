@@ -27,7 +27,7 @@ std::vector<PartKind> partsList(const PieceTable& table, const TextTables& texts
 
 // The headings of a parts list, from the text tables.
 struct PartsListTexts {
-    QString shape, colour, count, total, title;
+    QString shape, colour, count, total, title, saveCsv, saveHtml;
 };
 PartsListTexts partsListTexts(const TextTables& texts);
 
@@ -36,6 +36,11 @@ QByteArray partsListCsv(const std::vector<PartKind>& kinds, const PartsListTexts
 // A self-contained HTML page: a table with a colour swatch a kind, and the total.
 QByteArray partsListHtml(const std::vector<PartKind>& kinds, const PartsListTexts& texts,
                          const QString& sceneName);
+
+// Writes the scene's parts list to `path`, whole or not at all, as HTML or CSV. Returns the
+// system's reason for a failure, or an empty string.
+QString savePartsList(const std::vector<PartKind>& kinds, const PartsListTexts& texts,
+                      const QString& sceneName, const QString& path, bool html);
 
 // The colour as #RRGGBB.
 QString colourHex(Colour colour);
