@@ -271,8 +271,8 @@ void TestFiles::startUpGoesOnWithoutFilesItCannotUse_data() {
     for (const char* file : {"lang.txt", "proto.wrl"}) {
         QTest::addRow("%s, FIFO", file) << file << "FIFO"
                                         << "it is a FIFO";
-        QTest::addRow("%s, over 16 MiB", file) << file << "large"
-                                               << "larger than 16 MiB";
+        QTest::addRow("%s, over 1 MiB", file) << file << "large"
+                                              << "larger than 1 MiB";
     }
 }
 

@@ -6,7 +6,9 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
@@ -91,8 +93,9 @@ int writeAll(int fd, QByteArrayView bytes) {
     return 0;
 }
 
-// Reads to the end, refusing more than `sizeLimit` bytes. Room beyond `expected` is added as the
-// file turns out longer, so the buffer stays close to the file's size.
+// Reads to the end, refusing more than `sizeLimit` bytes: no more than one byte beyond the limit
+// is ever read. Room beyond `expected` is added as the file turns out longer, so the buffer stays
+// close to the file's size.
 int readAll(int fd, qint64 expected, qint64 sizeLimit, QByteArray& bytes, bool& over) {
     bytes.resize(qsizetype(expected));
     qsizetype filled = 0;
@@ -102,7 +105,7 @@ int readAll(int fd, qint64 expected, qint64 sizeLimit, QByteArray& bytes, bool& 
                 over = true;
                 return 0;
             }
-            bytes.resize(filled + ReadChunk);
+            bytes.resize(qsizetype(std::min<qint64>(filled + ReadChunk, sizeLimit + 1)));
         }
         const ssize_t n = ::read(fd, bytes.data() + filled, std::size_t(bytes.size() - filled));
         if (n < 0 && errno == EINTR)
@@ -119,9 +122,9 @@ int readAll(int fd, qint64 expected, qint64 sizeLimit, QByteArray& bytes, bool& 
 }
 
 // Writes into a FIFO or a device as it stands. Opening does not wait for a FIFO's reader.
-QString writeInto(const QString& path, QByteArrayView bytes) {
-    Descriptor fd(
-        ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+QString writeInto(const QString& target, const QString& path, QByteArrayView bytes) {
+    Descriptor fd(::open(QFile::encodeName(target).constData(),
+                         O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW));
     if (!fd.valid() && errno == ENXIO) // a FIFO without a reader
         return failure("open", path,
                        qt_error_string(ENXIO) + QStringLiteral(" (nothing reads it)"));
@@ -136,8 +139,9 @@ QString writeInto(const QString& path, QByteArrayView bytes) {
 
 // Overwrites a regular file's content in place, so that its inode, links and attributes stay.
 // The room is reserved first: a full disk is found before the old text is touched.
-QString writeInPlace(const QString& path, QByteArrayView bytes) {
-    Descriptor fd(::open(QFile::encodeName(path).constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+QString writeInPlace(const QString& target, const QString& path, QByteArrayView bytes) {
+    Descriptor fd(::open(QFile::encodeName(target).constData(),
+                         O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW));
     if (!fd.valid())
         return systemFailure("open", path, errno);
     if (!bytes.isEmpty() &&
@@ -292,13 +296,67 @@ Replaced replace(const QString& target, const QString& shownPath, QByteArrayView
     return {};
 }
 
-// Where a write to a missing `path` lands: a dangling link's target, or the path itself.
-QString missingTarget(const QString& path) {
-    const QFileInfo info(path);
-    return info.isSymLink() ? info.symLinkTarget() : path;
+constexpr int MaxLinksFollowed = 40; // as many as the system follows in one path
+
+// A link that another user placed where others may write could lead anywhere, into any file of
+// this user's: it is followed only when its owner is the user or root, or when nobody but its
+// folder's owner may write in that folder.
+bool mayFollow(const struct stat& link, const QByteArray& folder) {
+    if (link.st_uid == ::geteuid() || link.st_uid == 0)
+        return true;
+    struct stat info {};
+    return ::lstat(folder.isEmpty() ? "/" : folder.constData(), &info) == 0 &&
+           (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+QByteArray linkText(const QByteArray& link, const struct stat& info) {
+    QByteArray text(qsizetype(std::clamp<off_t>(info.st_size, 0, PATH_MAX)) + 1, Qt::Uninitialized);
+    const ssize_t n = ::readlink(link.constData(), text.data(), std::size_t(text.size()));
+    text.truncate(n < 0 ? 0 : qsizetype(n));
+    return text;
 }
 
 } // namespace
+
+WriteTarget resolveWriteTarget(const QString& path) {
+    QByteArray unresolved = QFile::encodeName(path);
+    if (!unresolved.startsWith('/')) // kept as written: "link/.." is the link target's parent
+        unresolved = QFile::encodeName(QDir::currentPath()) + '/' + unresolved;
+    QByteArrayList rest = unresolved.split('/');
+    std::reverse(rest.begin(), rest.end());
+    QByteArray resolved; // free of links; empty for the root
+    int linksFollowed = 0;
+    while (!rest.isEmpty()) {
+        const QByteArray part = rest.takeLast();
+        if (part.isEmpty() || part == ".")
+            continue;
+        if (part == "..") {
+            resolved.truncate(std::max<qsizetype>(resolved.lastIndexOf('/'), 0));
+            continue;
+        }
+        const QByteArray next = resolved + '/' + part;
+        struct stat info {};
+        if (::lstat(next.constData(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+            resolved = next; // a missing part stays as named: the write reports it
+            continue;
+        }
+        if (!mayFollow(info, resolved))
+            return {QString(), QFile::decodeName(next), 0};
+        if (++linksFollowed > MaxLinksFollowed)
+            return {QString(), QString(), ELOOP};
+        const QByteArray target = linkText(next, info);
+        if (target.startsWith('/'))
+            resolved.clear();
+        QByteArrayList parts = target.split('/');
+        std::reverse(parts.begin(), parts.end());
+        rest += parts;
+    }
+    return {QFile::decodeName(resolved.isEmpty() ? QByteArray("/") : resolved), QString(), 0};
+}
+
+QString foreignLinkOnPath(const QString& path) {
+    return resolveWriteTarget(path).foreignLink;
+}
 
 FileRead readWholeFile(const QString& path, qint64 sizeLimit) {
     FileRead result;
@@ -332,27 +390,40 @@ FileRead readWholeFile(const QString& path, qint64 sizeLimit) {
     return result;
 }
 
+// The file is reached by the path that the links led to, and that last name is never followed
+// again: a link put there meanwhile is replaced or refused, not written through.
 QString writeWholeFile(const QString& path, const QByteArray& bytes) {
-    const QByteArray name = QFile::encodeName(path);
+    const WriteTarget resolved = resolveWriteTarget(path);
+    if (!resolved.foreignLink.isEmpty())
+        return failure("write", path,
+                       QStringLiteral("it is reached through \"%1\", a symbolic link of another "
+                                      "user's in a folder that others may write.")
+                           .arg(resolved.foreignLink));
+    if (resolved.error)
+        return systemFailure("write", path, resolved.error);
+    const QString& target = resolved.path;
+    const QByteArray name = QFile::encodeName(target);
     struct stat info {};
-    if (::stat(name.constData(), &info) != 0) {
+    if (::lstat(name.constData(), &info) != 0) {
         if (errno != ENOENT)
             return systemFailure("create", path, errno);
-        return replace(missingTarget(path), path, bytes, nullptr).error;
+        return replace(target, path, bytes, nullptr).error;
     }
+    if (S_ISLNK(info.st_mode))
+        return systemFailure("write", path, ELOOP);
     if (S_ISDIR(info.st_mode))
         return failure("create", path, kindOf(info.st_mode));
     if (S_ISFIFO(info.st_mode) || S_ISCHR(info.st_mode))
-        return writeInto(path, bytes);
+        return writeInto(target, path, bytes);
     if (!S_ISREG(info.st_mode))
         return failure("write", path, kindOf(info.st_mode));
     if (::access(name.constData(), W_OK) != 0)
         return systemFailure("write", path, errno);
     // Every link sees the new text, as it would after saving through any other of its names.
     if (info.st_nlink > 1)
-        return writeInPlace(path, bytes);
-    const Replaced replaced = replace(QFileInfo(path).canonicalFilePath(), path, bytes, &info);
-    return replaced.folderRefused ? writeInPlace(path, bytes) : replaced.error;
+        return writeInPlace(target, path, bytes);
+    const Replaced replaced = replace(target, path, bytes, &info);
+    return replaced.folderRefused ? writeInPlace(target, path, bytes) : replaced.error;
 }
 
 QString writeToDescriptor(int fd, QByteArrayView bytes) {
