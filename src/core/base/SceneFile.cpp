@@ -10,9 +10,12 @@
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <poll.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
+#include <vector>
 
 namespace modulino {
 
@@ -122,9 +125,9 @@ int readAll(int fd, qint64 expected, qint64 sizeLimit, QByteArray& bytes, bool& 
 }
 
 // Writes into a FIFO or a device as it stands. Opening does not wait for a FIFO's reader.
-QString writeInto(const QString& target, const QString& path, QByteArrayView bytes) {
+QString writeInto(const QString& target, const QString& path, QByteArrayView bytes, int follow) {
     Descriptor fd(::open(QFile::encodeName(target).constData(),
-                         O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW));
+                         O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | follow));
     if (!fd.valid() && errno == ENXIO) // a FIFO without a reader
         return failure("open", path,
                        qt_error_string(ENXIO) + QStringLiteral(" (nothing reads it)"));
@@ -139,9 +142,9 @@ QString writeInto(const QString& target, const QString& path, QByteArrayView byt
 
 // Overwrites a regular file's content in place, so that its inode, links and attributes stay.
 // The room is reserved first: a full disk is found before the old text is touched.
-QString writeInPlace(const QString& target, const QString& path, QByteArrayView bytes) {
-    Descriptor fd(::open(QFile::encodeName(target).constData(),
-                         O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW));
+QString writeInPlace(const QString& target, const QString& path, QByteArrayView bytes, int follow) {
+    Descriptor fd(
+        ::open(QFile::encodeName(target).constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC | follow));
     if (!fd.valid())
         return systemFailure("open", path, errno);
     if (!bytes.isEmpty() &&
@@ -299,63 +302,150 @@ Replaced replace(const QString& target, const QString& shownPath, QByteArrayView
 constexpr int MaxLinksFollowed = 40; // as many as the system follows in one path
 
 // A link that another user placed where others may write could lead anywhere, into any file of
-// this user's: it is followed only when its owner is the user or root, or when nobody but its
-// folder's owner may write in that folder.
-bool mayFollow(const struct stat& link, const QByteArray& folder) {
+// this user's: it is followed only when its owner is the user or root, or when nobody but the
+// folder's owner may write in the folder that holds it.
+bool mayFollow(const struct stat& link, int folder) {
     if (link.st_uid == ::geteuid() || link.st_uid == 0)
         return true;
     struct stat info {};
-    return ::lstat(folder.isEmpty() ? "/" : folder.constData(), &info) == 0 &&
-           (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+    return ::fstat(folder, &info) == 0 && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
-QByteArray linkText(const QByteArray& link, const struct stat& info) {
+QByteArray linkText(int folder, const QByteArray& name, const struct stat& info) {
     QByteArray text(qsizetype(std::clamp<off_t>(info.st_size, 0, PATH_MAX)) + 1, Qt::Uninitialized);
-    const ssize_t n = ::readlink(link.constData(), text.data(), std::size_t(text.size()));
+    const ssize_t n = ::readlinkat(folder, name.constData(), text.data(), std::size_t(text.size()));
     text.truncate(n < 0 ? 0 : qsizetype(n));
     return text;
 }
 
-} // namespace
+// Whether anything but "" and "." is left of a path's names (kept last first).
+bool namesLeft(const QByteArrayList& rest) {
+    return std::any_of(rest.begin(), rest.end(),
+                       [](const QByteArray& part) { return !part.isEmpty() && part != "."; });
+}
 
-WriteTarget resolveWriteTarget(const QString& path) {
-    QByteArray unresolved = QFile::encodeName(path);
-    if (!unresolved.startsWith('/')) // kept as written: "link/.." is the link target's parent
-        unresolved = QFile::encodeName(QDir::currentPath()) + '/' + unresolved;
-    QByteArrayList rest = unresolved.split('/');
+// Where a write lands once the links on the way are followed, each checked where it stands. The
+// folders are held open from the root down, so a folder swapped for a link after the check
+// changes nothing: the file is reached through the folder that was checked.
+class WriteTarget {
+public:
+    WriteTarget(const WriteTarget&) = delete;
+    WriteTarget& operator=(const WriteTarget&) = delete;
+    explicit WriteTarget(const QString& path) { resolve(path); }
+    ~WriteTarget() {
+        for (int fd : folders)
+            ::close(fd);
+    }
+
+    QString foreignLink;        // the link that is not followed, when one is met
+    int error = 0;              // why the path leads nowhere
+    bool kernelFollows = false; // the last name is a link of /proc, such as /dev/stdout's
+
+    // The last name, in the folder that holds it, through that open folder where /proc shows it.
+    QString path() const {
+        if (::access("/proc/self/fd", X_OK) == 0)
+            return QStringLiteral("/proc/self/fd/%1/").arg(folders.back()) +
+                   QFile::decodeName(leaf);
+        return QFile::decodeName(folderNames.join('/') + '/' + leaf);
+    }
+
+private:
+    void resolve(const QString& path);
+    bool enter(const QByteArray& name);
+    void leave() {
+        if (folders.size() == 1)
+            return;
+        ::close(folders.back());
+        folders.pop_back();
+        folderNames.pop_back();
+    }
+
+    std::vector<int> folders; // the root first
+    QByteArrayList folderNames{QByteArray()};
+    QByteArray leaf;
+};
+
+bool WriteTarget::enter(const QByteArray& name) {
+    const int fd =
+        ::openat(folders.back(), name.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        error = errno;
+        return false;
+    }
+    folders.push_back(fd);
+    folderNames << name;
+    return true;
+}
+
+void WriteTarget::resolve(const QString& path) {
+    QByteArray whole = QFile::encodeName(path);
+    if (!whole.startsWith('/')) // kept as written: "link/.." is the link target's parent
+        whole = QFile::encodeName(QDir::currentPath()) + '/' + whole;
+    QByteArrayList rest = whole.split('/');
     std::reverse(rest.begin(), rest.end());
-    QByteArray resolved; // free of links; empty for the root
+    folders.push_back(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
     int linksFollowed = 0;
-    while (!rest.isEmpty()) {
+    while (namesLeft(rest)) {
         const QByteArray part = rest.takeLast();
         if (part.isEmpty() || part == ".")
             continue;
         if (part == "..") {
-            resolved.truncate(std::max<qsizetype>(resolved.lastIndexOf('/'), 0));
+            leave();
             continue;
         }
-        const QByteArray next = resolved + '/' + part;
+        const bool last = !namesLeft(rest);
         struct stat info {};
-        if (::lstat(next.constData(), &info) != 0 || !S_ISLNK(info.st_mode)) {
-            resolved = next; // a missing part stays as named: the write reports it
+        if (::fstatat(folders.back(), part.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (!last)
+                error = errno; // a missing last name is the file to create
+            leaf = part;
+            return;
+        }
+        if (S_ISLNK(info.st_mode)) {
+            if (!mayFollow(info, folders.back())) {
+                foreignLink = QFile::decodeName(folderNames.join('/') + '/' + part);
+                return;
+            }
+            // A process's own links ("self", an open descriptor) name no path: the system follows
+            // them. Nobody else may write there.
+            if (struct statfs where{};
+                ::fstatfs(folders.back(), &where) == 0 && where.f_type == PROC_SUPER_MAGIC) {
+                std::reverse(rest.begin(), rest.end());
+                leaf = (QByteArrayList{part} + rest).join('/');
+                kernelFollows = true;
+                return;
+            }
+            if (++linksFollowed > MaxLinksFollowed) {
+                error = ELOOP;
+                return;
+            }
+            const QByteArray target = linkText(folders.back(), part, info);
+            if (target.startsWith('/'))
+                while (folders.size() > 1)
+                    leave();
+            QByteArrayList parts = target.split('/');
+            std::reverse(parts.begin(), parts.end());
+            rest += parts;
             continue;
         }
-        if (!mayFollow(info, resolved))
-            return {QString(), QFile::decodeName(next), 0};
-        if (++linksFollowed > MaxLinksFollowed)
-            return {QString(), QString(), ELOOP};
-        const QByteArray target = linkText(next, info);
-        if (target.startsWith('/'))
-            resolved.clear();
-        QByteArrayList parts = target.split('/');
-        std::reverse(parts.begin(), parts.end());
-        rest += parts;
+        if (last || !S_ISDIR(info.st_mode)) {
+            if (!last)
+                error = ENOTDIR;
+            leaf = part;
+            return;
+        }
+        if (!enter(part))
+            return;
     }
-    return {QFile::decodeName(resolved.isEmpty() ? QByteArray("/") : resolved), QString(), 0};
+    // The path names a folder, or the root: the write finds it a folder.
+    leaf = folderNames.size() > 1 ? folderNames.back() : QByteArray(".");
+    leave();
 }
 
+} // namespace
+
 QString foreignLinkOnPath(const QString& path) {
-    return resolveWriteTarget(path).foreignLink;
+    return WriteTarget(path).foreignLink;
 }
 
 FileRead readWholeFile(const QString& path, qint64 sizeLimit) {
@@ -393,7 +483,7 @@ FileRead readWholeFile(const QString& path, qint64 sizeLimit) {
 // The file is reached by the path that the links led to, and that last name is never followed
 // again: a link put there meanwhile is replaced or refused, not written through.
 QString writeWholeFile(const QString& path, const QByteArray& bytes) {
-    const WriteTarget resolved = resolveWriteTarget(path);
+    const WriteTarget resolved(path);
     if (!resolved.foreignLink.isEmpty())
         return failure("write", path,
                        QStringLiteral("it is reached through \"%1\", a symbolic link of another "
@@ -401,29 +491,30 @@ QString writeWholeFile(const QString& path, const QByteArray& bytes) {
                            .arg(resolved.foreignLink));
     if (resolved.error)
         return systemFailure("write", path, resolved.error);
-    const QString& target = resolved.path;
+    const QString target = resolved.path();
     const QByteArray name = QFile::encodeName(target);
     struct stat info {};
-    if (::lstat(name.constData(), &info) != 0) {
+    if ((resolved.kernelFollows ? ::stat : ::lstat)(name.constData(), &info) != 0) {
         if (errno != ENOENT)
             return systemFailure("create", path, errno);
         return replace(target, path, bytes, nullptr).error;
     }
     if (S_ISLNK(info.st_mode))
         return systemFailure("write", path, ELOOP);
+    const int follow = resolved.kernelFollows ? 0 : O_NOFOLLOW;
     if (S_ISDIR(info.st_mode))
         return failure("create", path, kindOf(info.st_mode));
     if (S_ISFIFO(info.st_mode) || S_ISCHR(info.st_mode))
-        return writeInto(target, path, bytes);
+        return writeInto(target, path, bytes, follow);
     if (!S_ISREG(info.st_mode))
         return failure("write", path, kindOf(info.st_mode));
     if (::access(name.constData(), W_OK) != 0)
         return systemFailure("write", path, errno);
     // Every link sees the new text, as it would after saving through any other of its names.
     if (info.st_nlink > 1)
-        return writeInPlace(target, path, bytes);
+        return writeInPlace(target, path, bytes, follow);
     const Replaced replaced = replace(target, path, bytes, &info);
-    return replaced.folderRefused ? writeInPlace(target, path, bytes) : replaced.error;
+    return replaced.folderRefused ? writeInPlace(target, path, bytes, follow) : replaced.error;
 }
 
 QString writeToDescriptor(int fd, QByteArrayView bytes) {

@@ -22,20 +22,13 @@ struct FileRead {
 // an endless stream.
 FileRead readWholeFile(const QString& path, qint64 sizeLimit = SceneSizeLimit);
 
-// Where a write to `path` lands once the symbolic links on the way are followed, each checked as
-// it is reached. A link owned by another user than this one or root, in a folder that others than
-// its owner may write (sticky or not), is not followed: another user may have put it there to
-// send the text into a file of this user's.
-struct WriteTarget {
-    QString path;        // the file the text goes to, its path free of links
-    QString foreignLink; // the link that must not be followed, when one is met
-    int error = 0;       // ELOOP when the links go round
-};
-WriteTarget resolveWriteTarget(const QString& path);
+// A symbolic link owned by another user than this one or root, in a folder that others than its
+// owner may write (sticky or not), may have been put there to send a write into a file of this
+// user's: no write follows it. Each link on the way is checked where it stands as it is reached.
 // The first link on the way to `path` that no write follows; empty when there is none.
 QString foreignLinkOnPath(const QString& path);
 
-// Writes the file as a careful editor does, never through a link that resolveWriteTarget refuses. A
+// Writes the file as a careful editor does, never through a link that foreignLinkOnPath names. A
 // missing or regular target (a link's target) is replaced through a temporary file in its folder,
 // so a failed write leaves the previous file whole; the new file keeps the old one's permissions,
 // and its owner and group where allowed. A FIFO or a character device is written into, never
