@@ -380,7 +380,8 @@ void TestSave::linksOfOtherUsers() {
     if (::geteuid() != 0)
         QSKIP("only root may give a link to another user");
 
-    for (const bool throughDialog : {true, false}) {
+    for (const char* command : {"save as", "save", "close"}) {
+        const bool throughDialog = qstrcmp(command, "save as") == 0;
         Fixture f;
         QVERIFY(QDir(f.t.folder.path()).mkdir(QStringLiteral("shared")));
         writeFile(f.path(QStringLiteral("victim.txt")), OldBytes);
@@ -398,16 +399,22 @@ void TestSave::linksOfOtherUsers() {
         f.unsaved();
         if (throughDialog)
             f.answerSaveDialog(saveTo);
-        else
+        else if (qstrcmp(command, "save") == 0)
             f.dialogs.confirmAnswers << true;
+        else { // quit? save? replace?
+            f.dialogs.confirmAnswers << true << true;
+            f.dialogs.threeButtonAnswers << UserDialogs::Answer::Yes;
+        }
         const QStringList filesBefore = f.allFiles();
 
         if (throughDialog)
             f.commands.Uloitjako1Click();
-        else
+        else if (qstrcmp(command, "save") == 0)
             f.commands.Uloit1Click();
+        else
+            QCOMPARE(f.t.editor.lifecycle.FormCloseQuery(), refusedLink.isEmpty());
 
-        QVERIFY(f.dialogs.allAnswered());
+        QVERIFY2(f.dialogs.allAnswered(), command);
         QVERIFY(f.dialogs.errors.isEmpty());
         const QString written =
             f.path(target == QLatin1String(".") ? QStringLiteral("victim.txt") : target);

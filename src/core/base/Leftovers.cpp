@@ -7,6 +7,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -108,7 +109,7 @@ bool listenedOn(const QByteArray& path) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     if (path.size() >= qsizetype(sizeof address.sun_path))
-        return false;
+        return true; // no socket can have this name: whatever stands there is left alone
     std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
@@ -177,7 +178,7 @@ void LeftoverRecord::previewWritten(const QString& path, const FileIdentity& fil
 }
 
 QByteArray previewHash(QByteArrayView bytes) {
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Blake2b_256);
 }
 
 QString leftoverFolder() {
@@ -196,6 +197,7 @@ void clearLeftovers(const QString& folder) {
             QJsonDocument::fromJson(readWholeFile(record, LargestRecord).bytes).object();
         removePreviewIfUnchanged(json);
         removeSocketIfDead(json);
+        QFile::remove(record + QStringLiteral(".new"));
         QFile::remove(record);
     } // each lock unlocks as it goes, removing its file
 }
