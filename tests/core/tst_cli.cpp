@@ -84,6 +84,7 @@ private slots:
     void rewriteWritesTheSceneAgain();
     void rewriteChoosesLibraryAndControls();
     void rewriteToFile();
+    void rewriteRefusesAnotherUsersLink();
     void rewriteKeepsEveryByteOfTheHead();
     void checkEscapesTabsAndBackslashes();
     void partsListsTheKinds();
@@ -240,6 +241,32 @@ void TestCli::rewriteToFile() {
     const QString untouched = path("untouched.wrl");
     QCOMPARE(run({"rewrite", data("broken-colour.wrl"), "-o", untouched}, work()).code, 1);
     QVERIFY(!QFile::exists(untouched));
+}
+
+// Another user's link in a folder that others may write is not written through, dangling or not.
+void TestCli::rewriteRefusesAnotherUsersLink() {
+    if (::geteuid() != 0)
+        QSKIP("only root may give a link to another user");
+    const QString shared = path("shared");
+    QVERIFY(QDir().mkdir(shared));
+    QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    const QString victim = path("profile");
+    writeFile(victim, "the user's own lines\n");
+    for (const QString& target : {victim, path("missing")}) {
+        const QString out = shared + "/hotovo.wrl";
+        const QByteArray link = QFile::encodeName(out);
+        QFile::remove(out);
+        QCOMPARE(::symlink(QFile::encodeName(target).constData(), link.constData()), 0);
+        QCOMPARE(::lchown(link.constData(), 65534, 65534), 0);
+
+        const Run r = run({"rewrite", data("sample.wrl"), "-o", out}, work());
+
+        QCOMPARE(r.code, 2);
+        QVERIFY2(r.err.contains("symbolic link"), r.err.constData());
+        QCOMPARE(readFile(victim), QByteArray("the user's own lines\n"));
+        QVERIFY(!QFile::exists(path("missing")));
+        QVERIFY(QFileInfo(out).isSymLink());
+    }
 }
 
 void TestCli::rewriteKeepsEveryByteOfTheHead() {

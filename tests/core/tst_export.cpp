@@ -1,7 +1,11 @@
 #include "TestEditor.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace modulino;
 
@@ -13,6 +17,7 @@ class TestExport : public QObject {
 private slots:
     void exportsThroughViewer_data();
     void exportsThroughViewer();
+    void refusesAnotherUsersLink();
 };
 
 void TestExport::exportsThroughViewer_data() {
@@ -74,6 +79,28 @@ void TestExport::exportsThroughViewer() {
     failure.replace(QStringLiteral("modulino-view"), t.editor.exporting.viewer);
     QVERIFY(failure.isEmpty() ||
             t.dialogs.messages[0].startsWith(t.s.texts.notices.ExportFailed.arg(failure)));
+}
+
+// An export to another user's link in a folder others may write starts no viewer at all.
+void TestExport::refusesAnotherUsersLink() {
+    if (::geteuid() != 0)
+        QSKIP("only root may give a link to another user");
+    TestEditor t;
+    const QString dir = t.folder.path() + QLatin1Char('/');
+    QVERIFY(QDir(dir).mkdir(QStringLiteral("shared")));
+    QCOMPARE(::chmod(QFile::encodeName(dir + QStringLiteral("shared")).constData(), 0777), 0);
+    const QString link = dir + QStringLiteral("shared/house.glb");
+    QVERIFY(QFile::link(dir + QStringLiteral("victim"), link));
+    QCOMPARE(::lchown(QFile::encodeName(link).constData(), 65534, 65534), 0);
+    t.editor.exporting.viewer = dir + QStringLiteral("no-viewer");
+    t.dialogs.exportAnswers << UserDialogs::FileChoice{link, 0};
+
+    t.editor.exporting.Exportovat1Click();
+
+    QVERIFY(t.dialogs.allAnswered());
+    QCOMPARE(t.dialogs.messages, QStringList{t.s.texts.notices.ForeignLink.arg(link, link)});
+    QCOMPARE(t.dialogs.log.size(), 2); // the dialog and the message, no progress
+    QVERIFY(!QFile::exists(dir + QStringLiteral("victim")));
 }
 
 QTEST_GUILESS_MAIN(TestExport)

@@ -271,8 +271,10 @@ void TestFiles::startUpGoesOnWithoutFilesItCannotUse_data() {
     for (const char* file : {"lang.txt", "proto.wrl"}) {
         QTest::addRow("%s, FIFO", file) << file << "FIFO"
                                         << "it is a FIFO";
-        QTest::addRow("%s, over 16 MiB", file) << file << "large"
-                                               << "larger than 16 MiB";
+        QTest::addRow("%s, over 1 MiB", file) << file << "large"
+                                              << "larger than 1 MiB";
+        QTest::addRow("%s, 1 MiB", file) << file << "1 MiB"
+                                         << "";
     }
 }
 
@@ -283,11 +285,18 @@ void TestFiles::startUpGoesOnWithoutFilesItCannotUse() {
     QTemporaryDir folder;
     const QString path = folder.filePath(file);
     std::optional<SpecialFile> fifo;
-    QVERIFY(kind == QLatin1String("FIFO") ? fifo.emplace(kind, path).error.isEmpty()
-                                          : makeSized(path, TextFileSizeLimit + 1));
+    QVERIFY(kind == QLatin1String("FIFO")
+                ? fifo.emplace(kind, path).error.isEmpty()
+                : makeSized(path, TextFileSizeLimit + (kind == QLatin1String("large") ? 1 : 0)));
 
     TestEditor t(folder.path());
 
+    if (error.isEmpty()) { // read: its one long line replaces the first text
+        QVERIFY(t.dialogs.errors.isEmpty());
+        QVERIFY(t.s.texts.MessageTexts != TextTables::builtIn().MessageTexts ||
+                t.s.prototyp != frontCornerLibrary());
+        return;
+    }
     QCOMPARE(t.dialogs.errors.size(), 1);
     QVERIFY2(t.dialogs.errors[0].contains(error), qPrintable(t.dialogs.errors[0]));
     QCOMPARE(t.s.texts.MessageTexts, TextTables::builtIn().MessageTexts);

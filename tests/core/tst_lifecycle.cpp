@@ -3,11 +3,23 @@
 #include "TestEditor.h"
 #include "vrml/SceneWriter.h"
 
+#include "base/FileLock.h"
+#include "base/RuntimeSockets.h"
+#include "base/SceneFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace modulino;
 
@@ -56,12 +68,84 @@ QByteArray contents(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
+// A lock file as the recovery copy of a process keeps it, in the state folder.
+QString copyLockOf(qint64 pid) {
+    return stateFolder() + QStringLiteral("/%1-0000abcd.lock").arg(pid);
+}
+
+// A socket that this process listens on until it ends.
+bool listenAt(const QString& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    std::strncpy(address.sun_path, name.constData(), sizeof address.sun_path - 1);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    return fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+           ::listen(fd, 1) == 0;
+}
+
+// Run in a process of its own: an editor in `folder` that opens `file` ("-" for none), shows the
+// preview, listens on its link socket and keeps a recovery lock; it says how many messages it
+// was given and quits at "quit" or is killed.
+int runEditor(const QString& folder, const QString& file) {
+    TestEditor t(folder);
+    if (file != QLatin1String("-"))
+        t.editor.opening.openFile(file);
+    t.editor.editing.PridejClick();
+    t.editor.commands.NahledClick();
+    const QString socket = editorSocketPath(t.s.PreviewFileName);
+    listenAt(socket);
+    QDir().mkpath(stateFolder());
+    QLockFile copyLock(copyLockOf(QCoreApplication::applicationPid()));
+    copyLock.lock();
+    std::printf("ready %lld\n", static_cast<long long>(t.dialogs.messages.size()));
+    std::fflush(stdout);
+    char line[64];
+    while (std::fgets(line, sizeof line, stdin) && std::strcmp(line, "quit\n") != 0) {
+    }
+    t.editor.lifecycle.FormClose();
+    ::unlink(QFile::encodeName(socket).constData());
+    return 0;
+}
+
+// An editor in another process, as runEditor starts it.
+struct OtherEditor {
+    QProcess process;
+    int told = -1; // messages at start
+
+    bool start(const QString& folder, const QString& file = QStringLiteral("-")) {
+        process.start(QCoreApplication::applicationFilePath(), {"--editor", folder, file});
+        while (process.waitForReadyRead(60000) && !process.canReadLine()) {
+        }
+        const QByteArray line = process.readLine().trimmed();
+        told = line.mid(6).toInt();
+        return line.startsWith("ready ");
+    }
+    void quit() {
+        process.write("quit\n");
+        process.waitForFinished(60000);
+    }
+    void kill() {
+        process.kill();
+        process.waitForFinished(60000);
+    }
+    ~OtherEditor() {
+        if (process.state() != QProcess::NotRunning)
+            kill();
+    }
+};
+
 } // namespace
 
 class TestLifecycle : public QObject {
     Q_OBJECT
 
 private slots:
+    // Editors in other processes share these with this one.
+    void initTestCase() {
+        qputenv("XDG_STATE_HOME", state.path().toUtf8());
+        qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    }
     void closeQuery_data();
     void closeQuery();
     void closeQueryWithPlainYesNoBox();
@@ -73,7 +157,14 @@ private slots:
     void previewTouchesOnlyItsOwnFile_data();
     void previewTouchesOnlyItsOwnFile();
     void twoEditorsInOneFolder();
+    void thirdEditorIsToldOfEveryOther_data();
+    void thirdEditorIsToldOfEveryOther();
+    void leftoversOfAKilledEditor_data();
+    void leftoversOfAKilledEditor();
     void danglingLinkAtStartCountsAsTaken();
+
+private:
+    QTemporaryDir state, runtime;
 };
 
 void TestLifecycle::closeQuery_data() {
@@ -347,6 +438,113 @@ void TestLifecycle::twoEditorsInOneFolder() {
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::System), QStringList());
 }
 
+void TestLifecycle::thirdEditorIsToldOfEveryOther_data() {
+    QTest::addColumn<QStringList>("events"); // what becomes of editors A and B before C opens
+    QTest::addColumn<QStringList>("told");   // the editors C is told of, in their marks' order
+    QTest::addColumn<int>("marks");          // lock files beside the scene after C opened it
+
+    QTest::newRow("both run") << QStringList{} << QStringList{"A", "B"} << 3;
+    QTest::newRow("the first quits") << QStringList{"quit A"} << QStringList{"B"} << 2;
+    QTest::newRow("the first is killed") << QStringList{"kill A"} << QStringList{"B"} << 2;
+    QTest::newRow("the second quits") << QStringList{"quit B"} << QStringList{"A"} << 2;
+    QTest::newRow("the second is killed") << QStringList{"kill B"} << QStringList{"A"} << 2;
+    QTest::newRow("both quit") << QStringList{"quit A", "quit B"} << QStringList{} << 1;
+    QTest::newRow("both are killed") << QStringList{"kill B", "kill A"} << QStringList{} << 1;
+}
+
+// A opens a scene, B opens it too and is told; whatever became of A, C is told of every editor
+// that still has the scene open, and the marks of killed ones are taken over without a word.
+void TestLifecycle::thirdEditorIsToldOfEveryOther() {
+    QFETCH(QStringList, events);
+    QFETCH(QStringList, told);
+    QFETCH(int, marks);
+    QTemporaryDir folder;
+    const QString file = QDir(folder.path()).filePath("scene.wrl");
+    QVERIFY(QFile::copy(MODULINO_TEST_DATA "/input/sample.wrl", file));
+    std::map<QString, OtherEditor> others;
+    QVERIFY(others["A"].start(folder.path(), file));
+    QCOMPARE(others["A"].told, 0);
+    QVERIFY(others["B"].start(folder.path(), file));
+    QCOMPARE(others["B"].told, 1);
+    for (const QString& event : events) {
+        OtherEditor& other = others[event.section(' ', 1)];
+        event.startsWith("quit") ? other.quit() : other.kill();
+    }
+
+    TestEditor c;
+    QCOMPARE(c.editor.opening.openFile(file), SceneOpening::OpenResult::Opened);
+
+    QStringList expected;
+    for (const QString& name : told)
+        expected << c.s.texts.notices.OpenElsewhere.arg(
+            file, QFileInfo(file).owner(), QSysInfo::machineHostName(),
+            QString::number(others[name].process.processId()));
+    QCOMPARE(c.dialogs.messages,
+             expected.isEmpty() ? QStringList() : QStringList{expected.join("\r\n")});
+    QCOMPARE(QDir(folder.path())
+                 .entryList({".scene.wrl.modulino-lock*"}, QDir::Files | QDir::Hidden)
+                 .size(),
+             marks);
+}
+
+void TestLifecycle::leftoversOfAKilledEditor_data() {
+    QTest::addColumn<bool>("killed");
+    QTest::addColumn<QString>("preview"); // what becomes of the preview file after the kill
+    QTest::addColumn<bool>("copyLeft");   // a recovery copy stands beside the editor's lock
+    QTest::addColumn<bool>("previewKept");
+    QTest::addColumn<bool>("socketKept");
+    QTest::addColumn<bool>("lockKept");
+
+    QTest::newRow("killed") << true << "" << false << false << false << false;
+    QTest::newRow("killed, preview changed since")
+        << true << "changed" << false << true << false << false;
+    QTest::newRow("killed, preview written anew with the same text")
+        << true << "anew" << false << true << false << false;
+    QTest::newRow("killed, a copy beside its lock") << true << "" << true << false << false << true;
+    QTest::newRow("running") << false << "" << false << true << true << true;
+}
+
+// The next editor removes what a killed one left: its preview while it is still what that editor
+// wrote, its socket and a recovery lock without a copy; nothing of an editor that still runs.
+void TestLifecycle::leftoversOfAKilledEditor() {
+    QFETCH(bool, killed);
+    QFETCH(QString, preview);
+    QFETCH(bool, copyLeft);
+    QFETCH(bool, previewKept);
+    QFETCH(bool, socketKept);
+    QFETCH(bool, lockKept);
+    QTemporaryDir folder;
+    const QString previewFile = QDir(folder.path()).filePath("~prev00.wrl");
+    const QString socket = editorSocketPath(previewFile);
+    QVERIFY(!socket.isEmpty());
+    OtherEditor other;
+    QVERIFY(other.start(folder.path()));
+    const QString copyLock = copyLockOf(other.process.processId());
+    QVERIFY(QFileInfo(socket).exists());
+    QVERIFY(QFileInfo::exists(copyLock));
+    if (killed)
+        other.kill();
+    const QByteArray written = contents(previewFile);
+    if (preview == "changed")
+        QVERIFY(
+            writeWholeFile(previewFile, QByteArray(written).replace("1 1 1", "2 2 2")).isEmpty());
+    if (preview == "anew")
+        QVERIFY(QFile::remove(previewFile) && writeWholeFile(previewFile, written).isEmpty());
+    if (copyLeft)
+        QVERIFY(writeWholeFile(copyLock.chopped(5) + ".wrl", written).isEmpty());
+
+    TestEditor next(folder.path());
+
+    QCOMPARE(QFileInfo::exists(previewFile), previewKept);
+    QCOMPARE(next.s.PreviewFileName == previewFile, !previewKept);
+    QCOMPARE(QFileInfo(socket).exists(), socketKept);
+    QCOMPARE(QFileInfo::exists(copyLock), lockKept);
+    QCOMPARE(QDir(leftoverFolder()).entryList({"*.json"}, QDir::Files).size(), killed ? 0 : 1);
+    other.quit();
+    QFile::remove(copyLock.chopped(5) + ".wrl");
+    QFile::remove(copyLock);
+}
+
 void TestLifecycle::danglingLinkAtStartCountsAsTaken() {
     QTemporaryDir folder;
     const QString link = QDir(folder.path()).filePath("~prev00.wrl");
@@ -370,5 +568,11 @@ void TestLifecycle::formCloseGivesBackTheLocale() {
     QLocale::setDefault(QLocale::c());
 }
 
-QTEST_GUILESS_MAIN(TestLifecycle)
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    if (argc == 4 && qstrcmp(argv[1], "--editor") == 0)
+        return runEditor(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    TestLifecycle test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_lifecycle.moc"

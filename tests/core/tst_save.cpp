@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace modulino;
 
 namespace {
@@ -80,6 +83,8 @@ private slots:
     void refusedNameKeptByTheDialog();
     void failedWrite_data();
     void failedWrite();
+    void linksOfOtherUsers_data();
+    void linksOfOtherUsers();
     void preview();
     void failedPreviewStartsNoViewer();
     void showSaved_data();
@@ -316,6 +321,116 @@ void TestSave::failedWrite() {
         QCOMPARE(f.s.fileName, fileNameBefore);
         QVERIFY(!f.s.SceneSaved);
         QCOMPARE(f.allFiles(), filesBefore);
+    }
+}
+
+void TestSave::linksOfOtherUsers_data() {
+    QTest::addColumn<int>("folderMode");    // of the folder "shared" that holds the link
+    QTest::addColumn<QString>("linkOwner"); // "user" or "nobody"
+    QTest::addColumn<QString>("target");    // where the link points; "missing.txt" is not there
+    QTest::addColumn<QString>("saveTo");
+    QTest::addColumn<QString>("refusedLink"); // empty: saved through the link
+
+    QTest::newRow("another user's link to a file") << 0777 << "nobody"
+                                                   << "victim.txt"
+                                                   << "shared/hotovo.wrl"
+                                                   << "shared/hotovo.wrl";
+    QTest::newRow("another user's dangling link") << 0777 << "nobody"
+                                                  << "missing.txt"
+                                                  << "shared/hotovo.wrl"
+                                                  << "shared/hotovo.wrl";
+    QTest::newRow("another user's link, sticky folder") << 01777 << "nobody"
+                                                        << "victim.txt"
+                                                        << "shared/hotovo.wrl"
+                                                        << "shared/hotovo.wrl";
+    QTest::newRow("another user's link, group may write") << 0775 << "nobody"
+                                                          << "victim.txt"
+                                                          << "shared/hotovo.wrl"
+                                                          << "shared/hotovo.wrl";
+    QTest::newRow("another user's link to a folder on the way") << 0777 << "nobody"
+                                                                << "."
+                                                                << "shared/hotovo.wrl/victim.txt"
+                                                                << "shared/hotovo.wrl";
+    QTest::newRow("own link leading to another user's") << 0777 << "nobody"
+                                                        << "victim.txt"
+                                                        << "mine.wrl"
+                                                        << "shared/hotovo.wrl";
+    QTest::newRow("another user's link, folder nobody else may write") << 0755 << "nobody"
+                                                                       << "victim.txt"
+                                                                       << "shared/hotovo.wrl"
+                                                                       << "";
+    QTest::newRow("user's own link") << 0777 << "user"
+                                     << "victim.txt"
+                                     << "shared/hotovo.wrl"
+                                     << "";
+    QTest::newRow("user's own dangling link") << 0777 << "user"
+                                              << "missing.txt"
+                                              << "shared/hotovo.wrl"
+                                              << "";
+}
+
+// Save, save as and the close query's save never write through a link that another user put in a
+// folder others may write: it could lead into any file of the user's.
+void TestSave::linksOfOtherUsers() {
+    QFETCH(int, folderMode);
+    QFETCH(QString, linkOwner);
+    QFETCH(QString, target);
+    QFETCH(QString, saveTo);
+    QFETCH(QString, refusedLink);
+    if (::geteuid() != 0)
+        QSKIP("only root may give a link to another user");
+
+    for (const char* command : {"save as", "save", "close"}) {
+        const bool throughDialog = qstrcmp(command, "save as") == 0;
+        Fixture f;
+        QVERIFY(QDir(f.t.folder.path()).mkdir(QStringLiteral("shared")));
+        writeFile(f.path(QStringLiteral("victim.txt")), OldBytes);
+        const QByteArray link = QFile::encodeName(f.path(QStringLiteral("shared/hotovo.wrl")));
+        QCOMPARE(::symlink(QFile::encodeName(f.path(target)).constData(), link.constData()), 0);
+        if (linkOwner == QLatin1String("nobody"))
+            QCOMPARE(::lchown(link.constData(), 65534, 65534), 0);
+        QCOMPARE(::symlink(link.constData(),
+                           QFile::encodeName(f.path(QStringLiteral("mine.wrl"))).constData()),
+                 0);
+        QCOMPARE(::chmod(QFile::encodeName(f.path(QStringLiteral("shared"))).constData(),
+                         mode_t(folderMode)),
+                 0);
+        f.named(throughDialog ? QStringLiteral("a.wrl") : saveTo);
+        f.unsaved();
+        if (throughDialog)
+            f.answerSaveDialog(saveTo);
+        else if (qstrcmp(command, "save") == 0)
+            f.dialogs.confirmAnswers << true;
+        else { // quit? save? replace?
+            f.dialogs.confirmAnswers << true << true;
+            f.dialogs.threeButtonAnswers << UserDialogs::Answer::Yes;
+        }
+        const QStringList filesBefore = f.allFiles();
+
+        if (throughDialog)
+            f.commands.Uloitjako1Click();
+        else if (qstrcmp(command, "save") == 0)
+            f.commands.Uloit1Click();
+        else
+            QCOMPARE(f.t.editor.lifecycle.FormCloseQuery(), refusedLink.isEmpty());
+
+        QVERIFY2(f.dialogs.allAnswered(), command);
+        QVERIFY(f.dialogs.errors.isEmpty());
+        const QString written =
+            f.path(target == QLatin1String(".") ? QStringLiteral("victim.txt") : target);
+        if (refusedLink.isEmpty()) {
+            QVERIFY(f.dialogs.messages.isEmpty());
+            QCOMPARE(contents(written), f.s.Final);
+            QVERIFY(f.s.SceneSaved);
+            QVERIFY(QFileInfo(f.path(saveTo)).isSymLink());
+        } else {
+            QCOMPARE(f.dialogs.messages, QStringList{f.s.texts.notices.ForeignLink.arg(
+                                             f.path(saveTo), f.path(refusedLink))});
+            QCOMPARE(contents(f.path(QStringLiteral("victim.txt"))), OldBytes);
+            QCOMPARE(f.allFiles(), filesBefore);
+            QVERIFY(!QFile::exists(f.path(QStringLiteral("missing.txt"))));
+            QVERIFY(!f.s.SceneSaved);
+        }
     }
 }
 

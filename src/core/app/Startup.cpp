@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "app/Translate.h"
+#include "base/Leftovers.h"
 #include "base/PreviewFileName.h"
 #include "base/SceneFile.h"
 #include "base/UserDialogs.h"
@@ -45,6 +46,9 @@ void FormCreate(EditorState& s, UserDialogs& dialogs, const QString& workingDire
     s.SavedDecimalSeparator = QLocale();
     QLocale::setDefault(QLocale::c());
 
+    // What killed editors left is cleared first, so that their preview names are free again.
+    clearLeftovers();
+    clearStaleCopyLocks(stateFolder());
     s.PreviewFileName = choosePreviewFileName(dir.absolutePath(), pathTaken);
     s.previewFile = regularFileAt(s.PreviewFileName); // a name reserved when all were taken
     s.fileName.clear();

@@ -6,11 +6,16 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <poll.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
+#include <vector>
 
 namespace modulino {
 
@@ -91,8 +96,9 @@ int writeAll(int fd, QByteArrayView bytes) {
     return 0;
 }
 
-// Reads to the end, refusing more than `sizeLimit` bytes. Room beyond `expected` is added as the
-// file turns out longer, so the buffer stays close to the file's size.
+// Reads to the end, refusing more than `sizeLimit` bytes: no more than one byte beyond the limit
+// is ever read. Room beyond `expected` is added as the file turns out longer, so the buffer stays
+// close to the file's size.
 int readAll(int fd, qint64 expected, qint64 sizeLimit, QByteArray& bytes, bool& over) {
     bytes.resize(qsizetype(expected));
     qsizetype filled = 0;
@@ -102,7 +108,7 @@ int readAll(int fd, qint64 expected, qint64 sizeLimit, QByteArray& bytes, bool& 
                 over = true;
                 return 0;
             }
-            bytes.resize(filled + ReadChunk);
+            bytes.resize(qsizetype(std::min<qint64>(filled + ReadChunk, sizeLimit + 1)));
         }
         const ssize_t n = ::read(fd, bytes.data() + filled, std::size_t(bytes.size() - filled));
         if (n < 0 && errno == EINTR)
@@ -119,9 +125,9 @@ int readAll(int fd, qint64 expected, qint64 sizeLimit, QByteArray& bytes, bool& 
 }
 
 // Writes into a FIFO or a device as it stands. Opening does not wait for a FIFO's reader.
-QString writeInto(const QString& path, QByteArrayView bytes) {
-    Descriptor fd(
-        ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+QString writeInto(const QString& target, const QString& path, QByteArrayView bytes, int follow) {
+    Descriptor fd(::open(QFile::encodeName(target).constData(),
+                         O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | follow));
     if (!fd.valid() && errno == ENXIO) // a FIFO without a reader
         return failure("open", path,
                        qt_error_string(ENXIO) + QStringLiteral(" (nothing reads it)"));
@@ -136,8 +142,9 @@ QString writeInto(const QString& path, QByteArrayView bytes) {
 
 // Overwrites a regular file's content in place, so that its inode, links and attributes stay.
 // The room is reserved first: a full disk is found before the old text is touched.
-QString writeInPlace(const QString& path, QByteArrayView bytes) {
-    Descriptor fd(::open(QFile::encodeName(path).constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+QString writeInPlace(const QString& target, const QString& path, QByteArrayView bytes, int follow) {
+    Descriptor fd(
+        ::open(QFile::encodeName(target).constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC | follow));
     if (!fd.valid())
         return systemFailure("open", path, errno);
     if (!bytes.isEmpty() &&
@@ -292,13 +299,154 @@ Replaced replace(const QString& target, const QString& shownPath, QByteArrayView
     return {};
 }
 
-// Where a write to a missing `path` lands: a dangling link's target, or the path itself.
-QString missingTarget(const QString& path) {
-    const QFileInfo info(path);
-    return info.isSymLink() ? info.symLinkTarget() : path;
+constexpr int MaxLinksFollowed = 40; // as many as the system follows in one path
+
+// A link that another user placed where others may write could lead anywhere, into any file of
+// this user's: it is followed only when its owner is the user or root, or when nobody but the
+// folder's owner may write in the folder that holds it.
+bool mayFollow(const struct stat& link, int folder) {
+    if (link.st_uid == ::geteuid() || link.st_uid == 0)
+        return true;
+    struct stat info {};
+    return ::fstat(folder, &info) == 0 && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+QByteArray linkText(int folder, const QByteArray& name, const struct stat& info) {
+    QByteArray text(qsizetype(std::clamp<off_t>(info.st_size, 0, PATH_MAX)) + 1, Qt::Uninitialized);
+    const ssize_t n = ::readlinkat(folder, name.constData(), text.data(), std::size_t(text.size()));
+    text.truncate(n < 0 ? 0 : qsizetype(n));
+    return text;
+}
+
+// Whether anything but "" and "." is left of a path's names (kept last first).
+bool namesLeft(const QByteArrayList& rest) {
+    return std::any_of(rest.begin(), rest.end(),
+                       [](const QByteArray& part) { return !part.isEmpty() && part != "."; });
+}
+
+// Where a write lands once the links on the way are followed, each checked where it stands. The
+// folders are held open from the root down, so a folder swapped for a link after the check
+// changes nothing: the file is reached through the folder that was checked.
+class WriteTarget {
+public:
+    WriteTarget(const WriteTarget&) = delete;
+    WriteTarget& operator=(const WriteTarget&) = delete;
+    explicit WriteTarget(const QString& path) { resolve(path); }
+    ~WriteTarget() {
+        for (int fd : folders)
+            ::close(fd);
+    }
+
+    QString foreignLink;        // the link that is not followed, when one is met
+    int error = 0;              // why the path leads nowhere
+    bool kernelFollows = false; // the last name is a link of /proc, such as /dev/stdout's
+
+    // The last name, in the folder that holds it, through that open folder where /proc shows it.
+    QString path() const {
+        if (::access("/proc/self/fd", X_OK) == 0)
+            return QStringLiteral("/proc/self/fd/%1/").arg(folders.back()) +
+                   QFile::decodeName(leaf);
+        return QFile::decodeName(folderNames.join('/') + '/' + leaf);
+    }
+
+private:
+    void resolve(const QString& path);
+    bool enter(const QByteArray& name);
+    void leave() {
+        if (folders.size() == 1)
+            return;
+        ::close(folders.back());
+        folders.pop_back();
+        folderNames.pop_back();
+    }
+
+    std::vector<int> folders; // the root first
+    QByteArrayList folderNames{QByteArray()};
+    QByteArray leaf;
+};
+
+bool WriteTarget::enter(const QByteArray& name) {
+    const int fd =
+        ::openat(folders.back(), name.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        error = errno;
+        return false;
+    }
+    folders.push_back(fd);
+    folderNames << name;
+    return true;
+}
+
+void WriteTarget::resolve(const QString& path) {
+    QByteArray whole = QFile::encodeName(path);
+    if (!whole.startsWith('/')) // kept as written: "link/.." is the link target's parent
+        whole = QFile::encodeName(QDir::currentPath()) + '/' + whole;
+    QByteArrayList rest = whole.split('/');
+    std::reverse(rest.begin(), rest.end());
+    folders.push_back(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    int linksFollowed = 0;
+    while (namesLeft(rest)) {
+        const QByteArray part = rest.takeLast();
+        if (part.isEmpty() || part == ".")
+            continue;
+        if (part == "..") {
+            leave();
+            continue;
+        }
+        const bool last = !namesLeft(rest);
+        struct stat info {};
+        if (::fstatat(folders.back(), part.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (!last)
+                error = errno; // a missing last name is the file to create
+            leaf = part;
+            return;
+        }
+        if (S_ISLNK(info.st_mode)) {
+            if (!mayFollow(info, folders.back())) {
+                foreignLink = QFile::decodeName(folderNames.join('/') + '/' + part);
+                return;
+            }
+            // A process's own links ("self", an open descriptor) name no path: the system follows
+            // them. Nobody else may write there.
+            if (struct statfs where{};
+                ::fstatfs(folders.back(), &where) == 0 && where.f_type == PROC_SUPER_MAGIC) {
+                std::reverse(rest.begin(), rest.end());
+                leaf = (QByteArrayList{part} + rest).join('/');
+                kernelFollows = true;
+                return;
+            }
+            if (++linksFollowed > MaxLinksFollowed) {
+                error = ELOOP;
+                return;
+            }
+            const QByteArray target = linkText(folders.back(), part, info);
+            if (target.startsWith('/'))
+                while (folders.size() > 1)
+                    leave();
+            QByteArrayList parts = target.split('/');
+            std::reverse(parts.begin(), parts.end());
+            rest += parts;
+            continue;
+        }
+        if (last || !S_ISDIR(info.st_mode)) {
+            if (!last)
+                error = ENOTDIR;
+            leaf = part;
+            return;
+        }
+        if (!enter(part))
+            return;
+    }
+    // The path names a folder, or the root: the write finds it a folder.
+    leaf = folderNames.size() > 1 ? folderNames.back() : QByteArray(".");
+    leave();
 }
 
 } // namespace
+
+QString foreignLinkOnPath(const QString& path) {
+    return WriteTarget(path).foreignLink;
+}
 
 FileRead readWholeFile(const QString& path, qint64 sizeLimit) {
     FileRead result;
@@ -332,27 +480,41 @@ FileRead readWholeFile(const QString& path, qint64 sizeLimit) {
     return result;
 }
 
+// The file is reached by the path that the links led to, and that last name is never followed
+// again: a link put there meanwhile is replaced or refused, not written through.
 QString writeWholeFile(const QString& path, const QByteArray& bytes) {
-    const QByteArray name = QFile::encodeName(path);
+    const WriteTarget resolved(path);
+    if (!resolved.foreignLink.isEmpty())
+        return failure("write", path,
+                       QStringLiteral("it is reached through \"%1\", a symbolic link of another "
+                                      "user's in a folder that others may write.")
+                           .arg(resolved.foreignLink));
+    if (resolved.error)
+        return systemFailure("write", path, resolved.error);
+    const QString target = resolved.path();
+    const QByteArray name = QFile::encodeName(target);
     struct stat info {};
-    if (::stat(name.constData(), &info) != 0) {
+    if ((resolved.kernelFollows ? ::stat : ::lstat)(name.constData(), &info) != 0) {
         if (errno != ENOENT)
             return systemFailure("create", path, errno);
-        return replace(missingTarget(path), path, bytes, nullptr).error;
+        return replace(target, path, bytes, nullptr).error;
     }
+    if (S_ISLNK(info.st_mode))
+        return systemFailure("write", path, ELOOP);
+    const int follow = resolved.kernelFollows ? 0 : O_NOFOLLOW;
     if (S_ISDIR(info.st_mode))
         return failure("create", path, kindOf(info.st_mode));
     if (S_ISFIFO(info.st_mode) || S_ISCHR(info.st_mode))
-        return writeInto(path, bytes);
+        return writeInto(target, path, bytes, follow);
     if (!S_ISREG(info.st_mode))
         return failure("write", path, kindOf(info.st_mode));
     if (::access(name.constData(), W_OK) != 0)
         return systemFailure("write", path, errno);
     // Every link sees the new text, as it would after saving through any other of its names.
     if (info.st_nlink > 1)
-        return writeInPlace(path, bytes);
-    const Replaced replaced = replace(QFileInfo(path).canonicalFilePath(), path, bytes, &info);
-    return replaced.folderRefused ? writeInPlace(path, bytes) : replaced.error;
+        return writeInPlace(target, path, bytes, follow);
+    const Replaced replaced = replace(target, path, bytes, &info);
+    return replaced.folderRefused ? writeInPlace(target, path, bytes, follow) : replaced.error;
 }
 
 QString writeToDescriptor(int fd, QByteArrayView bytes) {

@@ -29,6 +29,10 @@ struct Notices {
     QString Exporting = QStringLiteral("Exportuji scénu…");
     // %1 the reason.
     QString ExportFailed = QStringLiteral("Export se nezdařil: %1");
+    // %1 the file, %2 the link.
+    QString ForeignLink = QStringLiteral(
+        "Do souboru %1 nelze zapsat: cesta k němu vede přes symbolický odkaz %2, který vytvořil "
+        "jiný uživatel ve složce, do níž mohou zapisovat i další. Nic nebylo zapsáno.");
     QString PartsListTitle = QStringLiteral("Seznam dílků");
     QString PartsCount = QStringLiteral("počet");
     QString PartsTotal = QStringLiteral("Celkem");

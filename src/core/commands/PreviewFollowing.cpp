@@ -140,6 +140,7 @@ void PreviewFollowing::startWriting() {
     writer.reset(
         QThread::create([this, path = writingTo, bytes = std::exchange(composed, {})]() mutable {
             writeError = writeWholeFile(path, bytes);
+            writtenHash = previewHash(bytes);
             bytes = {}; // freed on the writer's thread
         }));
     connect(writer.get(), &QThread::finished, this, &PreviewFollowing::writingDone);
@@ -156,8 +157,11 @@ void PreviewFollowing::writingDone() {
         dialogs.errorReport(std::exchange(writeError, {}));
         return;
     }
-    if (writingTo == s.PreviewFileName)
+    if (writingTo == s.PreviewFileName) {
         s.previewFile = regularFileAt(writingTo);
+        if (s.previewFile)
+            s.leftovers.previewWritten(writingTo, *s.previewFile, writtenHash);
+    }
     ++writes;
     emit written();
     schedule();

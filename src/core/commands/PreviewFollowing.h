@@ -82,6 +82,7 @@ private:
     std::unique_ptr<QThread> writer;
     QString writingTo;
     QString writeError;
+    QByteArray writtenHash;
     int writes = 0;
 };
 

@@ -32,6 +32,8 @@ void SceneCommands::NahledClick() {
     if (!write(s.PreviewFileName))
         return;
     s.previewFile = regularFileAt(s.PreviewFileName);
+    if (s.previewFile)
+        s.leftovers.previewWritten(s.PreviewFileName, *s.previewFile, previewHash(s.Final));
     dialogs.openInViewer(s.PreviewFileName);
 }
 
@@ -107,8 +109,13 @@ bool SceneCommands::refusedAsPrototypeFile(const QString& path) {
     return true;
 }
 
-// A failed write is reported and leaves any previous file whole.
+// A failed write is reported and leaves any previous file whole. Another user's link on the way
+// is refused before anything is written.
 bool SceneCommands::write(const QString& path) {
+    if (const QString link = foreignLinkOnPath(path); !link.isEmpty()) {
+        dialogs.message(s.texts.notices.ForeignLink.arg(path, link));
+        return false;
+    }
     const QString error = writeWholeFile(path, s.Final);
     if (error.isEmpty())
         return true;

@@ -80,7 +80,12 @@ void SceneExport::Exportovat1Click() {
         name.isEmpty() ? name : name + QStringLiteral(".glb"), s.dialogFolder, exportFilters());
     if (!choice)
         return;
-    const QString error = run(exportPath(choice->path, choice->filter));
+    const QString out = exportPath(choice->path, choice->filter);
+    if (const QString link = foreignLinkOnPath(out); !link.isEmpty()) {
+        dialogs.message(s.texts.notices.ForeignLink.arg(out, link));
+        return;
+    }
+    const QString error = run(out);
     if (!error.isEmpty())
         dialogs.message(s.texts.notices.ExportFailed.arg(error));
 }

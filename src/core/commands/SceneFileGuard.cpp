@@ -20,9 +20,12 @@ void rememberSceneFile(EditorState& s, UserDialogs& dialogs, const QString& path
     s.diskPath = path;
     s.diskFile = fileAt(path);
     s.reloadDeclined.reset();
-    if (const auto holder = s.sceneLock.take(path))
-        dialogs.message(s.texts.notices.OpenElsewhere.arg(path, holder->user, holder->host,
-                                                          QString::number(holder->pid)));
+    QStringList holders;
+    for (const FileLock::Holder& holder : s.sceneLock.take(path))
+        holders << s.texts.notices.OpenElsewhere.arg(path, holder.user, holder.host,
+                                                     QString::number(holder.pid));
+    if (!holders.isEmpty())
+        dialogs.message(holders.join(QStringLiteral("\r\n")));
 }
 
 void forgetSceneFile(EditorState& s) {

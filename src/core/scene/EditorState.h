@@ -3,6 +3,7 @@
 #include "base/Colours.h"
 #include "base/FileIdentity.h"
 #include "base/FileLock.h"
+#include "base/Leftovers.h"
 #include "base/TextTables.h"
 #include "scene/Controls.h"
 #include "scene/History.h"
@@ -62,8 +63,9 @@ struct EditorState {
 
     QString PreviewFileName;
     std::optional<FileIdentity> previewFile; // the file the preview wrote there last
-    QString fileName;                        // the current file name, as the save dialog holds it
-    QString dialogFolder;                    // where the open and save dialogs start
+    LeftoverRecord leftovers; // what the next editor may remove if this one is killed
+    QString fileName;         // the current file name, as the save dialog holds it
+    QString dialogFolder;     // where the open and save dialogs start
     // The file last read or written at the current name, to tell a change by another program.
     QString diskPath;
     std::optional<FileIdentity> diskFile;
