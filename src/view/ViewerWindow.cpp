@@ -57,6 +57,7 @@ ViewerWindow::ViewerWindow(const QString& path, const QString& xiteDir)
     connect(page, &ScenePage::failed, this, [this](const QString& reason) {
         showMessage(QStringLiteral("X_ITE tuto scénu nenačetl:\n\n%1").arg(reason));
     });
+    connect(page, &ScenePage::abandoned, this, &ViewerWindow::showMessage);
     followFile();
     linkToEditor();
     reload();
