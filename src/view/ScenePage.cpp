@@ -95,9 +95,8 @@ void ScenePage::loadPage() {
 }
 
 bool ScenePage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) {
-    const bool ours = isMainFrame && url == pageUrl && loadExpected;
-    loadExpected = false;
-    return ours;
+    ownLoad = isMainFrame && url == pageUrl && std::exchange(loadExpected, false);
+    return ownLoad;
 }
 
 // Asks the page for a sign of life; one that has not answered the last question for HangMs is
@@ -122,8 +121,9 @@ void ScenePage::watch() {
 void ScenePage::processEnded(RenderProcessTerminationStatus status) {
     const bool hung = std::exchange(endedHung, false);
     ++pings; // the answers of the ended page do not count
+    ready = false;
     waitingScripts.clear();
-    loadPage();
+    QTimer::singleShot(0, this, &ScenePage::loadPage);
     if (hung || status != NormalTerminationStatus)
         emit abandoned(hung ? SceneHung : SceneCrashed);
 }
@@ -183,6 +183,8 @@ void ScenePage::call(const QString& script, const QString& key) {
 }
 
 void ScenePage::pageLoaded(bool ok) {
+    if (!std::exchange(ownLoad, false))
+        return; // a refused navigation, which the page never left
     if (!ok) {
         emit failed(PageNotLoaded);
         return;

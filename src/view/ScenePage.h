@@ -84,7 +84,8 @@ private:
 
     QString host;
     QUrl pageUrl;
-    bool loadExpected = false;
+    bool loadExpected = false; // the next navigation is the page's own
+    bool ownLoad = false;      // the page's own is loading
     bool ready = false;
     QMap<QString, QString> waitingScripts;
     QTimer watchdog;

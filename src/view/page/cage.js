@@ -16,12 +16,90 @@ if (typeof Promise .withResolvers !== "function")
    }, writable: true, configurable: true });
 }
 
-// WebRTC opens its own connections, past the page's policy; Chromium's flags keep it off the
-// network as well.
+// WebRTC opens its own connections, past the page's policy and the host's request interceptor,
+// and this QtWebEngine cannot turn it off: the page has none.
 for (const name of ["RTCPeerConnection", "webkitRTCPeerConnection", "RTCDataChannel",
                     "RTCSessionDescription", "RTCIceCandidate"])
 {
    delete window [name];
+}
+
+// A frame is a window of its own, with WebRTC in it again. A frame put into the page, or into a
+// shadow tree of it, is taken out before the script that put it there goes on.
+{
+   const frames = "iframe, frame, object, embed";
+
+   function removeFrames ({ target })
+   {
+      if (!(target instanceof Element))
+         return;
+
+      if (target .matches (frames))
+         target .remove ();
+
+      for (const frame of target .querySelectorAll (frames))
+         frame .remove ();
+   }
+
+   window .addEventListener ("DOMNodeInserted", removeFrames, true);
+
+   // Shadow trees, X_ITE's among them, have no such events: whatever inserts there looks after
+   // itself.
+   function afterInserting (node)
+   {
+      const root = node ?.getRootNode ?.();
+
+      if (root instanceof ShadowRoot)
+         removeFrames ({ target: root .host }), root .querySelectorAll (frames) .forEach (frame => frame .remove ());
+   }
+
+   const methods = [[Node, ["appendChild", "insertBefore", "replaceChild"]],
+                    [Element, ["append", "prepend", "before", "after", "replaceWith",
+                               "insertAdjacentElement", "insertAdjacentHTML"]],
+                    [DocumentFragment, ["append", "prepend"]],
+                    [CharacterData, ["before", "after", "replaceWith"]]];
+
+   for (const [type, names] of methods)
+   {
+      for (const name of names)
+      {
+         const method = type .prototype [name];
+
+         Object .defineProperty (type .prototype, name, { value (... args)
+         {
+            const result = method .apply (this, args);
+
+            afterInserting (this);
+
+            return result;
+         }, writable: true, configurable: true });
+      }
+   }
+
+   for (const [type, name] of [[Element, "innerHTML"], [Element, "outerHTML"], [ShadowRoot, "innerHTML"]])
+   {
+      const property = Object .getOwnPropertyDescriptor (type .prototype, name);
+      const parent   = function () { return this .parentNode; };
+
+      Object .defineProperty (type .prototype, name, Object .assign ({ }, property, { set (value)
+      {
+         const at = name === "outerHTML" ? parent .call (this) : this;
+
+         property .set .call (this, value);
+         afterInserting (at);
+      } }));
+   }
+
+   for (const name of ["insertNode", "surroundContents"])
+   {
+      const method = Range .prototype [name];
+
+      Object .defineProperty (Range .prototype, name, { value (... args)
+      {
+         method .apply (this, args);
+         afterInserting (this .startContainer);
+      }, writable: true, configurable: true });
+   }
 }
 
 // This QtWebEngine's fetch () takes no scheme but its own; X_ITE loads the scene's files (an
