@@ -122,13 +122,14 @@ void ScenePage::processEnded(RenderProcessTerminationStatus status) {
     const bool hung = std::exchange(endedHung, false);
     ++pings; // the answers of the ended page do not count
     ready = false;
-    waitingScripts.clear();
+    sceneShown = false;
     QTimer::singleShot(0, this, &ScenePage::loadPage);
     if (hung || status != NormalTerminationStatus)
         emit abandoned(hung ? SceneHung : SceneCrashed);
 }
 
 void ScenePage::showScene(const QString& text, const QString& path, bool keepCamera) {
+    keepCamera = std::exchange(sceneShown, true) && keepCamera; // a new page has no camera to keep
     call(QStringLiteral("modulino.show(%1, %2, %3)")
              .arg(literal(text), keepCamera ? QStringLiteral("true") : QStringLiteral("false"),
                   literal(PageFiles::instance()->showFolderOf(host, path).toString())));

@@ -87,6 +87,7 @@ private:
     bool loadExpected = false; // the next navigation is the page's own
     bool ownLoad = false;      // the page's own is loading
     bool ready = false;
+    bool sceneShown = false; // a scene went to this page since it was made
     QMap<QString, QString> waitingScripts;
     QTimer watchdog;
     QElapsedTimer pingSent; // invalid while no ping is waiting for its answer

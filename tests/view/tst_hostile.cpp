@@ -88,18 +88,22 @@ void TestHostile::scene_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QByteArray>("outcome");     // what the window reports: "shown" or "message"
     QTest::addColumn<QByteArrayList>("printed"); // what the scene's scripts print
+    QTest::addColumn<bool>("mendedAtOnce");      // the good scene is back before the outcome
 
     const QByteArray shown = "shown";
     for (const char* file :
          {"read-xhr", "read-fetch", "read-link", "read-foreign", "inline-file", "send-fetch",
           "send-xhr", "send-websocket", "send-eventsource", "send-webrtc", "send-beacon",
           "send-form", "send-frame", "send-window", "send-location", "send-texture", "alert-loop"})
-        QTest::newRow(file) << file << shown << QByteArrayList();
+        QTest::newRow(file) << file << shown << QByteArrayList() << false;
     for (const char* file : {"endless-loop", "memory-bomb", "huge-grid"})
-        QTest::newRow(file) << file << QByteArray("message") << QByteArrayList();
+        QTest::newRow(file) << file << QByteArray("message") << QByteArrayList() << false;
+    QTest::newRow("endless-loop, mended while it hangs")
+        << "endless-loop" << QByteArray("message") << QByteArrayList() << true;
     QTest::newRow("own-folder") << "own-folder" << shown
                                 << QByteArrayList{"piece from the prototype",
-                                                  "part from the inline"};
+                                                  "part from the inline"}
+                                << false;
 }
 
 // The window shows a good scene, then the hostile one in its place, then the good one again.
@@ -107,6 +111,7 @@ void TestHostile::scene() {
     QFETCH(QString, file);
     QFETCH(QByteArray, outcome);
     QFETCH(QByteArrayList, printed);
+    QFETCH(bool, mendedAtOnce);
     if (file == QStringLiteral("read-foreign") && geteuid() != 0)
         QSKIP("a file of another user needs root to make");
 
@@ -133,11 +138,16 @@ void TestHostile::scene() {
     QElapsedTimer clock;
     clock.start();
     writeFile(shownPath, scene);
+    if (mendedAtOnce) {
+        QTest::qWait(1000);
+        writeFile(shownPath, GoodScene);
+    }
     QCOMPARE(nextOutcome(&viewer, &output), outcome);
     qInfo("%s: %s after %lld ms", qPrintable(file), outcome.constData(), clock.elapsed());
     QTest::qWait(1000); // what the scene's scripts began, such as a peer connection, goes on
 
-    writeFile(shownPath, GoodScene);
+    if (!mendedAtOnce)
+        writeFile(shownPath, GoodScene);
     QCOMPARE(nextOutcome(&viewer, &output), QByteArray("shown"));
     viewer.terminate();
     QVERIFY(viewer.waitForFinished(10000));
