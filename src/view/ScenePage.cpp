@@ -24,8 +24,12 @@ const QString SceneHung =
 const QString SceneCrashed =
     QStringLiteral("Scénu nelze zobrazit: stránka s ní skončila (nejspíš jí došla paměť).");
 
-// A page that has not answered for this long is taken for hung; it is asked every PingMs.
+// A page that has not answered for HangMs is taken for hung; it is asked every PingMs. Building
+// the world of a big scene keeps it from answering too, up to 10 s at 10,000 pieces on a busy
+// machine: each piece line gives HangMsPerPiece more, up to MostHangMs.
 constexpr int HangMs = 5000;
+constexpr int HangMsPerPiece = 3;
+constexpr int MostHangMs = 60000;
 constexpr int PingMs = 500;
 
 QString resourceText(const QString& name) {
@@ -58,7 +62,8 @@ QList<int> numbers(const QJsonValue& value) {
 
 ScenePage::ScenePage(const QString& xiteDir, QObject* parent)
     : QWebEnginePage(PageFiles::profile(), parent)
-    , host(PageFiles::instance()->addPage(xiteDir)) {
+    , host(PageFiles::instance()->addPage(xiteDir))
+    , hangMs(HangMs) {
     using S = QWebEngineSettings;
     for (const S::WebAttribute off :
          {S::LocalContentCanAccessFileUrls, S::LocalContentCanAccessRemoteUrls,
@@ -99,13 +104,13 @@ bool ScenePage::acceptNavigationRequest(const QUrl& url, NavigationType, bool is
     return ownLoad;
 }
 
-// Asks the page for a sign of life; one that has not answered the last question for HangMs is
+// Asks the page for a sign of life; one that has not answered the last question for hangMs is
 // ended (processEnded makes it again).
 void ScenePage::watch() {
     if (!ready)
         return;
     if (pingSent.isValid()) {
-        if (pingSent.elapsed() > HangMs && renderProcessPid() > 0) {
+        if (pingSent.elapsed() > hangMs && renderProcessPid() > 0) {
             endedHung = true;
             ::kill(pid_t(renderProcessPid()), SIGKILL);
         }
@@ -130,6 +135,8 @@ void ScenePage::processEnded(RenderProcessTerminationStatus status) {
 
 void ScenePage::showScene(const QString& text, const QString& path, bool keepCamera) {
     keepCamera = std::exchange(sceneShown, true) && keepCamera; // a new page has no camera to keep
+    hangMs = int(std::min<qsizetype>(
+        HangMs + HangMsPerPiece * text.count(QStringLiteral("\nDilek {")), MostHangMs));
     call(QStringLiteral("modulino.show(%1, %2, %3)")
              .arg(literal(text), keepCamera ? QStringLiteral("true") : QStringLiteral("false"),
                   literal(PageFiles::instance()->showFolderOf(host, path).toString())));

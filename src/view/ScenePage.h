@@ -92,6 +92,7 @@ private:
     QTimer watchdog;
     QElapsedTimer pingSent; // invalid while no ping is waiting for its answer
     int pings = 0;
+    int hangMs; // how long the page may be silent before it is taken for hung
     bool endedHung = false;
 };
 
