@@ -50,7 +50,10 @@ for (const name of ["RTCPeerConnection", "webkitRTCPeerConnection", "RTCDataChan
       const root = node ?.getRootNode ?.();
 
       if (root instanceof ShadowRoot)
-         removeFrames ({ target: root .host }), root .querySelectorAll (frames) .forEach (frame => frame .remove ());
+      {
+         for (const frame of root .querySelectorAll (frames))
+            frame .remove ();
+      }
    }
 
    const methods = [[Node, ["appendChild", "insertBefore", "replaceChild"]],
