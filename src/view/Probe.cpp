@@ -75,10 +75,11 @@ bool Probe::start(const QString& path, const QString& xiteDir, const QString& fi
         finish(Done);
     });
     connect(page, &ScenePage::exported, this, &Probe::write);
-    connect(page, &ScenePage::failed, this, [this](const QString& message) {
-        printTo(stderr, message);
-        finish(NotLoaded);
-    });
+    for (const auto signal : {&ScenePage::failed, &ScenePage::abandoned})
+        connect(page, signal, this, [this](const QString& message) {
+            printTo(stderr, message);
+            finish(NotLoaded);
+        });
     // OTHER is shown as what the file held before it changed on disk.
     page->showScene(first.text, path, false);
     return true;

@@ -1,11 +1,14 @@
 #include "ScenePage.h"
 
+#include "PageScheme.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QUrl>
 #include <QWebEngineSettings>
+#include <csignal>
 #include <cstdio>
 
 namespace modulino::view {
@@ -14,18 +17,25 @@ namespace {
 
 const QString AnswerPrefix = QStringLiteral("modulino\t");
 
+const QString PageNotLoaded = QStringLiteral("Stránku s prohlížečem X_ITE se nepodařilo načíst.");
+const QString SceneHung =
+    QStringLiteral("Scénu nelze zobrazit: stránka s ní přestala odpovídat (skript, který "
+                   "neskončí, nebo příliš velká geometrie), a byla ukončena.");
+const QString SceneCrashed =
+    QStringLiteral("Scénu nelze zobrazit: stránka s ní skončila (nejspíš jí došla paměť).");
+
+// A page that has not answered for HangMs is taken for hung; it is asked every PingMs. Building
+// the world of a big scene keeps it from answering too, up to 10 s at 10,000 pieces on a busy
+// machine: each piece line gives HangMsPerPiece more, up to MostHangMs.
+constexpr int HangMs = 5000;
+constexpr int HangMsPerPiece = 3;
+constexpr int MostHangMs = 60000;
+constexpr int PingMs = 500;
+
 QString resourceText(const QString& name) {
     QFile file(QStringLiteral(":/page/") + name);
     file.open(QIODevice::ReadOnly);
     return QString::fromUtf8(file.readAll());
-}
-
-QString hostPage() {
-    QString html = resourceText(QStringLiteral("viewer.html"));
-    for (const QString& name : {QStringLiteral("xite15"), QStringLiteral("viewer")})
-        html.replace(QStringLiteral("/*%1_JS*/").arg(name.toUpper()),
-                     resourceText(name + QStringLiteral(".js")));
-    return html;
 }
 
 // A JavaScript string literal holding text.
@@ -51,18 +61,85 @@ QList<int> numbers(const QJsonValue& value) {
 } // namespace
 
 ScenePage::ScenePage(const QString& xiteDir, QObject* parent)
-    : QWebEnginePage(parent) {
-    // X_ITE loads its components from files beside x_ite.js.
-    settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
-    settings()->setAttribute(QWebEngineSettings::WebGLEnabled, true);
+    : QWebEnginePage(PageFiles::profile(), parent)
+    , host(PageFiles::instance()->addPage(xiteDir))
+    , hangMs(HangMs) {
+    using S = QWebEngineSettings;
+    for (const S::WebAttribute off :
+         {S::LocalContentCanAccessFileUrls, S::LocalContentCanAccessRemoteUrls,
+          S::JavascriptCanOpenWindows, S::JavascriptCanAccessClipboard, S::PluginsEnabled,
+          S::FullScreenSupportEnabled, S::DnsPrefetchEnabled, S::PdfViewerEnabled,
+          S::NavigateOnDropEnabled, S::XSSAuditingEnabled})
+        settings()->setAttribute(off, false);
+    settings()->setAttribute(S::WebRTCPublicInterfacesOnly, true);
+    settings()->setAttribute(S::WebGLEnabled, true);
+    connect(this, &QWebEnginePage::featurePermissionRequested, this,
+            [this](const QUrl& origin, Feature feature) {
+                setFeaturePermission(origin, feature, PermissionDeniedByUser);
+            });
     connect(this, &QWebEnginePage::loadFinished, this, &ScenePage::pageLoaded);
-    setHtml(hostPage(), QUrl::fromLocalFile(xiteDir + QStringLiteral("/viewer.html")));
+    connect(this, &QWebEnginePage::renderProcessTerminated, this,
+            [this](RenderProcessTerminationStatus status) { processEnded(status); });
+    connect(&watchdog, &QTimer::timeout, this, &ScenePage::watch);
+    watchdog.start(PingMs);
+    pageUrl.setScheme(PageFiles::Scheme.toString());
+    pageUrl.setHost(host);
+    pageUrl.setPath(QStringLiteral("/viewer.html"));
+    loadPage();
+}
+
+ScenePage::~ScenePage() {
+    PageFiles::instance()->removePage(host);
+}
+
+void ScenePage::loadPage() {
+    ready = false;
+    loadExpected = true;
+    pingSent.invalidate();
+    setUrl(pageUrl);
+}
+
+bool ScenePage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) {
+    ownLoad = isMainFrame && url == pageUrl && std::exchange(loadExpected, false);
+    return ownLoad;
+}
+
+// Asks the page for a sign of life; one that has not answered the last question for hangMs is
+// ended (processEnded makes it again).
+void ScenePage::watch() {
+    if (!ready)
+        return;
+    if (pingSent.isValid()) {
+        if (pingSent.elapsed() > hangMs && renderProcessPid() > 0) {
+            endedHung = true;
+            ::kill(pid_t(renderProcessPid()), SIGKILL);
+        }
+        return;
+    }
+    pingSent.start();
+    runJavaScript(QStringLiteral("0"), [this, ping = ++pings](const QVariant&) {
+        if (ping == pings)
+            pingSent.invalidate();
+    });
+}
+
+void ScenePage::processEnded(RenderProcessTerminationStatus status) {
+    const bool hung = std::exchange(endedHung, false);
+    ++pings; // the answers of the ended page do not count
+    ready = false;
+    sceneShown = false;
+    QTimer::singleShot(0, this, &ScenePage::loadPage);
+    if (hung || status != NormalTerminationStatus)
+        emit abandoned(hung ? SceneHung : SceneCrashed);
 }
 
 void ScenePage::showScene(const QString& text, const QString& path, bool keepCamera) {
+    keepCamera = std::exchange(sceneShown, true) && keepCamera; // a new page has no camera to keep
+    hangMs = int(std::min<qsizetype>(
+        HangMs + HangMsPerPiece * text.count(QStringLiteral("\nDilek {")), MostHangMs));
     call(QStringLiteral("modulino.show(%1, %2, %3)")
              .arg(literal(text), keepCamera ? QStringLiteral("true") : QStringLiteral("false"),
-                  literal(QUrl::fromLocalFile(path).toString())));
+                  literal(PageFiles::instance()->showFolderOf(host, path).toString())));
 }
 
 void ScenePage::bindViewpoint(int index) {
@@ -114,8 +191,10 @@ void ScenePage::call(const QString& script, const QString& key) {
 }
 
 void ScenePage::pageLoaded(bool ok) {
+    if (!std::exchange(ownLoad, false))
+        return; // a refused navigation, which the page never left
     if (!ok) {
-        emit failed(QStringLiteral("Stránku s prohlížečem X_ITE se nepodařilo načíst."));
+        emit failed(PageNotLoaded);
         return;
     }
     ready = true;

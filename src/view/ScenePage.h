@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QJsonObject>
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
+#include <QUrl>
 #include <QWebEnginePage>
 #include <array>
 
@@ -13,11 +16,15 @@ namespace modulino::view {
 
 // The web page that hosts X_ITE. Scenes go in as text; the page answers through console lines
 // that start with "modulino\t" and carry a JSON object, which become the signals below.
+// The page is served by PageFiles and reaches nothing else. A page that stops answering or dies
+// (an endless script, a heap full, a geometry too big) is ended and made again, and abandoned()
+// says so; the next scene is shown in the new one.
 class ScenePage : public QWebEnginePage {
     Q_OBJECT
 
 public:
     ScenePage(const QString& xiteDir, QObject* parent);
+    ~ScenePage() override;
 
     // Replaces the world with the scene text of the file at path; keepCamera keeps the bound
     // viewpoint, where the user moved it, and the navigation type. Waits for the page when it is
@@ -50,20 +57,43 @@ signals:
     void marked(int current);
     // milliseconds: making the file in the page.
     void exported(const QByteArray& bytes, int milliseconds);
+    // The scene was given up: its page stopped answering or died. message says so to the user.
+    void abandoned(const QString& message);
 
 protected:
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,
                                   int line, const QString& source) override;
+    // A scene's script neither navigates, nor opens windows, nor shows dialogs.
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
+    QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
+    void javaScriptAlert(const QUrl&, const QString&) override {}
+    bool javaScriptConfirm(const QUrl&, const QString&) override { return false; }
+    bool javaScriptPrompt(const QUrl&, const QString&, const QString&, QString*) override {
+        return false;
+    }
 
 private:
+    void loadPage();
     void pageLoaded(bool ok);
+    void watch();
+    void processEnded(RenderProcessTerminationStatus status);
     // Runs script once the page is ready; of the scripts waiting with one key only the latest runs.
     void call(const QString& script, const QString& key = QStringLiteral("show"));
     void answered(const QJsonObject& answer);
     void fetchExport(int chunk, const QJsonObject& answer, QByteArray bytes);
 
+    QString host;
+    QUrl pageUrl;
+    bool loadExpected = false; // the next navigation is the page's own
+    bool ownLoad = false;      // the page's own is loading
     bool ready = false;
+    bool sceneShown = false; // a scene went to this page since it was made
     QMap<QString, QString> waitingScripts;
+    QTimer watchdog;
+    QElapsedTimer pingSent; // invalid while no ping is waiting for its answer
+    int pings = 0;
+    int hangMs; // how long the page may be silent before it is taken for hung
+    bool endedHung = false;
 };
 
 } // namespace modulino::view

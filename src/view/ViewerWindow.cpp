@@ -55,7 +55,15 @@ ViewerWindow::ViewerWindow(const QString& path, const QString& xiteDir)
             QStringLiteral("Načítám scénu: dílků %1 z %2…").arg(made).arg(total));
     });
     connect(page, &ScenePage::failed, this, [this](const QString& reason) {
+        scenesUnanswered = 0;
         showMessage(QStringLiteral("X_ITE tuto scénu nenačetl:\n\n%1").arg(reason));
+    });
+    // The page was ended; a version of the file that came while it hung is shown in the new one.
+    connect(page, &ScenePage::abandoned, this, [this](const QString& message) {
+        const bool newerVersion = std::exchange(scenesUnanswered, 0) > 1;
+        showMessage(message);
+        if (newerVersion)
+            reload();
     });
     followFile();
     linkToEditor();
@@ -122,6 +130,7 @@ void ViewerWindow::reload() {
     shownPieces = source.pieces;
     // X_ITE draws, and runs the scripts, only while its view is visible.
     stack->setCurrentWidget(view);
+    ++scenesUnanswered;
     page->showScene(source.text, filePath, everShown);
 }
 
@@ -147,6 +156,7 @@ void ViewerWindow::sceneShown(const QStringList& names, int bound, const QList<i
     for (int ms : milliseconds)
         cells << QString::number(ms);
     report(cells); // where the time went: parse or update, world, first frames
+    scenesUnanswered = 0;
     everShown = true;
     editor->connectToEditor(); // an editor that started listening after it opened this file
     statusBar()->clearMessage();

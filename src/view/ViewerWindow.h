@@ -46,6 +46,7 @@ private:
     QDateTime lastSeen;
     bool everShown = false;
     int shownPieces = 0;
+    int scenesUnanswered = 0; // versions of the file given to the page since its last answer
 };
 
 } // namespace modulino::view

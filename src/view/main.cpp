@@ -16,14 +16,31 @@ using namespace modulino::view;
 
 namespace {
 
+// The JavaScript heap a page may fill before it is ended: a scene of 10,000 pieces takes 0.7 GB.
+constexpr int PageHeapMegabytes = 2048;
+
 // WebGL under Xvfb and software GL needs the GPU block list ignored; Chromium refuses to start
-// its sandbox as root. The page collects the garbage of replaced pieces itself (gc).
+// its sandbox as root. The page collects the garbage of replaced pieces itself (gc), and its heap
+// is capped. V8 takes only one --js-flags: those given in the environment join ours, parted by
+// tabs (Qt splits the variable at spaces, V8 the flags at any white space). WebRTC finds no way
+// out without a proxy, and there is none.
 void setChromiumFlags() {
-    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    flags += " --ignore-gpu-blocklist --js-flags=--expose-gc";
+    QByteArrayList jsFlags{"--expose-gc",
+                           "--max-old-space-size=" + QByteArray::number(PageHeapMegabytes)};
+    QByteArrayList flags;
+    for (const QByteArray& flag : qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").split(' ')) {
+        if (flag.startsWith("--js-flags="))
+            jsFlags << flag.mid(11).split('\t');
+        else if (!flag.isEmpty())
+            flags << flag;
+    }
+    flags << "--ignore-gpu-blocklist"
+          << "--js-flags=" + jsFlags.join('\t')
+          << "--webrtc-ip-handling-policy=disable_non_proxied_udp"
+          << "--force-webrtc-ip-handling-policy";
     if (geteuid() == 0)
-        flags += " --no-sandbox";
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
+        flags << "--no-sandbox";
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.join(' '));
 }
 
 // The windows of this process, one per file.

@@ -1,0 +1,165 @@
+#include "PageScheme.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeDatabase>
+#include <QWebEngineProfile>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace modulino::view {
+
+namespace {
+
+QString mimeType(const QString& name) {
+    static const QHash<QString, QString> known{
+        {QStringLiteral("html"), QStringLiteral("text/html")},
+        {QStringLiteral("js"), QStringLiteral("text/javascript")},
+        {QStringLiteral("mjs"), QStringLiteral("text/javascript")},
+        {QStringLiteral("css"), QStringLiteral("text/css")},
+        {QStringLiteral("wasm"), QStringLiteral("application/wasm")},
+        {QStringLiteral("wrl"), QStringLiteral("model/vrml")},
+        {QStringLiteral("x3d"), QStringLiteral("model/x3d+xml")},
+        {QStringLiteral("x3dv"), QStringLiteral("model/x3d-vrml")},
+    };
+    const QString suffix = QFileInfo(name).suffix().toLower();
+    if (const auto found = known.find(suffix); found != known.end())
+        return *found;
+    return QMimeDatabase().mimeTypeForFile(name, QMimeDatabase::MatchExtension).name();
+}
+
+// A path below a folder, as the URL names it: plain names only, no "." or ".." to climb with.
+QStringList plainNames(const QString& path) {
+    const QStringList names = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (const QString& name : names) {
+        if (name == QStringLiteral(".") || name == QStringLiteral("..") ||
+            name.contains(QLatin1Char('\\')) || name.contains(QChar::Null))
+            return {};
+    }
+    return names;
+}
+
+// The file below folder, links resolved, when it still lies below folder.
+QString inside(const QString& folder, const QStringList& names) {
+    const QString root = QFileInfo(folder).canonicalFilePath();
+    if (root.isEmpty() || names.isEmpty())
+        return {};
+    const QString file =
+        QFileInfo(root + QLatin1Char('/') + names.join(QLatin1Char('/'))).canonicalFilePath();
+    return file.startsWith(root + QLatin1Char('/')) ? file : QString();
+}
+
+// Opens a regular file of the user or root for reading without following a link; -1 otherwise.
+int openOwnFile(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat status {};
+    if (fd >= 0 && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+        (status.st_uid == ::getuid() || status.st_uid == 0))
+        return fd;
+    if (fd >= 0)
+        ::close(fd);
+    return -1;
+}
+
+const bool schemeRegistered = (PageFiles::registerScheme(), true);
+
+} // namespace
+
+void PageFiles::registerScheme() {
+    if (QWebEngineUrlScheme::schemeByName(QByteArray(Scheme.data())).name() ==
+        QByteArray(Scheme.data()))
+        return;
+    QWebEngineUrlScheme scheme(QByteArray(Scheme.data()));
+    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
+    scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::CorsEnabled);
+    QWebEngineUrlScheme::registerScheme(scheme);
+}
+
+QWebEngineProfile* PageFiles::profile() {
+    static QWebEngineProfile* shared = [] {
+        auto* made = new QWebEngineProfile(QCoreApplication::instance()); // off the record
+        made->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+        made->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+        made->setSpellCheckEnabled(false);
+        made->installUrlSchemeHandler(QByteArray(Scheme.data()), instance());
+        made->setUrlRequestInterceptor(new PageOnly(made));
+        return made;
+    }();
+    return shared;
+}
+
+PageFiles* PageFiles::instance() {
+    static PageFiles* files = new PageFiles(QCoreApplication::instance());
+    return files;
+}
+
+QString PageFiles::addPage(const QString& xiteDir) {
+    const QString host = QStringLiteral("page%1").arg(++madePages);
+    pages.insert(host, {xiteDir, {}});
+    return host;
+}
+
+void PageFiles::removePage(const QString& host) {
+    pages.remove(host);
+}
+
+QUrl PageFiles::showFolderOf(const QString& host, const QString& path) {
+    const QFileInfo file(path);
+    pages[host].scene = file.absolutePath();
+    QUrl url;
+    url.setScheme(Scheme.toString());
+    url.setHost(host);
+    url.setPath(QStringLiteral("/scene/") + file.fileName());
+    return url;
+}
+
+QString PageFiles::fileFor(const QUrl& url) const {
+    const auto page = pages.find(url.host());
+    if (url.scheme() != Scheme || page == pages.end())
+        return {};
+    QStringList names = plainNames(url.path(QUrl::FullyDecoded));
+    if (names.isEmpty())
+        return {};
+    const QString top = names.takeFirst();
+    if (top == QStringLiteral("x_ite"))
+        return inside(page->xite, names);
+    if (top == QStringLiteral("gltf-transform"))
+        return inside(page->xite + QStringLiteral("/../gltf-transform"), names);
+    if (top == QStringLiteral("scene"))
+        return inside(page->scene, names);
+    if (names.isEmpty() && QFile::exists(QStringLiteral(":/page/") + top))
+        return QStringLiteral(":/page/") + top;
+    return {};
+}
+
+void PageFiles::requestStarted(QWebEngineUrlRequestJob* job) {
+    const QString path = fileFor(job->requestUrl());
+    if (job->requestMethod() != "GET" || path.isEmpty()) {
+        job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+        return;
+    }
+    auto* file = new QFile(path, job);
+    bool opened = false;
+    if (path.startsWith(QLatin1Char(':')))
+        opened = file->open(QIODevice::ReadOnly);
+    else if (const int fd = openOwnFile(path); fd >= 0)
+        opened = file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+    if (!opened) {
+        job->fail(QWebEngineUrlRequestJob::RequestDenied);
+        return;
+    }
+    job->reply(mimeType(path).toLatin1(), file);
+}
+
+void PageOnly::interceptRequest(QWebEngineUrlRequestInfo& info) {
+    const QString scheme = info.requestUrl().scheme();
+    info.block(scheme != PageFiles::Scheme && scheme != QStringLiteral("blob") &&
+               scheme != QStringLiteral("data"));
+}
+
+} // namespace modulino::view

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QUrl>
+#include <QWebEngineUrlRequestInterceptor>
+#include <QWebEngineUrlSchemeHandler>
+
+class QWebEngineProfile;
+
+namespace modulino::view {
+
+// Everything the viewer's page loads comes from modulino://HOST/, HOST naming one page: the
+// page and its scripts (from the program's resources), x_ite/ and gltf-transform/ (the folders
+// installed beside X_ITE) and scene/ (the shown scene's folder and below). All read-only, and
+// only regular files of the user or root that lie, links resolved, inside their folder.
+class PageFiles : public QWebEngineUrlSchemeHandler {
+    Q_OBJECT
+
+public:
+    static constexpr QLatin1StringView Scheme{"modulino"};
+
+    // Must run before the first web engine object is made; ScenePage's source file does it
+    // before main, so that every program showing a page has the scheme.
+    static void registerScheme();
+
+    // The one private profile all pages share: nothing it holds outlives the process; every
+    // request of another scheme is refused.
+    static QWebEngineProfile* profile();
+    static PageFiles* instance();
+
+    // A new page's origin; its x_ite/ is xiteDir.
+    QString addPage(const QString& xiteDir);
+    void removePage(const QString& host);
+    // The URL under which the page sees the scene file at path; its folder is served from then on.
+    QUrl showFolderOf(const QString& host, const QString& path);
+
+    void requestStarted(QWebEngineUrlRequestJob* job) override;
+
+    // The file a URL of the scheme names, or empty when it is not to be served.
+    QString fileFor(const QUrl& url) const;
+
+private:
+    using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+
+    struct Folders {
+        QString xite;
+        QString scene;
+    };
+    QHash<QString, Folders> pages;
+    int madePages = 0;
+};
+
+// Refuses every request that does not stay inside the page: only the page's own scheme, and
+// blob: and data: that the page itself made.
+class PageOnly : public QWebEngineUrlRequestInterceptor {
+    Q_OBJECT
+
+public:
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override;
+};
+
+} // namespace modulino::view
