@@ -133,8 +133,10 @@ void BM_Placing(benchmark::State& state) {
 // "Vybrat překrývající se" over 100,000 pieces.
 void BM_FindOverlaps(benchmark::State& state) {
     PlacingEditor e(state.range(0) == 1);
+    QString said;
     for (auto _ : state)
-        e.placing.VybratPrekryvajici1Click();
+        said = e.placing.VybratPrekryvajici1Click();
+    state.counters["pairs"] = said.section(u' ', -1).toDouble();
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "scene/RowSelection.h"
 
 #include <algorithm>
+#include <functional>
+#include <span>
 
 namespace modulino {
 
@@ -30,6 +32,22 @@ void centreOn(Box& box, const Box& on, int axis) {
     moveMinTo(box, axis, centredMin(on, axis, box.extent(axis)));
 }
 
+// The highest top of `under` (highest first) at or below the bottom of `box` whose box overlaps
+// it in x and z, when higher than `floor`; otherwise `floor`.
+int highestUnder(std::span<const int> under, const Box& box, const std::vector<Box>& boxes,
+                 int floor) {
+    const auto top = [&](int b) {
+        return boxes[std::size_t(b)].max[SceneY];
+    };
+    auto next = std::ranges::lower_bound(under, box.min[SceneY], std::greater{}, top);
+    for (; next != under.end() && top(*next) > floor; ++next) {
+        const Box& other = boxes[std::size_t(*next)];
+        if (overlapAlong(other, box, SceneX) && overlapAlong(other, box, SceneZ))
+            return top(*next);
+    }
+    return floor;
+}
+
 } // namespace
 
 Placing::Placing(EditorState& state, RowSelection& selection)
@@ -47,6 +65,19 @@ std::vector<Placing::Piece> Placing::selectedPieces() const {
         if (const auto place = placeOf(row))
             pieces.push_back({row, *place, place->box});
     return pieces;
+}
+
+std::pair<std::vector<Box>, std::vector<int>> Placing::allBoxes() const {
+    std::pair<std::vector<Box>, std::vector<int>> all;
+    auto& [boxes, rows] = all;
+    boxes.reserve(std::size_t(s.SGDilky.rowCount()));
+    rows.reserve(std::size_t(s.SGDilky.rowCount()));
+    for (int row = 1; row < s.SGDilky.rowCount(); ++row)
+        if (const auto place = placeOf(row)) {
+            boxes.push_back(place->box);
+            rows.push_back(row);
+        }
+    return all;
 }
 
 bool Placing::splitReference(Piece& reference, std::vector<Piece>& others) const {
@@ -86,39 +117,50 @@ QString Placing::commit(const std::vector<Piece>& pieces) {
 }
 
 QString Placing::Polozit1Click() {
-    const PieceTable& table = s.SGDilky;
-    // Every piece may be under a selected one.
-    std::vector<Box> boxes;
-    std::vector<int> rowOfBox;
-    std::vector<int> boxOfRow(std::size_t(table.rowCount()), -1);
-    boxes.reserve(std::size_t(table.rowCount()));
-    for (int row = 1; row < table.rowCount(); ++row)
-        if (const auto place = placeOf(row)) {
-            boxOfRow[std::size_t(row)] = int(boxes.size());
-            boxes.push_back(place->box);
-            rowOfBox.push_back(row);
-        }
     std::vector<Piece> dropping = selectedPieces();
     if (dropping.empty())
         return {};
+    // Every piece may be under a selected one.
+    auto [boxes, rowOfBox] = allBoxes();
+    std::vector<int> boxOfRow(std::size_t(s.SGDilky.rowCount()), -1);
+    for (std::size_t b = 0; b < boxes.size(); ++b)
+        boxOfRow[std::size_t(rowOfBox[b])] = int(b);
+    std::vector<bool> moving(boxes.size());
+    for (const Piece& piece : dropping)
+        moving[std::size_t(boxOfRow[std::size_t(piece.row)])] = true;
+
+    // In each cell of a grid over the floor, the pieces that stay and those that have landed,
+    // highest first: the highest under a piece is among the first few below it.
+    std::vector<int> staying;
+    for (std::size_t b = 0; b < boxes.size(); ++b)
+        if (!moving[b])
+            staying.push_back(int(b));
+    const auto top = [&](int b) {
+        return boxes[std::size_t(b)].max[SceneY];
+    };
+    std::ranges::sort(staying, std::greater{}, top);
+    const BoxGrid grid(boxes, {true, false, true}, staying);
+    std::vector<std::vector<int>> landed(grid.cellCount());
+
     // The lowest land first, so that the ones above them land on them.
     std::ranges::sort(dropping, [](const Piece& a, const Piece& b) {
         return std::pair(a.place.box.min[SceneY], a.row) <
                std::pair(b.place.box.min[SceneY], b.row);
     });
-    const BoxGrid grid(boxes, {true, false, true});
     for (Piece& piece : dropping) {
         const int self = boxOfRow[std::size_t(piece.row)];
         Box& box = boxes[std::size_t(self)];
         int floor = 0;
-        grid.forEachNear(box, [&](int other) {
-            const Box& under = boxes[std::size_t(other)];
-            if (other != self && under.max[SceneY] <= box.min[SceneY] &&
-                overlapAlong(under, box, SceneX) && overlapAlong(under, box, SceneZ))
-                floor = std::max(floor, under.max[SceneY]);
+        grid.forEachCell(box, [&](std::size_t cell) {
+            floor = highestUnder(grid.boxesIn(cell), box, boxes, floor);
+            floor = highestUnder(landed[cell], box, boxes, floor);
         });
         moveMinTo(box, SceneY, floor);
         piece.to = box;
+        grid.forEachCell(box, [&](std::size_t cell) {
+            std::vector<int>& tops = landed[cell];
+            tops.insert(std::ranges::upper_bound(tops, top(self), std::greater{}, top), self);
+        });
     }
     return commit(dropping);
 }
@@ -205,14 +247,7 @@ QString Placing::Rozmistit1Click(SceneAxis axis) {
 }
 
 QString Placing::VybratPrekryvajici1Click() {
-    const PieceTable& table = s.SGDilky;
-    std::vector<Box> boxes;
-    std::vector<int> rowOfBox;
-    for (int row = 1; row < table.rowCount(); ++row)
-        if (const auto place = placeOf(row)) {
-            boxes.push_back(place->box);
-            rowOfBox.push_back(row);
-        }
+    const auto [boxes, rowOfBox] = allBoxes();
     const Overlaps found = findOverlaps(boxes);
     if (found.pairs == 0)
         return texts.NoOverlaps;

@@ -78,6 +78,8 @@ private:
     };
     std::optional<PiecePlace> placeOf(int row) const;
     std::vector<Piece> selectedPieces() const;
+    // The boxes of all pieces with numbers in their cells, and the row of each.
+    std::pair<std::vector<Box>, std::vector<int>> allBoxes() const;
     // The reference and the other selected pieces, or nothing when there is no other.
     bool splitReference(Piece& reference, std::vector<Piece>& others) const;
     QString commit(const std::vector<Piece>& pieces);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace modulino {
 
@@ -15,6 +16,12 @@ std::array<int, 3> sceneColumns(int first, int axisOrder) {
     unsigned x = unsigned(first), y = x + 1, z = x + 2;
     SwapAxes(x, y, z, 0, unsigned(axisOrder));
     return {int(x), int(y), int(z)};
+}
+
+std::vector<int> allOf(const std::vector<Box>& boxes) {
+    std::vector<int> all(boxes.size());
+    std::iota(all.begin(), all.end(), 0);
+    return all;
 }
 
 } // namespace
@@ -61,7 +68,11 @@ bool overlap(const Box& a, const Box& b) {
     return overlapAlong(a, b, 0) && overlapAlong(a, b, 1) && overlapAlong(a, b, 2);
 }
 
-BoxGrid::BoxGrid(const std::vector<Box>& boxes, std::array<bool, 3> divided) {
+BoxGrid::BoxGrid(const std::vector<Box>& boxes, std::array<bool, 3> divided)
+    : BoxGrid(boxes, divided, allOf(boxes)) {}
+
+BoxGrid::BoxGrid(const std::vector<Box>& boxes, std::array<bool, 3> divided,
+                 std::span<const int> filed) {
     const double n = double(boxes.size());
     std::array<long long, 3> span{};
     for (std::size_t a = 0; a < 3 && !boxes.empty(); ++a) {
@@ -89,25 +100,20 @@ BoxGrid::BoxGrid(const std::vector<Box>& boxes, std::array<bool, 3> divided) {
         cells[a] = int(count(a));
 
     starts.assign(std::size_t(cells[0]) * std::size_t(cells[1]) * std::size_t(cells[2]) + 1, 0);
-    const auto eachCell = [&](const Box& box, auto visit) {
-        const auto [from, to] = cellRange(box);
-        for (int i = from[0]; i <= to[0]; ++i)
-            for (int j = from[1]; j <= to[1]; ++j)
-                for (int k = from[2]; k <= to[2]; ++k)
-                    visit(index({i, j, k}));
-    };
-    for (const Box& box : boxes)
-        eachCell(box, [&](std::size_t cell) { ++starts[cell + 1]; });
+    for (int b : filed)
+        forEachCell(boxes[std::size_t(b)], [&](std::size_t cell) { ++starts[cell + 1]; });
     for (std::size_t c = 1; c < starts.size(); ++c)
         starts[c] += starts[c - 1];
     entries.resize(starts.back());
     std::vector<std::size_t> filled(starts.begin(), starts.end() - 1);
-    for (std::size_t b = 0; b < boxes.size(); ++b)
-        eachCell(boxes[b], [&](std::size_t cell) { entries[filled[cell]++] = int(b); });
+    for (int b : filed)
+        forEachCell(boxes[std::size_t(b)], [&](std::size_t cell) { entries[filled[cell]++] = b; });
 }
 
 int BoxGrid::cellOf(int axis, int coordinate) const {
     const std::size_t a = std::size_t(axis);
+    if (cells[a] == 1)
+        return 0;
     const long long cell = (static_cast<long long>(coordinate) - origin[a]) / size[a];
     return int(std::clamp<long long>(cell, 0, cells[a] - 1));
 }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace modulino {
@@ -53,17 +54,21 @@ bool overlap(const Box& a, const Box& b);
 class BoxGrid {
 public:
     BoxGrid(const std::vector<Box>& boxes, std::array<bool, 3> divided);
+    // The cells are sized for all the boxes, but only those filed are put into them, in this
+    // order.
+    BoxGrid(const std::vector<Box>& boxes, std::array<bool, 3> divided, std::span<const int> filed);
 
-    // Calls near(j) for each box j that shares a cell with `box`, once per shared cell.
-    template <typename Near> void forEachNear(const Box& box, Near near) const {
+    std::size_t cellCount() const { return starts.size() - 1; }
+    std::span<const int> boxesIn(std::size_t cell) const {
+        return {entries.data() + starts[cell], entries.data() + starts[cell + 1]};
+    }
+    // Calls visit(cell) for each cell that `box` reaches into.
+    template <typename Visit> void forEachCell(const Box& box, Visit visit) const {
         const auto [from, to] = cellRange(box);
         for (int i = from[0]; i <= to[0]; ++i)
             for (int j = from[1]; j <= to[1]; ++j)
-                for (int k = from[2]; k <= to[2]; ++k) {
-                    const std::size_t cell = index({i, j, k});
-                    for (std::size_t e = starts[cell]; e < starts[cell + 1]; ++e)
-                        near(entries[e]);
-                }
+                for (int k = from[2]; k <= to[2]; ++k)
+                    visit(index({i, j, k}));
     }
 
     // Calls pair(i, j) once for each pair of boxes i < j that overlap.
