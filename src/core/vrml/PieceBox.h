@@ -22,7 +22,6 @@ struct Box {
         min[std::size_t(axis)] += by;
         max[std::size_t(axis)] += by;
     }
-    bool operator==(const Box&) const = default;
 };
 
 // A piece's position cells and its box, both along the scene's axes, in hundredths.
@@ -39,7 +38,7 @@ int sizeColumn(int axis, int axisOrder);
 // Where a piece row stands. The prototype library scales each piece about a corner of its unit
 // box: the front-corner library's pieces reach from (x, y, z + 1 - rz) to (x + rx, y + ry, z + 1),
 // the back-corner library's from (x, y, z - 1) to (x + rx, y + ry, z - 1 + rz). A library of the
-// user's own counts as the front-corner one it replaces. Nothing when a size or position cell is
+// user's own counts as the variant in force (backCorner). Nothing when a size or position cell is
 // no number.
 std::optional<PiecePlace> piecePlace(const PieceRow& row, int axisOrder, bool backCorner);
 
