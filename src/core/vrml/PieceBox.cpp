@@ -37,13 +37,15 @@ int sizeColumn(int axis, int axisOrder) {
 std::optional<PiecePlace> piecePlace(const PieceRow& row, int axisOrder, bool backCorner) {
     PiecePlace place;
     std::array<int, 3> size{};
-    for (int axis = 0; axis < 3; ++axis) {
-        const auto position = hundredthsOf(row[positionColumn(axis, axisOrder)]);
-        const auto extent = hundredthsOf(row[sizeColumn(axis, axisOrder)]);
+    const std::array<int, 3> positions = sceneColumns(PieceTable::XColumn, axisOrder);
+    const std::array<int, 3> sizes = sceneColumns(PieceTable::RxColumn, axisOrder);
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+        const auto position = hundredthsOf(row[positions[axis]]);
+        const auto extent = hundredthsOf(row[sizes[axis]]);
         if (!position || !extent)
             return std::nullopt;
-        place.position[std::size_t(axis)] = *position;
-        size[std::size_t(axis)] = *extent;
+        place.position[axis] = *position;
+        size[axis] = *extent;
     }
     // Each library scales a unit box about one of its corners: the front-corner library about
     // (0, 0, 1), reaching back to z = 0, the back-corner library about (0, 0, -1), reaching
