@@ -1,11 +1,13 @@
-// Speed of the paths that grow with the scene: opening a file as Ctrl+O does, and composing and
-// writing it as Save does.
+// Speed of the paths that grow with the scene: opening a file as Ctrl+O does, composing and
+// writing it as Save does, and placing pieces by their boxes.
 #include "SceneGenerator.h"
 #include "base/StreamDialogs.h"
 
 #include "Editor.h"
 #include "base/SceneFile.h"
 #include "commands/PartsList.h"
+#include "commands/Placing.h"
+#include "scene/Hundredths.h"
 #include "vrml/SceneWriter.h"
 
 #include <QCoreApplication>
@@ -89,6 +91,68 @@ void BM_PartsList(benchmark::State& state) {
     state.SetComplexityN(pieces);
 }
 
+// A scene built as people build: 100 x 100 piles of ten 0.3 cubes on a 0.4 grid, each on the one
+// below; every hundredth piece is a copy left on the piece before it.
+void buildScene(EditorState& s) {
+    const History::Pause quiet(s.history);
+    const PieceTable::Batch batch(s.SGDilky);
+    PieceRow row;
+    for (int c = 0; c < PieceTable::ColumnCount; ++c)
+        row[c] = QStringLiteral("1");
+    row[PieceTable::ShapeColumn] = s.texts.shapeName(0).toString();
+    row[PieceTable::RxColumn] = row[PieceTable::RyColumn] = row[PieceTable::RzColumn] =
+        QStringLiteral("0.3");
+    for (int i = 0; i < 100'000; ++i) {
+        const int at = i % 100 == 99 ? i - 1 : i;
+        row[PieceTable::XColumn] = HundredthsText(-2000 + at / 1000 * 40);
+        row[PieceTable::YColumn] = HundredthsText(at % 10 * 30);
+        row[PieceTable::ZColumn] = HundredthsText(-2000 + at / 10 % 100 * 40);
+        s.SGDilky.appendRow(row);
+    }
+}
+
+// An editor holding 100,000 pieces, random ones (0) or a built scene (1), with every tenth
+// selected.
+struct PlacingEditor : BenchEditor {
+    explicit PlacingEditor(bool built) {
+        if (built)
+            buildScene(editor.state);
+        else
+            editor.opening.openFile(sceneFile(100'000));
+        std::vector<int> rows;
+        for (int row = 1; row < editor.state.SGDilky.rowCount(); row += 10)
+            rows.push_back(row);
+        editor.selection.selectRows(rows, rows.front());
+    }
+    Placing placing{editor.state, editor.selection};
+};
+
+// One placing command on 10,000 selected of 100,000 pieces; each is undone, untimed.
+void BM_Placing(benchmark::State& state) {
+    PlacingEditor e(state.range(0) == 1);
+    const auto command = int(state.range(1));
+    for (auto _ : state) {
+        if (command == 0)
+            e.placing.Polozit1Click();
+        else if (command == 1)
+            e.placing.Zarovnat1Click(SceneX, Placing::Edge::Centre);
+        else
+            e.placing.VedleDilku1Click(Placing::Side::PlusX);
+        state.PauseTiming();
+        e.editor.undoRedo.ZpetClick();
+        state.ResumeTiming();
+    }
+}
+
+// "Vybrat překrývající se" over 100,000 pieces.
+void BM_FindOverlaps(benchmark::State& state) {
+    PlacingEditor e(state.range(0) == 1);
+    QString said;
+    for (auto _ : state)
+        said = e.placing.VybratPrekryvajici1Click();
+    state.counters["pairs"] = said.section(u' ', -1).toDouble();
+}
+
 } // namespace
 
 BENCHMARK(BM_PartsList)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -104,6 +168,13 @@ BENCHMARK(BM_ComposeAndWrite)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
+
+// Scene 0 random, 1 built; command 0 drop, 1 align centres, 2 beside.
+BENCHMARK(BM_Placing)
+    ->ArgNames({"built", "command"})
+    ->ArgsProduct({{0, 1}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindOverlaps)->ArgName("built")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

@@ -3,6 +3,7 @@
 #include "app/OptionPanels.h"
 #include "base/UserDialogs.h"
 #include "commands/PieceTransfer.h"
+#include "commands/Placing.h"
 #include "commands/PreviewFollowing.h"
 #include "commands/Recovery.h"
 #include "commands/SceneCommands.h"
@@ -50,6 +51,8 @@ public:
     RowSelection selection{state, editing};
     GroupEditing group{state, dialogs, editing, wheel, selection};
     PieceTransfer transfer{state, dialogs, selection, group};
+    // Pieces on, beside and in line with each other, and the overlap search.
+    Placing placing{state, selection};
     PreviewFollowing preview{state, commands, dialogs};
     ViewLinking link{state, editing, selection, group};
     SceneExport exporting{state, dialogs};

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "vrml/PieceBox.h"
+
+#include <QString>
+#include <vector>
+
+namespace modulino {
+
+struct EditorState;
+class RowSelection;
+
+// Captions and messages of the placing commands.
+struct PlacingTexts {
+    QString Umistit = QStringLiteral("Umístit"); // the submenu of "Dílek modulino"
+    QString Polozit = QStringLiteral("Položit");
+    QString NahoruNaDilek = QStringLiteral("Nahoru na dílek");
+    QString VedleDilku = QStringLiteral("Vedle dílku");
+    QString VedlePlusX = QStringLiteral("Vedle dílku +x");
+    QString VedleMinusX = QStringLiteral("Vedle dílku -x");
+    QString VedlePlusZ = QStringLiteral("Vedle dílku +z");
+    QString VedleMinusZ = QStringLiteral("Vedle dílku -z");
+    QString Zarovnat = QStringLiteral("Zarovnat");
+    // %1 the axis letter.
+    QString ZarovnatMin = QStringLiteral("Začátky na %1");
+    QString ZarovnatStred = QStringLiteral("Středy na %1");
+    QString ZarovnatMax = QStringLiteral("Konce na %1");
+    QString Rozmistit = QStringLiteral("Rozmístit rovnoměrně");
+    // %1 the axis letter.
+    QString RozmistitPodel = QStringLiteral("Podél %1");
+    QString VybratPrekryvajici = QStringLiteral("Vybrat překrývající se"); // in "Úpravy"
+
+    QString HeldAtEdge =
+        QStringLiteral("Některé dílky by vyšly mimo rozsah -20.0 až 20.0; zůstaly na jeho okraji.");
+    QString NeedsReference = QStringLiteral(
+        "Vyberte ještě další dílky: umístí se k aktuálnímu dílku (naposledy klepnutému).");
+    QString NeedsThree = QStringLiteral("Rovnoměrně lze rozmístit nejméně tři vybrané dílky.");
+    // %1 the number of pairs.
+    QString OverlapPairs = QStringLiteral("Překrývající se dvojice dílků: %1");
+    QString NoOverlaps = QStringLiteral("Žádné dílky se nepřekrývají.");
+};
+
+// Placing the selected pieces by their boxes, so that they land exactly on, beside or in line with
+// each other. The reference is the current piece; every other selected piece moves. Each command
+// is one undo step and returns what it has to say (empty when nothing); a position that would
+// leave the arrows' range is held at its edge.
+class Placing {
+public:
+    Placing(EditorState& state, RowSelection& selection);
+
+    enum class Side { PlusX, MinusX, PlusZ, MinusZ };
+    enum class Edge { Min, Centre, Max };
+
+    // Each selected piece, the current one too, goes straight down until it rests on the highest
+    // piece under it (boxes overlapping in x and z) or on the floor. Pieces selected above one
+    // another land on one another.
+    QString Polozit1Click();
+    // Onto the reference's top, centred on it; several pieces stack up in row order.
+    QString NahoruNaDilek1Click();
+    // Touching the reference's face on that side, bottoms level, centred along the other
+    // horizontal axis; several pieces line up outwards in row order.
+    QString VedleDilku1Click(Side side);
+    // The pieces' minimum, centre or maximum along a scene axis to the reference's.
+    QString Zarovnat1Click(SceneAxis axis, Edge edge);
+    // Three or more selected pieces, ordered by their centres along the axis: the outermost stay,
+    // the others move so that the gaps between neighbours are equal.
+    QString Rozmistit1Click(SceneAxis axis);
+    // Selects every piece that goes into another by more than 0.01 and says how many pairs do.
+    QString VybratPrekryvajici1Click();
+
+    PlacingTexts texts;
+
+private:
+    struct Piece {
+        int row = 0;
+        PiecePlace place;
+        Box to; // where the command puts the box
+    };
+    std::optional<PiecePlace> placeOf(int row) const;
+    std::vector<Piece> selectedPieces() const;
+    // The boxes of all pieces with numbers in their cells, and the row of each.
+    std::pair<std::vector<Box>, std::vector<int>> allBoxes() const;
+    // The reference and the other selected pieces, or nothing when there is no other.
+    bool splitReference(Piece& reference, std::vector<Piece>& others) const;
+    QString commit(const std::vector<Piece>& pieces);
+
+    EditorState& s;
+    RowSelection& selection;
+};
+
+} // namespace modulino
