@@ -29,6 +29,8 @@ struct Notices {
     QString Exporting = QStringLiteral("Exportuji scénu…");
     // %1 the reason.
     QString ExportFailed = QStringLiteral("Export se nezdařil: %1");
+    // A typed size or position with more decimals than the table takes.
+    QString TooManyDecimals = QStringLiteral("Nejvýše jedno desetinné místo.");
     bool operator==(const Notices&) const = default;
 };
 
@@ -40,6 +42,9 @@ struct TextTables {
     QString YesText;
     QString NoText;
     Notices notices;
+    // The language of Qt's own dialogs and buttons, as a locale name: "cs" loads Qt's Czech
+    // translations, a language without them (English) leaves Qt's own texts.
+    QString QtLanguage = QStringLiteral("cs");
 
     static TextTables builtIn();
 

@@ -40,7 +40,8 @@ public:
     // The hide-controls box was clicked to this tick.
     void CBSkrytClick(bool ticked);
 
-    // The shape check after a shape or size change: may rename the shape, sets the warning.
+    // The shape check after a shape or size change: may rename the shape (and the shape list
+    // follows), sets the warning.
     void Vyzva();
 
     // Makes a row current the way the table does: the row becomes the table's current row and
@@ -53,6 +54,8 @@ public:
 private:
     void chooseColourOfRow(int row);
     void loadRowIntoControls(int row);
+    // The shape list shows the shape in the row's cell.
+    void showShapeOf(int row);
 
     EditorState& s;
     UserDialogs& dialogs;
