@@ -260,6 +260,12 @@ void TModulino::buildEditingRow() {
     Tvar->setAccessibleName(QStringLiteral("shape"));
     connect(Tvar, &QComboBox::activated, this,
             [this](int index) { run([this, index] { core.group.TvarChange(index); }); });
+    connect(Tvar, &ShapeCombo::stepped, this, [this](int direction) {
+        run([this, direction] {
+            if (const int index = core.editing.shapeAfterStep(direction); index >= 0)
+                core.group.TvarChange(index);
+        });
+    });
 
     static constexpr const char* names[] = {"UDrx", "UDry", "UDrz", "UDx", "UDy", "UDz"};
     static constexpr int lefts[] = {192, 224, 256, 292, 324, 356};

@@ -437,8 +437,8 @@ void PieceEditingTest::shapeListFollowsTheCell_data() {
         << Edit([](TestEditor& t) { t.editor.editing.pressUpDown(UpDownId::UDrx, +1); }) << "kvádr"
         << 4;
     QTest::newRow("typed sizes make a kvádr") << Edit([](TestEditor& t) {
-        t.editor.editing.SGDilkySetEditText(Col::RxColumn, 1, "2");
-        t.editor.editing.SGDilkySetEditText(Col::RyColumn, 1, "3");
+        t.editor.editing.SGDilkySetEditText(Col::RxColumn, 1, u"2");
+        t.editor.editing.SGDilkySetEditText(Col::RyColumn, 1, u"3");
     }) << "kvádr" << -1;
     QTest::newRow("equal sizes make it krychle again") << Edit([](TestEditor& t) {
         t.editor.editing.pressUpDown(UpDownId::UDrx, +1);

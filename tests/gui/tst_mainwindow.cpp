@@ -498,11 +498,15 @@ void TestMainWindow::typedCharactersLeaveTheShapeList() {
     QCOMPARE(shapes->currentIndex(), 0);
     QCOMPARE(f.cell(PieceTable::ShapeColumn, 1), QStringLiteral("krychle"));
 
-    QTest::keyClick(shapes, Qt::Key_Down); // choosing with the arrow keys still works
-    QCOMPARE(f.state().Tvar.selected, 1);
-    QCOMPARE(f.cell(PieceTable::ShapeColumn, 1), QStringLiteral("krychle")); // kvádr of equal sizes
-    QCOMPARE(f.child<QLabel>("varovani")->text(),
-             QStringLiteral("Vlivem změny rozměrů \nje tvar dílku krychle."));
+    // Choosing with the arrow keys still works; they pass over kvádr, which equal sizes would
+    // turn back into krychle at once.
+    QTest::keyClick(shapes, Qt::Key_Down);
+    QCOMPARE(f.state().Tvar.selected, 2);
+    QCOMPARE(shapes->currentIndex(), 2);
+    QCOMPARE(f.cell(PieceTable::ShapeColumn, 1), QStringLiteral("válec"));
+    QTest::keyClick(shapes, Qt::Key_Up);
+    QCOMPARE(f.cell(PieceTable::ShapeColumn, 1), QStringLiteral("krychle"));
+    QCOMPARE(shapes->currentIndex(), 0);
 }
 
 void TestMainWindow::shapeListShowsItsTextWithoutSelection() {

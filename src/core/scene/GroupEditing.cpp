@@ -109,7 +109,7 @@ void GroupEditing::wheelNotch(int direction, WheelEditing::Held held) {
     const History::Step step(s.history, MergeKey::cell(s.CurrentRow, column));
     const PieceTable::Batch batch(s.SGDilky);
     if (column == PieceTable::ShapeColumn) {
-        s.Tvar.step(direction);
+        s.Tvar.select(editing.shapeAfterStep(direction));
         setAll(column, s.Tvar.text);
         checkShapes(s.SGDilky.selectedRows());
     } else {

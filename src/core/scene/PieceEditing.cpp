@@ -256,6 +256,19 @@ void PieceEditing::CBSkrytClick(bool ticked) {
     s.CBSkryt = ticked;
 }
 
+int PieceEditing::shapeAfterStep(int direction) const {
+    const auto keeps = [this](int k) {
+        return checkKeepsShape(k, s.upDown(UpDownId::UDrx).position,
+                               s.upDown(UpDownId::UDry).position,
+                               s.upDown(UpDownId::UDrz).position);
+    };
+    ShapeList list = s.Tvar;
+    list.step(direction);
+    if (!keeps(list.selected))
+        list.step(direction);
+    return keeps(list.selected) ? list.selected : s.Tvar.selected;
+}
+
 void PieceEditing::Vyzva() {
     PieceTable& table = s.SGDilky;
     const bool hasCell = table.isPieceRow(s.CurrentRow);

@@ -40,6 +40,10 @@ public:
     // The hide-controls box was clicked to this tick.
     void CBSkrytClick(bool ticked);
 
+    // The item of the shape list one step up or down (the wheel, the arrow keys), passing over the
+    // shape the check would not keep for the current sizes, so that the steps never stick on it.
+    int shapeAfterStep(int direction) const;
+
     // The shape check after a shape or size change: may rename the shape (and the shape list
     // follows), sets the warning.
     void Vyzva();

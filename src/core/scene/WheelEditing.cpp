@@ -25,7 +25,7 @@ void WheelEditing::notch(int direction, Held held) {
     const bool hasCell = table.isPieceRow(row);
     const History::Step step(s.history, MergeKey::cell(row, column));
     if (column == PieceTable::ShapeColumn) {
-        s.Tvar.step(direction);
+        s.Tvar.select(editing.shapeAfterStep(direction));
         if (hasCell)
             table.setCell(column, row, s.Tvar.text);
         editing.Vyzva();
