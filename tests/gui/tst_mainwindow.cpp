@@ -97,7 +97,7 @@ void TestMainWindow::controlsStandAtTheirPlaces() {
 }
 
 void TestMainWindow::tableTakesTheRoomOfAGrownWindow_data() {
-    QTest::addColumn<QSize>("growth"); // empty: maximised
+    QTest::addColumn<QSize>("growth"); // QSize(): maximised
     QTest::newRow("taller") << QSize(0, 300);
     QTest::newRow("wider") << QSize(300, 0);
     QTest::newRow("both") << QSize(200, 150);
@@ -122,7 +122,7 @@ void TestMainWindow::tableTakesTheRoomOfAGrownWindow() {
         f.addPiece();
     const QHash<const QWidget*, QRect> before = places();
     const int viewportHeight = table->viewport()->height();
-    if (growth.isValid()) {
+    if (growth != QSize()) {
         f.window->resize(f.window->size() + growth);
         QTRY_COMPARE(client->size(), QSize(682, 505) + growth.expandedTo(QSize(0, 0)));
     } else {
