@@ -246,9 +246,8 @@ void PieceEditing::Shape1MouseDown() {
 
 void PieceEditing::Shape2MouseDown() {
     const History::Step step(s.history);
-    if (const auto chosen = dialogs.chooseColour(s.Shape2)) {
+    if (const auto chosen = dialogs.chooseColour(s.Shape2))
         s.Shape2 = *chosen & 0xffffff;
-    }
 }
 
 void PieceEditing::CBSkrytClick(bool ticked) {
