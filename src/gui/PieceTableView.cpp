@@ -59,9 +59,10 @@ void RowDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelInde
 }
 
 TypedValueDelegate::TypedValueDelegate(const PieceTable& table, const std::array<UpDown, 6>& ranges,
-                                       QObject* parent)
+                                       const Notices& notices, QObject* parent)
     : RowDelegate(table, parent)
-    , ranges(ranges) {}
+    , ranges(ranges)
+    , notices(notices) {}
 
 QWidget* TypedValueDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& /*option*/,
                                           const QModelIndex& index) const {
@@ -69,10 +70,16 @@ QWidget* TypedValueDelegate::createEditor(QWidget* parent, const QStyleOptionVie
     auto* editor = new QLineEdit(parent);
     editor->setFrame(false);
     editor->setValidator(new TypedValueValidator(range, editor));
-    editor->setToolTip(rangeText(range));
-    editor->setAccessibleDescription(rangeText(range));
+    const auto hint = [editor, range, &notices = notices](const QString& text) {
+        editor->setToolTip(typedHint(text, range, notices));
+        editor->setAccessibleDescription(editor->toolTip());
+    };
+    hint(QString());
     connect(editor, &QLineEdit::textChanged, editor,
-            [editor, normal = editor->palette()] { markValidity(editor, normal); });
+            [editor, hint, normal = editor->palette()](const QString& text) {
+                markValidity(editor, normal);
+                hint(text);
+            });
     return editor;
 }
 
@@ -90,13 +97,13 @@ void ColourSwatchDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
 }
 
 PieceTableView::PieceTableView(const PieceTable& table, const std::array<UpDown, 6>& ranges,
-                               QWidget* parent)
+                               const Notices& notices, QWidget* parent)
     : QTableView(parent)
     , table(table)
     , pieces(table)
     , rows(table)
     , swatches(table)
-    , typedValues(table, ranges) {
+    , typedValues(table, ranges, notices) {
     setModel(&pieces);
     setItemDelegate(&rows);
     setItemDelegateForColumn(PieceTable::ColourColumn, &swatches);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PieceTableModel.h"
+#include "base/TextTables.h"
 #include "scene/Controls.h"
 
 #include <QPersistentModelIndex>
@@ -36,19 +37,20 @@ public:
 };
 
 // The editor of a size or position cell: a line edit that marks a value the core would not take
-// and names the column's range in its tooltip. Enter keeps it open while its text is not taken;
-// leaving it then drops the text.
+// and names in its tooltip the column's range, or the decimals a value has too many of. Enter keeps
+// it open while its text is not taken; leaving it then drops the text.
 class TypedValueDelegate : public RowDelegate {
     Q_OBJECT
 public:
     // The up-downs of the six size and position columns give the ranges.
     TypedValueDelegate(const PieceTable& table, const std::array<UpDown, 6>& ranges,
-                       QObject* parent = nullptr);
+                       const Notices& notices, QObject* parent = nullptr);
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
 
 private:
     const std::array<UpDown, 6>& ranges;
+    const Notices& notices;
 };
 
 // The piece table on the window. It shows the core's rows and selection and reports what the
@@ -65,7 +67,7 @@ public:
     static constexpr int Height = 401;
 
     PieceTableView(const PieceTable& table, const std::array<UpDown, 6>& ranges,
-                   QWidget* parent = nullptr);
+                   const Notices& notices, QWidget* parent = nullptr);
 
     // Current index, selection and highlight follow the table's current row; the view scrolls to
     // that row when it has moved.

@@ -4,9 +4,11 @@
 #include "QtColours.h"
 
 #include "commands/Viewer.h"
+#include <QApplication>
 #include <QColorDialog>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QProcess>
 #include <QProgressDialog>
@@ -14,6 +16,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTranslator>
 
 namespace modulino {
 
@@ -24,8 +27,8 @@ const QString WrlFilter = QStringLiteral(".wrl (*.wrl)");
 QMessageBox::StandardButton ask(QWidget* parent, const QString& text,
                                 QMessageBox::StandardButtons buttons, bool closingIsCancel = false,
                                 QMessageBox::StandardButton preferred = QMessageBox::NoButton) {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), displayText(text), buttons,
-                    parent);
+    QMessageBox box(QMessageBox::Question, parent ? parent->window()->windowTitle() : QString(),
+                    displayText(text), buttons, parent);
     box.setTextFormat(Qt::PlainText);
     if (preferred != QMessageBox::NoButton)
         box.setDefaultButton(preferred);
@@ -191,6 +194,14 @@ std::optional<Colour> QtDialogs::chooseColour(Colour initial) {
 void QtDialogs::openInViewer(const QString& path) {
     // The viewer's outcome is not examined: a viewer that does not start shows nothing.
     openInDesktopViewer(path);
+}
+
+void speakInDialogs(const QString& language) {
+    static auto* const translator = new QTranslator(qApp);
+    QCoreApplication::removeTranslator(translator);
+    if (!language.isEmpty() && translator->load(QStringLiteral("qtbase_") + language,
+                                                QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
 }
 
 QString displayText(QString text) {

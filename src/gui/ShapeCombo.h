@@ -6,7 +6,7 @@ namespace modulino {
 
 // The drop-down shape list. It shows a text of its own, also while no item is selected, and
 // drops typed characters, with its list open or closed, so its choice changes only by picking an
-// item.
+// item or stepping with the arrow keys.
 class ShapeCombo : public QComboBox {
     Q_OBJECT
 public:
@@ -14,6 +14,10 @@ public:
 
     void setShownText(const QString& text);
     const QString& shownText() const { return shown; }
+
+signals:
+    // Up or Down pressed while the list is closed (-1 up, +1 down): the window chooses the item.
+    void stepped(int direction);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -18,7 +18,6 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QLabel>
-#include <QLayout>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
@@ -32,6 +31,7 @@ namespace modulino {
 namespace {
 
 constexpr QPoint FirstPlace{307, 117};
+constexpr QPoint HelpPlace{18, 296};
 
 struct CaptionTarget {
     const char* control;
@@ -148,16 +148,17 @@ TModulino::TModulino(UserDialogs* dialogs, QWidget* parent)
     , core(dialogs ? *dialogs : *ownDialogs) {
     setObjectName(QStringLiteral("Modulino"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
     setFont(windowFont());
     setWindowIcon(QIcon(QStringLiteral(":/modulino.svg")));
     installAccessibility();
     core.FormCreate(QDir::currentPath());
+    speakInDialogs(core.state.texts.QtLanguage);
     linkToView();
 
     client = new QWidget(this);
-    client->setFixedSize(ClientSize);
+    client->setMinimumSize(ClientSize);
     setCentralWidget(client);
     buildHeader();
     buildEditingRow();
@@ -171,7 +172,7 @@ TModulino::TModulino(UserDialogs* dialogs, QWidget* parent)
     applyCaptions();
     refresh();
 
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    resize(minimumSizeHint());
     move(FirstPlace);
     qApp->installEventFilter(this);
 #if QT_CONFIG(sessionmanager)
@@ -259,6 +260,12 @@ void TModulino::buildEditingRow() {
     Tvar->setAccessibleName(QStringLiteral("shape"));
     connect(Tvar, &QComboBox::activated, this,
             [this](int index) { run([this, index] { core.group.TvarChange(index); }); });
+    connect(Tvar, &ShapeCombo::stepped, this, [this](int direction) {
+        run([this, direction] {
+            if (const int index = core.editing.shapeAfterStep(direction); index >= 0)
+                core.group.TvarChange(index);
+        });
+    });
 
     static constexpr const char* names[] = {"UDrx", "UDry", "UDrz", "UDx", "UDy", "UDz"};
     static constexpr int lefts[] = {192, 224, 256, 292, 324, 356};
@@ -283,7 +290,8 @@ void TModulino::buildEditingRow() {
 }
 
 void TModulino::buildTable() {
-    SGDilky = new PieceTableView(core.state.SGDilky, core.state.upDowns, client);
+    SGDilky = new PieceTableView(core.state.SGDilky, core.state.upDowns, core.state.texts.notices,
+                                 client);
     SGDilky->setObjectName(QStringLiteral("SGDilky"));
     SGDilky->move(16, 88);
     SGDilky->setAccessibleName(QStringLiteral("pieces"));
@@ -338,7 +346,7 @@ void TModulino::buildHelpPanel() {
     PHelp->setObjectName(QStringLiteral("PHelp"));
     PHelp->setFrameStyle(QFrame::Panel | QFrame::Raised);
     PHelp->setAutoFillBackground(true);
-    PHelp->setGeometry(18, 296, 449, 193);
+    PHelp->setGeometry(QRect(HelpPlace, QSize(449, 193)));
 
     label(PHelp, "Label8", 8, 8)->setFont(pixelFont(font(), 16));
     label(PHelp, "Label3", 8, 32);
@@ -566,6 +574,15 @@ void TModulino::keepMenuBarHeight() {
     menuBar()->removeAction(&probe);
 }
 
+// The table takes the height the window has beyond its first size, in more rows; its columns
+// keep their widths. The help panel keeps to the table's lower part, every other control to its
+// place beside the table's top.
+void TModulino::fitToClientArea() {
+    const int extraHeight = std::max(0, client->height() - ClientSize.height());
+    SGDilky->setFixedHeight(PieceTableView::Height + extraHeight);
+    PHelp->move(HelpPlace + QPoint(0, extraHeight));
+}
+
 // Labels and swatches lie beneath the windowed controls; overlapping windowed controls stack
 // from the table up.
 void TModulino::stackControls() {
@@ -698,6 +715,8 @@ void TModulino::commitData(QSessionManager& manager) {
 // While the table has the focus every wheel event in the window is the table's; the table
 // itself never scrolls by the wheel.
 bool TModulino::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == client && event->type() == QEvent::Resize)
+        fitToClientArea();
     if (event->type() == QEvent::Wheel && watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);
         if (widget->window() == this) {

@@ -29,6 +29,7 @@ class ViewLinkServer;
 class TModulino : public QMainWindow {
     Q_OBJECT
 public:
+    // The client area at the start, and the least it may shrink to.
     static constexpr QSize ClientSize{682, 505};
 
     // With `dialogs` the core asks its questions there (tests); otherwise through real dialogs.
@@ -65,6 +66,7 @@ private:
     void buildMenu();
     void keepMenuBarHeight();
     void stackControls();
+    void fitToClientArea();
     void applyCaptions();
     void refreshOptions();
     void linkToView();

@@ -1,5 +1,6 @@
 #include "TestEditor.h"
 
+#include <QFile>
 #include <QTest>
 
 using namespace modulino;
@@ -33,13 +34,78 @@ class TestHistory : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { qputenv("XDG_STATE_HOME", state.path().toUtf8()); }
+    void sceneIsUnsavedExactlyWhileItDiffers_data();
+    void sceneIsUnsavedExactlyWhileItDiffers();
     void everyKindOfStep_data();
     void everyKindOfStep();
     void clicksOnOneCellMerge();
     void savedPointFollowsUndo();
     void newAndOpenStartAFreshHistory();
     void undoShowsTheAffectedPiece();
+
+private:
+    QTemporaryDir state; // where the recovery copies go
 };
+
+void TestHistory::sceneIsUnsavedExactlyWhileItDiffers_data() {
+    QTest::addColumn<Edit>("edit");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("click on a row")
+        << Edit([](TestEditor& t) { t.editor.editing.selectRow(1); }) << true;
+    QTest::newRow("click on the current row")
+        << Edit([](TestEditor& t) { t.editor.editing.selectRow(2); }) << true;
+    QTest::newRow("selection") << Edit([](TestEditor& t) {
+        t.editor.selection.SGDilkyToggleRow(3);
+        t.editor.selection.VybratVse1Click();
+    }) << true;
+    QTest::newRow("copy") << Edit([](TestEditor& t) {
+        t.editor.selection.VybratVse1Click();
+        QVERIFY(!t.editor.transfer.Kopirovat1Click().isEmpty());
+    }) << true;
+    QTest::newRow("undo back to the saved state") << Edit([](TestEditor& t) {
+        t.editor.editing.PridejClick();
+        t.editor.editing.pressUpDown(UpDownId::UDx, +1);
+        t.editor.undoRedo.ZpetClick();
+        t.editor.undoRedo.ZpetClick();
+    }) << true;
+    QTest::newRow("arrow up and back down") << Edit([](TestEditor& t) {
+        t.editor.editing.pressUpDown(UpDownId::UDx, +1);
+        t.editor.editing.pressUpDown(UpDownId::UDx, -1);
+    }) << true;
+    QTest::newRow("a shape the check renames back") << Edit([](TestEditor& t) {
+        t.editor.editing.TvarChange(0); // kvádr of unequal sizes stays kvádr
+    }) << true;
+    QTest::newRow("the convention in force again")
+        << Edit([](TestEditor& t) { t.editor.panels.ImXYZClick(0); }) << true;
+    QTest::newRow("arrow click") << Edit([](TestEditor& t) {
+        t.editor.editing.pressUpDown(UpDownId::UDx, +1);
+    }) << false;
+    QTest::newRow("undo past the saved state")
+        << Edit([](TestEditor& t) { t.editor.undoRedo.ZpetClick(); }) << false;
+    QTest::newRow("click, then delete") << Edit([](TestEditor& t) {
+        t.editor.editing.selectRow(1);
+        t.editor.editing.DelClick();
+    }) << false;
+}
+
+// The scene counts as unsaved, and has a recovery copy, exactly while it differs from the one
+// last saved; what only looks at it or undoes back to it keeps it saved.
+void TestHistory::sceneIsUnsavedExactlyWhileItDiffers() {
+    QFETCH(Edit, edit);
+    QFETCH(bool, saved);
+    TestEditor t;
+    threePieces(t);
+    t.editor.editing.pressUpDown(UpDownId::UDz, +1); // a step before the save, to undo past it
+    t.editor.editing.selectRow(2);
+    t.s.markSaved();
+    const SceneSnapshot before(t.s);
+    edit(t);
+    QCOMPARE(t.s.SceneSaved, saved);
+    QCOMPARE(SceneSnapshot(t.s) == before, saved);
+    t.editor.recovery.writeNow();
+    QCOMPARE(QFile::exists(t.editor.recovery.scenePath()), !saved);
+}
 
 void TestHistory::everyKindOfStep_data() {
     QTest::addColumn<Edit>("edit");

@@ -120,7 +120,7 @@ void OptionPanelsTest::conventionPanel() {
     QCOMPARE(letters.front, front);
     QVERIFY(!t.s.polohaVisible);
     QVERIFY(t.s.Image3HintOn);
-    QVERIFY(!t.s.SceneSaved); // also when the same convention is chosen again
+    QCOMPARE(t.s.SceneSaved, tag == 0); // the convention in force again changes nothing
 }
 
 void OptionPanelsTest::pointingPreviewsConvention() {

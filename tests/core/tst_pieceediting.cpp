@@ -63,7 +63,8 @@ private slots:
     void upDownWithEmptyTable();
     void vyzva_data();
     void vyzva();
-    void vyzvaKeepsWarningWhileListIsStale();
+    void shapeListFollowsTheCell_data();
+    void shapeListFollowsTheCell();
     void shapeListWritesCell();
     void controlsFlag();
     void swatches();
@@ -175,11 +176,11 @@ void PieceEditingTest::deleteOnEmptyTable() {
     TestEditor t;
     t.editor.editing.PridejClick();
     t.editor.editing.DelClick();
-    t.s.SceneSaved = true;
+    t.s.markSaved();
     t.editor.editing.DelClick();
     QVERIFY(t.s.SGDilky.isEmpty());
     QVERIFY(!t.s.SGDilky.wholeRowSelect());
-    QVERIFY(!t.s.SceneSaved);
+    QVERIFY(t.s.SceneSaved); // nothing was deleted
 }
 
 void PieceEditingTest::selectionLoadsControls() {
@@ -198,14 +199,13 @@ void PieceEditingTest::selectionLoadsControls() {
     QCOMPARE(t.s.Tvar.text, "jehlan");
     QVERIFY(!t.s.CBovl);
     QCOMPARE(t.cell(Col::ControlsColumn, 1), "NE");
-    QVERIFY(!t.s.SceneSaved);
+    QVERIFY(t.s.SceneSaved); // a selection changes nothing in the scene
 
-    // Selecting the current row again reloads it and clears SceneSaved as well.
-    t.s.SceneSaved = true;
+    // Selecting the current row again reloads it.
     t.s.upDown(UpDownId::UDx).setPosition(0);
     t.editor.editing.selectRow(1);
     QCOMPARE(t.s.upDown(UpDownId::UDx).position, -30);
-    QVERIFY(!t.s.SceneSaved);
+    QVERIFY(t.s.SceneSaved);
 }
 
 void PieceEditingTest::selectionOfBadCells_data() {
@@ -427,20 +427,43 @@ void PieceEditingTest::vyzva() {
     QCOMPARE(t.s.varovani, warning < 0 ? QString() : t.s.texts.ShapeTexts[warning]);
 }
 
-void PieceEditingTest::vyzvaKeepsWarningWhileListIsStale() {
+void PieceEditingTest::shapeListFollowsTheCell_data() {
+    QTest::addColumn<Edit>("edit");
+    QTest::addColumn<QString>("shape");
+    QTest::addColumn<int>("warning"); // ShapeTexts index, -1 for none
+    QTest::newRow("kvádr chosen for a cube stays krychle")
+        << Edit([](TestEditor& t) { t.editor.editing.TvarChange(1); }) << "krychle" << 0;
+    QTest::newRow("an arrow makes a kvádr")
+        << Edit([](TestEditor& t) { t.editor.editing.pressUpDown(UpDownId::UDrx, +1); }) << "kvádr"
+        << 4;
+    QTest::newRow("typed sizes make a kvádr") << Edit([](TestEditor& t) {
+        t.editor.editing.SGDilkySetEditText(Col::RxColumn, 1, u"2");
+        t.editor.editing.SGDilkySetEditText(Col::RyColumn, 1, u"3");
+    }) << "kvádr" << -1;
+    QTest::newRow("equal sizes make it krychle again") << Edit([](TestEditor& t) {
+        t.editor.editing.pressUpDown(UpDownId::UDrx, +1);
+        t.editor.editing.pressUpDown(UpDownId::UDry, +1);
+        t.editor.editing.pressUpDown(UpDownId::UDrz, +1);
+    }) << "krychle" << 0;
+    QTest::newRow("a wheel notch makes a kvádr") << Edit([](TestEditor& t) {
+        t.s.MouseColumn = Col::RzColumn;
+        t.editor.wheel.SGDilkyMouseWheelUp({});
+    }) << "kvádr" << 4;
+}
+
+// Whatever the shape check makes of the current piece, the shape list shows the row's shape, and
+// a kvádr that was a krychle does not warn again at the next size.
+void PieceEditingTest::shapeListFollowsTheCell() {
+    QFETCH(Edit, edit);
+    QFETCH(QString, shape);
+    QFETCH(int, warning);
     TestEditor t;
-    t.editor.editing.PridejClick(); // krychle, 10 10 10
-    t.editor.editing.pressUpDown(UpDownId::UDrx, +1);
-    QCOMPARE(t.cell(Col::RxColumn, 1), "1.1");
-    QCOMPARE(t.cell(Col::ShapeColumn, 1), "kvádr");
-    QCOMPARE(t.s.varovani, t.s.texts.ShapeTexts[4]);
-    QCOMPARE(t.s.Tvar.selected, 0); // the list still shows krychle
-    t.editor.editing.pressUpDown(UpDownId::UDry, +1);
-    QCOMPARE(t.s.varovani, t.s.texts.ShapeTexts[4]);
-    // Back to equal sizes: the cell says kvádr, so it turns into krychle again.
-    t.editor.editing.pressUpDown(UpDownId::UDrz, +1);
-    QCOMPARE(t.cell(Col::ShapeColumn, 1), "krychle");
-    QCOMPARE(t.s.varovani, t.s.texts.ShapeTexts[0]);
+    t.editor.editing.PridejClick(); // krychle, 1.0 x 1.0 x 1.0
+    edit(t);
+    QCOMPARE(t.cell(Col::ShapeColumn, 1), shape);
+    QCOMPARE(t.s.Tvar.text, shape);
+    QCOMPARE(t.s.Tvar.selected, int(t.s.Tvar.items.indexOf(shape)));
+    QCOMPARE(t.s.varovani, warning < 0 ? QString() : t.s.texts.ShapeTexts[warning]);
 }
 
 void PieceEditingTest::shapeListWritesCell() {
@@ -520,7 +543,7 @@ void PieceEditingTest::everyEditClearsSceneSaved_data() {
         t.s.MouseColumn = Col::XColumn;
         t.editor.wheel.SGDilkyMouseWheelUp({});
     }) << true;
-    QTest::newRow("select") << Edit([](TestEditor& t) { t.editor.editing.selectRow(1); }) << true;
+    QTest::newRow("select") << Edit([](TestEditor& t) { t.editor.editing.selectRow(1); }) << false;
     QTest::newRow("pointer") << Edit([](TestEditor& t) { t.editor.editing.SGDilkyMouseMove(100); })
                              << false;
     QTest::newRow("colour cancelled") << Edit([](TestEditor& t) {
@@ -538,7 +561,7 @@ void PieceEditingTest::everyEditClearsSceneSaved() {
     QFETCH(bool, unsaved);
     TestEditor t;
     t.editor.editing.PridejClick();
-    t.s.SceneSaved = true;
+    t.s.markSaved();
     edit(t);
     QCOMPARE(t.s.SceneSaved, !unsaved);
     QVERIFY(t.dialogs.allAnswered());

@@ -111,8 +111,8 @@ void TestSceneTruth::undoShowsOnePiece() {
     QCOMPARE(t.cell(Col::YColumn, 1), QStringLiteral("0"));
 }
 
-// Two wheel notches over the shape column: krychle, kvádr turned back into krychle by the check
-// (one step writes the cell twice), then válec merged into that step.
+// Three wheel notches over the shape column, merged into one step that writes the cell three
+// times: krychle to válec (passing over kvádr), kužel and válec again.
 void TestSceneTruth::mergedStepRedoesItsEnd() {
     TestEditor t;
     const QString path = t.folder.filePath(QStringLiteral("notches.wrl"));
@@ -120,6 +120,8 @@ void TestSceneTruth::mergedStepRedoesItsEnd() {
     t.s.MouseColumn = Col::ShapeColumn;
     t.editor.wheel.SGDilkyMouseWheelUp({});
     t.editor.wheel.SGDilkyMouseWheelUp({});
+    t.editor.wheel.SGDilkyMouseWheelDown({});
+    QCOMPARE(t.s.history.stepCount(), 2);
     QCOMPARE(t.cell(Col::ShapeColumn, 1), t.s.texts.shapeName(2));
     saveAs(t, path);
     t.editor.undoRedo.ZpetClick();
@@ -136,12 +138,13 @@ void TestSceneTruth::openTakesTheFileAsItIs_data() {
         << Action([](TestEditor& t) { t.s.OverColourColumn = true; });
     QTest::newRow("hide-controls box ticked")
         << Action([](TestEditor& t) { t.editor.editing.CBSkrytClick(true); });
-    // The list still shows kvádr after the check turned the cell back into krychle: one arrow
-    // click then leaves a krychle of unequal sizes in the file.
+    // A krychle of unequal sizes, as another program may write one.
     QTest::newRow("krychle of unequal sizes in the file") << Action([](TestEditor& t) {
-        t.editor.editing.TvarChange(1);
         t.editor.editing.pressUpDown(UpDownId::UDrx, +1);
-        QCOMPARE(t.cell(Col::ShapeColumn, 2), t.s.texts.shapeName(0));
+        {
+            const History::Step step(t.s.history);
+            t.s.SGDilky.setCell(Col::ShapeColumn, 2, t.s.texts.ShapeTexts[7]);
+        }
         t.dialogs.saveAnswers << t.s.fileName;
         t.editor.commands.Uloitjako1Click();
     });

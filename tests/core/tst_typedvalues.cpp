@@ -1,5 +1,6 @@
 #include "TestEditor.h"
 #include "scene/Numbers.h"
+#include "scene/TypedValue.h"
 
 #include <QTest>
 
@@ -63,6 +64,36 @@ private slots:
         QCOMPARE(t.cell(column, 1), cell);
         QCOMPARE(TenthsText(t.s.upDowns[std::size_t(column - Col::RxColumn)].position, 3), cell);
         QVERIFY(!t.editor.editing.SGDilkySetEditText(column, 2, text)); // not the current piece
+    }
+
+    void typedProblem_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("problem");
+        QTest::addColumn<QString>("hint");
+        const QString range = QStringLiteral("-20.0 … 20.0");
+        const QString decimals = QStringLiteral("Nejvýše jedno desetinné místo.");
+        const auto row = [](const char* text, TypedProblem problem, const QString& hint) {
+            QTest::newRow(text) << QString::fromUtf8(text) << int(problem) << hint;
+        };
+        row("7.3", TypedProblem::None, range);
+        row("7.35", TypedProblem::TooManyDecimals, decimals);
+        row("-0,125", TypedProblem::TooManyDecimals, decimals);
+        row(",05", TypedProblem::TooManyDecimals, decimals);
+        row("99.99", TypedProblem::TooManyDecimals, decimals);
+        row("20.1", TypedProblem::OutOfRange, range);
+        row("7.", TypedProblem::NotANumber, range);
+        row("1e1", TypedProblem::NotANumber, range);
+        row("", TypedProblem::NotANumber, range);
+    }
+
+    // The hint names the range unless the value has too many decimals, wherever it lies.
+    void typedProblem() {
+        QFETCH(QString, text);
+        QFETCH(int, problem);
+        QFETCH(QString, hint);
+        const UpDown position{-200, 200, 0};
+        QCOMPARE(int(modulino::typedProblem(text, position)), problem);
+        QCOMPARE(typedHint(text, position, Notices()), hint);
     }
 
     // The copy is the current piece's twelve cells, selected without the colour dialog.

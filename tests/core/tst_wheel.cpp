@@ -82,13 +82,22 @@ void WheelTest::shapeSteps() {
     QCOMPARE(t.s.Tvar.selected, 6);
     QCOMPARE(t.cell(Col::ShapeColumn, 1), "trojboký hranol");
 
-    // From no selection a notch up takes the first item; a notch down writes the shown text.
+    // From no selection a notch down writes the shown text, which the list then shows; a notch
+    // up takes the first item.
     t.s.Tvar.selected = -1;
     t.s.Tvar.text = QStringLiteral("kužel");
     t.editor.wheel.SGDilkyMouseWheelDown({});
     QCOMPARE(t.cell(Col::ShapeColumn, 1), "kužel");
+    QCOMPARE(t.s.Tvar.selected, 3);
+    t.s.Tvar.selected = -1;
     t.editor.wheel.SGDilkyMouseWheelUp({});
     QCOMPARE(t.s.Tvar.selected, 0);
+    QCOMPARE(t.cell(Col::ShapeColumn, 1), "krychle");
+
+    // The notches pass over kvádr while the sizes are equal: the check would name it krychle.
+    t.editor.wheel.SGDilkyMouseWheelUp({});
+    QCOMPARE(t.cell(Col::ShapeColumn, 1), "válec");
+    t.editor.wheel.SGDilkyMouseWheelDown({});
     QCOMPARE(t.cell(Col::ShapeColumn, 1), "krychle");
 
     // The shape check runs after the step: a cube with unequal sizes becomes a cuboid.

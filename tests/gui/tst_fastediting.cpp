@@ -102,6 +102,37 @@ private slots:
         }
     }
 
+    void tooltipNamesWhatIsWrong_data() {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("tooltip");
+        const QString decimals = Notices().TooManyDecimals;
+        QTest::newRow("7.35") << int(Col::XColumn) << "7.35" << decimals;
+        QTest::newRow("0,05") << int(Col::RxColumn) << "0,05" << decimals;
+        QTest::newRow("25.55") << int(Col::ZColumn) << "25.55" << decimals;
+        QTest::newRow("25") << int(Col::ZColumn) << "25"
+                            << "-20.0 … 20.0";
+        QTest::newRow("7.3") << int(Col::XColumn) << "7.3"
+                             << "-20.0 … 20.0";
+        QTest::newRow("x") << int(Col::RyColumn) << "x"
+                           << "0.1 … 10.0";
+    }
+
+    // The marked value's tooltip says why it is not taken.
+    void tooltipNamesWhatIsWrong() {
+        QFETCH(int, column);
+        QFETCH(QString, text);
+        QFETCH(QString, tooltip);
+        TwoPieces f;
+        QVERIFY(f.active);
+        QTest::mouseDClick(f.table->viewport(), Qt::LeftButton, {}, f.cellCentre(column, 1));
+        QVERIFY(f.typingAt(column, 1));
+        QTest::keyClicks(f.editor(), text);
+        QCOMPARE(f.editor()->toolTip(), tooltip);
+        QTest::keyClick(f.editor(), Qt::Key_Backspace); // one decimal fewer: the range again
+        QVERIFY(f.editor()->toolTip().contains(QStringLiteral(" … ")));
+    }
+
     void duplicateFromAnywhere_data() {
         QTest::addColumn<QString>("focus"); // empty: a value being typed in the cell editor
         QTest::newRow("table") << "SGDilky";

@@ -7,10 +7,12 @@
 #include <QAbstractItemModelTester>
 #include <QAbstractItemView>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -22,9 +24,13 @@ class TestMainWindow : public QObject {
     Q_OBJECT
 
 private slots:
-    void windowHasItsFixedClientArea();
+    void windowStartsAtItsClientArea();
     void controlsStandAtTheirPlaces_data();
     void controlsStandAtTheirPlaces();
+    void tableTakesTheRoomOfAGrownWindow_data();
+    void tableTakesTheRoomOfAGrownWindow();
+    void qtDialogsSpeakTheInterfaceLanguage_data();
+    void qtDialogsSpeakTheInterfaceLanguage();
     void tableHasItsColumnsAndHeader();
     void tableGrowsByItsScrollBar();
     void shortCutsActWhereverTheFocusIs_data();
@@ -50,12 +56,12 @@ private slots:
     void largeBatchArrivesAsOneReset();
 };
 
-void TestMainWindow::windowHasItsFixedClientArea() {
+void TestMainWindow::windowStartsAtItsClientArea() {
     WindowFixture f;
     QCOMPARE(f.window->centralWidget()->size(), QSize(682, 505));
-    QCOMPARE(f.window->minimumSize(), f.window->maximumSize());
+    QCOMPARE(f.window->minimumSizeHint(), f.window->size()); // the least it shrinks to
     QCOMPARE(f.window->height(), f.window->menuBar()->height() + 505);
-    QVERIFY(!f.window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    QVERIFY(f.window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     QVERIFY(f.window->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
     QCOMPARE(f.window->windowTitle(), QStringLiteral("Modulino"));
     QCOMPARE(f.window->font().pixelSize(), 13);
@@ -88,6 +94,78 @@ void TestMainWindow::controlsStandAtTheirPlaces() {
     const auto* control = f.window->findChild<QWidget*>(name);
     QVERIFY(control);
     QCOMPARE(control->geometry(), place);
+}
+
+void TestMainWindow::tableTakesTheRoomOfAGrownWindow_data() {
+    QTest::addColumn<QSize>("growth"); // QSize(): maximised
+    QTest::newRow("taller") << QSize(0, 300);
+    QTest::newRow("wider") << QSize(300, 0);
+    QTest::newRow("both") << QSize(200, 150);
+    QTest::newRow("maximised") << QSize();
+    QTest::newRow("smaller than at the start") << QSize(-100, -100);
+}
+
+// The table grows downwards with its columns as they were; the help panel stays over its lower
+// part, every other control where it stood beside it. The window never gets smaller than at first.
+void TestMainWindow::tableTakesTheRoomOfAGrownWindow() {
+    QFETCH(QSize, growth);
+    WindowFixture f;
+    QWidget* client = f.window->centralWidget();
+    const auto places = [client] {
+        QHash<const QWidget*, QRect> geometry;
+        for (const QWidget* control : client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            geometry.insert(control, control->geometry());
+        return geometry;
+    };
+    auto* table = f.child<PieceTableView>("SGDilky");
+    for (int i = 0; i < 40; ++i)
+        f.addPiece();
+    const QHash<const QWidget*, QRect> before = places();
+    const int viewportHeight = table->viewport()->height();
+    if (growth != QSize()) {
+        f.window->resize(f.window->size() + growth);
+        QTRY_COMPARE(client->size(), QSize(682, 505) + growth.expandedTo(QSize(0, 0)));
+    } else {
+        f.window->showMaximized();
+        QTRY_VERIFY(f.window->isMaximized());
+        QTRY_VERIFY(client->height() > 505);
+    }
+    const int taller = client->height() - 505;
+
+    const QHash<const QWidget*, QRect> after = places();
+    for (auto control = before.cbegin(); control != before.cend(); ++control) {
+        QRect expected = control.value();
+        if (control.key() == table)
+            expected.setHeight(expected.height() + taller);
+        else if (control.key() == f.child("PHelp"))
+            expected.translate(0, taller);
+        QCOMPARE(after.value(control.key()), expected);
+    }
+    QCOMPARE(table->viewport()->height(), viewportHeight + taller); // more rows
+    QCOMPARE(table->viewport()->width(), 448);
+    QCOMPARE(table->columnWidth(PieceTable::ShapeColumn), 118);
+}
+
+void TestMainWindow::qtDialogsSpeakTheInterfaceLanguage_data() {
+    QTest::addColumn<QString>("langFile"); // empty: none
+    QTest::addColumn<QStringList>("yesNoTitle");
+    QTest::newRow("Czech by default") << QString() << QStringList{"Ano", "Ne", "Vybrat barvu"};
+    QTest::newRow("English file") << QStringLiteral(MODULINO_SOURCE_DIR "/lang/en/lang.txt")
+                                  << QStringList{"Yes", "No", "Select Color"};
+    QTest::newRow("Czech file") << QStringLiteral(MODULINO_SOURCE_DIR "/lang/cs/lang.txt")
+                                << QStringList{"Ano", "Ne", "Vybrat barvu"};
+}
+
+// Qt's own boxes and dialogs speak the language of the window's texts.
+void TestMainWindow::qtDialogsSpeakTheInterfaceLanguage() {
+    QFETCH(QString, langFile);
+    QFETCH(QStringList, yesNoTitle);
+    WindowFixture f(langFile);
+    QMessageBox box(QMessageBox::Question, QString(), QStringLiteral("?"),
+                    QMessageBox::Yes | QMessageBox::No, f.window.get());
+    QCOMPARE(box.button(QMessageBox::Yes)->text().remove(QLatin1Char('&')), yesNoTitle[0]);
+    QCOMPARE(box.button(QMessageBox::No)->text().remove(QLatin1Char('&')), yesNoTitle[1]);
+    QCOMPARE(QColorDialog().windowTitle(), yesNoTitle[2]);
 }
 
 void TestMainWindow::tableHasItsColumnsAndHeader() {
@@ -276,26 +354,29 @@ void TestMainWindow::clickOnTheCurrentRowSelectsItAgain() {
     WindowFixture f;
     auto* table = f.child<PieceTableView>("SGDilky");
     f.addPiece();
-    f.state().SceneSaved = true;
+    f.state().markSaved();
+    UpDown& x = f.state().upDown(UpDownId::UDx);
+    x.setPosition(50); // the controls no longer show the row
     QWidget* client = table->viewport();
     const QPoint onRow(200, table->rowViewportPosition(0) + 10);
     movePointer(client, onRow);
     QTest::mouseClick(client, Qt::LeftButton, {}, onRow);
-    QVERIFY(!f.state().SceneSaved);
+    QCOMPARE(x.position, 0);
+    QVERIFY(f.state().SceneSaved); // a click changes nothing in the scene
 
-    f.state().SceneSaved = true;
+    x.setPosition(50);
     QTest::mouseClick(client, Qt::RightButton, {}, onRow);
-    QVERIFY(f.state().SceneSaved); // only the left button selects
+    QCOMPARE(x.position, 50); // only the left button selects
     const QPoint belowTheRows(200, table->rowViewportPosition(0) + 100);
     QTest::mouseClick(client, Qt::LeftButton, {}, belowTheRows);
-    QVERIFY(f.state().SceneSaved);
+    QCOMPARE(x.position, 50);
 }
 
 void TestMainWindow::headerRowIsSelectableOnlyWhileEmpty() {
     WindowFixture f;
     auto* header = f.child<PieceTableView>("SGDilky")->horizontalHeader()->viewport();
     QTest::mouseClick(header, Qt::LeftButton, {}, {100, 10});
-    QVERIFY(!f.state().SceneSaved);
+    QVERIFY(f.state().SceneSaved);
     QCOMPARE(f.state().upDown(UpDownId::UDrx).position, 1); // row 0 sets the sizes to 0
 
     f.addPiece();
@@ -417,11 +498,15 @@ void TestMainWindow::typedCharactersLeaveTheShapeList() {
     QCOMPARE(shapes->currentIndex(), 0);
     QCOMPARE(f.cell(PieceTable::ShapeColumn, 1), QStringLiteral("krychle"));
 
-    QTest::keyClick(shapes, Qt::Key_Down); // choosing with the arrow keys still works
-    QCOMPARE(f.state().Tvar.selected, 1);
-    QCOMPARE(f.cell(PieceTable::ShapeColumn, 1), QStringLiteral("krychle")); // kvádr of equal sizes
-    QCOMPARE(f.child<QLabel>("varovani")->text(),
-             QStringLiteral("Vlivem změny rozměrů \nje tvar dílku krychle."));
+    // Choosing with the arrow keys still works; they pass over kvádr, which equal sizes would
+    // turn back into krychle at once.
+    QTest::keyClick(shapes, Qt::Key_Down);
+    QCOMPARE(f.state().Tvar.selected, 2);
+    QCOMPARE(shapes->currentIndex(), 2);
+    QCOMPARE(f.cell(PieceTable::ShapeColumn, 1), QStringLiteral("válec"));
+    QTest::keyClick(shapes, Qt::Key_Up);
+    QCOMPARE(f.cell(PieceTable::ShapeColumn, 1), QStringLiteral("krychle"));
+    QCOMPARE(shapes->currentIndex(), 0);
 }
 
 void TestMainWindow::shapeListShowsItsTextWithoutSelection() {

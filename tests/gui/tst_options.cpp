@@ -178,7 +178,7 @@ void TestOptions::axisPanelChoosesTheConvention() {
     click(f.window->findChild<QWidget*>(clicked));
     QCOMPARE(f.state().AxisOrder, order);
     QVERIFY(!panel->isVisible());
-    QVERIFY(!f.state().SceneSaved);
+    QCOMPARE(f.state().SceneSaved, order == 0); // the convention in force again changes nothing
     QCOMPARE(f.child("Image3")->toolTip(), QStringLiteral("Click"));
     const QString shown = f.child<QLabel>("lbUp")->text() + f.child<QLabel>("lbRight")->text() +
                           f.child<QLabel>("lbFront")->text();

@@ -27,19 +27,16 @@ void OptionPanels::Image1Click() {
     const History::Step step(s.history);
     s.BackCornerMode = true;
     s.prototyp = s.zalohan;
-    s.SceneSaved = false;
 }
 
 void OptionPanels::Image2Click() {
     const History::Step step(s.history);
     s.BackCornerMode = false;
     s.prototyp = s.zaloha;
-    s.SceneSaved = false;
 }
 
 void OptionPanels::lbBodClick() {
     const History::Step step(s.history);
-    s.SceneSaved = false;
     s.lbBodVisible = false;
     s.prototyp = s.BackCornerMode ? s.zalohan : s.zaloha;
 }
@@ -56,7 +53,6 @@ void OptionPanels::ImXYZClick(int tag) {
     chooseConvention(tag);
     s.polohaVisible = false;
     s.Image3HintOn = true;
-    s.SceneSaved = false;
 }
 
 void OptionPanels::ImYZXMouseMove(int tag) {

@@ -13,7 +13,7 @@ namespace {
 
 constexpr int LineCount = 72;
 // Lines after those: a file without them, or with them empty, keeps their built-in texts.
-constexpr int OptionalLineCount = 28;
+constexpr int OptionalLineCount = 30;
 constexpr char EndOfFile = 26; // Ctrl+Z
 
 // A file that is valid UTF-8 is read as UTF-8 (a byte-order mark at its start dropped); anything
@@ -104,6 +104,8 @@ std::array<QString*, LineCount + OptionalLineCount> lineTargets(EditorState& s) 
         &n.ArrayOffset, &n.ArrayClamped,                            // lines 95-96
         &c.Exportovat1, &n.Exporting, &n.ExportFailed,              // lines 97-99
         &n.ForeignLink,                                             // line 100
+        &n.TooManyDecimals,                                         // line 101
+        &s.texts.QtLanguage,                                        // line 102
     };
     // clang-format on
 }

@@ -38,6 +38,8 @@ struct Notices {
     QString PartsTotal = QStringLiteral("Celkem");
     QString PartsSaveCsv = QStringLiteral("Uložit jako CSV…");
     QString PartsSaveHtml = QStringLiteral("Uložit jako HTML…");
+    // A typed size or position with more decimals than the table takes.
+    QString TooManyDecimals = QStringLiteral("Nejvýše jedno desetinné místo.");
     bool operator==(const Notices&) const = default;
 };
 
@@ -49,6 +51,9 @@ struct TextTables {
     QString YesText;
     QString NoText;
     Notices notices;
+    // The language of Qt's own dialogs and buttons, as a locale name: "cs" loads Qt's Czech
+    // translations, a language without them (English) leaves Qt's own texts.
+    QString QtLanguage = QStringLiteral("cs");
 
     static TextTables builtIn();
 

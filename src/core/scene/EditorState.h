@@ -32,6 +32,8 @@ struct EditorState {
     int MouseColumn = 0;
     bool OverColourColumn = false;
 
+    // The scene is the one last opened or saved. Only the history clears it, when a step changes
+    // the scene, and sets it again when undo or redo return there; opening and saving set it.
     bool SceneSaved = true;
     int AxisOrder = 0;           // 0 xyz, 1 xzy, 2 yzx
     bool BackCornerMode = false; // the back-corner picture Image2 is shown instead of Image1

@@ -42,7 +42,6 @@ void GroupEditing::stepAll(UpDownId id, int delta) {
     const int column = upDownColumn(id);
     const History::Step step(s.history, MergeKey::cell(s.CurrentRow, column));
     const PieceTable::Batch batch(s.SGDilky);
-    s.SceneSaved = false;
     const std::vector<int> rows = s.SGDilky.selectedRows();
     for (int row : rows) {
         const auto value = heldValue(row, id);
@@ -109,9 +108,8 @@ void GroupEditing::wheelNotch(int direction, WheelEditing::Held held) {
     }
     const History::Step step(s.history, MergeKey::cell(s.CurrentRow, column));
     const PieceTable::Batch batch(s.SGDilky);
-    s.SceneSaved = false;
     if (column == PieceTable::ShapeColumn) {
-        s.Tvar.step(direction);
+        s.Tvar.select(editing.shapeAfterStep(direction));
         setAll(column, s.Tvar.text);
         checkShapes(s.SGDilky.selectedRows());
     } else {
@@ -130,7 +128,6 @@ bool GroupEditing::SGDilkySetEditText(int column, int row, QStringView text) {
         return false;
     const History::Step step(s.history);
     const PieceTable::Batch batch(s.SGDilky);
-    s.SceneSaved = false;
     s.upDown(id).setPosition(*tenths);
     setAll(column, TenthsText(*tenths, 3));
     if (isSizeUpDown(id))
@@ -181,7 +178,6 @@ void GroupEditing::DelClick() {
     PieceTable& table = s.SGDilky;
     const History::Step step(s.history);
     const PieceTable::Batch batch(table);
-    s.SceneSaved = false;
     const std::vector<int> rows = table.selectedRows();
     table.removeRows(rows);
     if (table.isEmpty()) {
@@ -197,7 +193,6 @@ void GroupEditing::appendSelected(std::vector<PieceRow> rows, std::size_t curren
     PieceTable& table = s.SGDilky;
     const History::Step step(s.history);
     const PieceTable::Batch batch(table);
-    s.SceneSaved = false;
     const int first = table.rowCount();
     for (PieceRow& row : rows)
         table.appendRow(std::move(row));

@@ -47,6 +47,23 @@ bool HistoryStep::tableOnlyCells() const {
         changes, [](const TableChange& c) { return std::holds_alternative<CellChanged>(c); });
 }
 
+// A cell may change more than once in a step (a shape the check renames back): its first text
+// before and its last text after decide.
+bool HistoryStep::changesNothing() const {
+    if (fieldsBefore != fieldsAfter || !tableOnlyCells())
+        return false;
+    QHash<std::pair<int, int>, std::pair<QString, QString>> cells;
+    for (const TableChange& change : changes) {
+        const auto& cell = std::get<CellChanged>(change);
+        auto texts = cells.find({cell.row, cell.column});
+        if (texts == cells.end())
+            texts = cells.insert({cell.row, cell.column}, {cell.before, QString()});
+        texts->second = cell.after;
+    }
+    return std::ranges::all_of(cells,
+                               [](const auto& texts) { return texts.first == texts.second; });
+}
+
 // Both steps only change cells: each later change continues the last change of its cell, so a
 // cell written twice in one step (a shape the check renamed) still ends with its last new text.
 void HistoryStep::mergeLater(HistoryStep&& later) {
@@ -103,7 +120,7 @@ void History::end() {
     HistoryStep step = std::move(open);
     open = {};
     step.fieldsAfter = sceneFields(s);
-    if (step.changes.empty() && step.fieldsAfter == step.fieldsBefore)
+    if (step.changesNothing())
         return;
     step.shownAfter = controlsShown(s);
     push(std::move(step));
@@ -119,11 +136,17 @@ void History::push(HistoryStep&& step) {
     mergeOpen = step.key.kind != MergeKey::Kind::None;
     if (merges) {
         steps.back().mergeLater(std::move(step));
+        // Arrow clicks up and back down again leave the scene as it was.
+        if (steps.back().changesNothing()) {
+            steps.pop_back();
+            --done;
+            mergeOpen = false;
+        }
     } else {
         steps.push_back(std::move(step));
         ++done;
     }
-    s.SceneSaved = false;
+    s.SceneSaved = done == saved;
 }
 
 void History::cellChanged(int row, int column, const QString& before, const QString& after) {

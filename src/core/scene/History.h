@@ -80,11 +80,15 @@ struct HistoryStep {
     ControlsShown shownBefore, shownAfter;
 
     bool tableOnlyCells() const;
+    // Every cell and field ends as it started.
+    bool changesNothing() const;
     void mergeLater(HistoryStep&& later);
 };
 
 // The undo history of one scene. The piece table reports every change to it while a step is open;
 // the scene fields and the controls are compared when the step closes. New and Open are its edges.
+// It alone decides SceneSaved between a save or an open and the next: the scene is saved exactly
+// while the steps in effect are those that were in effect then.
 // A handler records a step by opening a Step and changing the scene as usual (setCell, setRow,
 // appendRow, removeRow and the fields): nothing else is needed, and a step that changed nothing
 // is dropped. Every change to the piece rows must happen inside a Step or a Pause.

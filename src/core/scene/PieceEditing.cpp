@@ -24,7 +24,6 @@ PieceEditing::PieceEditing(EditorState& state, UserDialogs& dialogs)
 
 void PieceEditing::PridejClick() {
     const History::Step step(s.history);
-    s.SceneSaved = false;
     if (s.SGDilky.isEmpty()) {
         for (auto id : {UpDownId::UDrx, UpDownId::UDry, UpDownId::UDrz})
             s.upDown(id).setPosition(10);
@@ -50,7 +49,6 @@ void PieceEditing::PridejClick() {
 
 void PieceEditing::DelClick() {
     const History::Step step(s.history);
-    s.SceneSaved = false;
     PieceTable& table = s.SGDilky;
     if (table.isEmpty()) {
         table.setHeaderFixed(false);
@@ -78,7 +76,6 @@ void PieceEditing::Duplikovat1Click() {
     if (!table.isPieceRow(current))
         return;
     const History::Step step(s.history);
-    s.SceneSaved = false;
     const int r = table.rowCount();
     table.appendRow(table.row(current));
     // The copy is loaded as a selection loads it, without the colour dialog: it keeps its colour.
@@ -102,7 +99,6 @@ void PieceEditing::selectReadRow(int row) {
 void PieceEditing::SGDilkySelectCell(int /*column*/, int row) {
     const History::Step step(s.history);
     s.history.stopMerging();
-    s.SceneSaved = false;
     if (row < 1) {
         for (auto id : {UpDownId::UDrx, UpDownId::UDry, UpDownId::UDrz})
             s.upDown(id).setPosition(0);
@@ -141,12 +137,18 @@ void PieceEditing::loadRowIntoControls(int row) {
     if (ok) {
         tenths = read;
         s.Shape1 = Colour(*colour) & 0xffffff;
-        for (int k = 0; k < 7; ++k)
-            if (cells[PieceTable::ShapeColumn] == s.texts.shapeName(k))
-                s.Tvar.select(k);
+        showShapeOf(row);
     }
     for (int i = 0; i < 6; ++i)
         s.upDowns[std::size_t(i)].setPosition(tenths[std::size_t(i)]);
+}
+
+// A shape cell that names none of the seven shapes leaves the list as it was.
+void PieceEditing::showShapeOf(int row) {
+    const QString& shape = s.SGDilky.cell(PieceTable::ShapeColumn, row);
+    for (int k = 0; k < 7; ++k)
+        if (shape == s.texts.shapeName(k))
+            s.Tvar.select(k);
 }
 
 void PieceEditing::chooseColourOfRow(int row) {
@@ -154,7 +156,6 @@ void PieceEditing::chooseColourOfRow(int row) {
     if (!chosen)
         return;
     const Colour c = *chosen & 0xffffff;
-    s.SceneSaved = false;
     s.Shape1 = c;
     PieceRow cells = s.SGDilky.row(row);
     cells[PieceTable::ColourColumn] = colourText(c);
@@ -181,7 +182,6 @@ void PieceEditing::TvarChange(int index) {
     s.Tvar.select(index);
     if (s.SGDilky.currentRow() < 1 || !s.SGDilky.isPieceRow(s.CurrentRow))
         return;
-    s.SceneSaved = false;
     s.SGDilky.setCell(PieceTable::ShapeColumn, s.CurrentRow, s.Tvar.text);
     Vyzva();
 }
@@ -199,7 +199,6 @@ bool PieceEditing::pressUpDown(UpDownId id, int direction) {
 void PieceEditing::UDClick(UpDownId id) {
     if (s.SGDilky.isEmpty())
         return;
-    s.SceneSaved = false;
     if (s.SGDilky.isPieceRow(s.CurrentRow))
         s.SGDilky.setCell(upDownColumn(id), s.CurrentRow,
                           TenthsText(s.upDown(id).position, isSizeUpDown(id) ? 2 : 3));
@@ -216,7 +215,6 @@ bool PieceEditing::SGDilkySetEditText(int column, int row, QStringView text) {
     if (!tenths)
         return false;
     const History::Step step(s.history);
-    s.SceneSaved = false;
     s.upDown(id).setPosition(*tenths);
     s.SGDilky.setCell(column, row, TenthsText(*tenths, 3));
     if (isSizeUpDown(id))
@@ -235,7 +233,6 @@ void PieceEditing::setCBovl(bool ticked) {
 void PieceEditing::CBovlClick() {
     if (s.SGDilky.isEmpty() || !s.SGDilky.isPieceRow(s.CurrentRow))
         return;
-    s.SceneSaved = false;
     s.SGDilky.setCell(PieceTable::ControlsColumn, s.CurrentRow,
                       s.CBovl ? s.texts.YesText : s.texts.NoText);
 }
@@ -249,16 +246,26 @@ void PieceEditing::Shape1MouseDown() {
 
 void PieceEditing::Shape2MouseDown() {
     const History::Step step(s.history);
-    if (const auto chosen = dialogs.chooseColour(s.Shape2)) {
+    if (const auto chosen = dialogs.chooseColour(s.Shape2))
         s.Shape2 = *chosen & 0xffffff;
-        s.SceneSaved = false;
-    }
 }
 
 void PieceEditing::CBSkrytClick(bool ticked) {
     const History::Step step(s.history);
     s.CBSkryt = ticked;
-    s.SceneSaved = false;
+}
+
+int PieceEditing::shapeAfterStep(int direction) const {
+    const auto keeps = [this](int k) {
+        return checkKeepsShape(k, s.upDown(UpDownId::UDrx).position,
+                               s.upDown(UpDownId::UDry).position,
+                               s.upDown(UpDownId::UDrz).position);
+    };
+    ShapeList list = s.Tvar;
+    list.step(direction);
+    if (!keeps(list.selected))
+        list.step(direction);
+    return keeps(list.selected) ? list.selected : s.Tvar.selected;
 }
 
 void PieceEditing::Vyzva() {
@@ -270,6 +277,8 @@ void PieceEditing::Vyzva() {
         hasCell ? &table.cell(PieceTable::ShapeColumn, s.CurrentRow) : nullptr);
     if (verdict.rename && shapeCheckRenames)
         table.setCell(PieceTable::ShapeColumn, s.CurrentRow, *verdict.rename);
+    if (hasCell)
+        showShapeOf(s.CurrentRow);
     if (s.CurrentRow > 0)
         s.varovani = verdict.message;
 }

@@ -40,7 +40,12 @@ public:
     // The hide-controls box was clicked to this tick.
     void CBSkrytClick(bool ticked);
 
-    // The shape check after a shape or size change: may rename the shape, sets the warning.
+    // The item of the shape list one step up or down (the wheel, the arrow keys), passing over the
+    // shape the check would not keep for the current sizes, so that the steps never stick on it.
+    int shapeAfterStep(int direction) const;
+
+    // The shape check after a shape or size change: may rename the shape (and the shape list
+    // follows), sets the warning.
     void Vyzva();
 
     // Makes a row current the way the table does: the row becomes the table's current row and
@@ -53,6 +58,8 @@ public:
 private:
     void chooseColourOfRow(int row);
     void loadRowIntoControls(int row);
+    // The shape list shows the shape in the row's cell.
+    void showShapeOf(int row);
 
     EditorState& s;
     UserDialogs& dialogs;

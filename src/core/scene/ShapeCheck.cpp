@@ -34,4 +34,9 @@ ShapeVerdict checkShape(const TextTables& texts, int axisOrder, int rx, int ry, 
     return verdict;
 }
 
+bool checkKeepsShape(int k, int rx, int ry, int rz) {
+    const bool allEqual = rx == ry && rx == rz;
+    return !(allEqual && k == 1) && !(!allEqual && k == 0);
+}
+
 } // namespace modulino

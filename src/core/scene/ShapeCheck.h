@@ -19,4 +19,8 @@ struct ShapeVerdict {
 ShapeVerdict checkShape(const TextTables& texts, int axisOrder, int rx, int ry, int rz, int k,
                         const QString* cellShape);
 
+// Whether the check keeps shape k (-1 for none) for these sizes: it names a kvádr of equal sizes
+// krychle and a krychle of unequal sizes kvádr.
+bool checkKeepsShape(int k, int rx, int ry, int rz);
+
 } // namespace modulino

@@ -1,26 +1,60 @@
 #include "scene/TypedValue.h"
 
+#include "base/TextTables.h"
 #include "scene/Numbers.h"
 
 #include <QRegularExpression>
 
 namespace modulino {
 
-std::optional<int> typedTenths(QStringView text, const UpDown& range) {
-    static const QRegularExpression form(QStringLiteral("^[+-]?([0-9]+([.,][0-9])?|[.,][0-9])$"));
+namespace {
+
+constexpr int TypedDecimals = 1;
+
+struct ReadNumber {
+    TypedProblem problem = TypedProblem::None;
+    int tenths = 0;
+};
+
+ReadNumber readTyped(QStringView text, const UpDown& range) {
+    static const QRegularExpression form(
+        QStringLiteral("^[+-]?(?:[0-9]+(?:[.,]([0-9]+))?|[.,]([0-9]+))$"));
     const QString trimmed = text.trimmed().toString();
-    if (!form.match(trimmed).hasMatch())
-        return std::nullopt;
+    const QRegularExpressionMatch match = form.match(trimmed);
+    if (!match.hasMatch())
+        return {TypedProblem::NotANumber};
+    if (std::max(match.capturedLength(1), match.capturedLength(2)) > TypedDecimals)
+        return {TypedProblem::TooManyDecimals};
     QString number = trimmed;
     number.replace(QLatin1Char(','), QLatin1Char('.'));
     const auto tenths = tenthsOf(number);
-    if (!tenths || *tenths < range.min || *tenths > range.max)
+    if (!tenths)
+        return {TypedProblem::NotANumber};
+    if (*tenths < range.min || *tenths > range.max)
+        return {TypedProblem::OutOfRange};
+    return {TypedProblem::None, *tenths};
+}
+
+} // namespace
+
+std::optional<int> typedTenths(QStringView text, const UpDown& range) {
+    const ReadNumber read = readTyped(text, range);
+    if (read.problem != TypedProblem::None)
         return std::nullopt;
-    return tenths;
+    return read.tenths;
+}
+
+TypedProblem typedProblem(QStringView text, const UpDown& range) {
+    return readTyped(text, range).problem;
 }
 
 QString rangeText(const UpDown& range) {
     return TenthsText(range.min, 3) + QStringLiteral(" … ") + TenthsText(range.max, 3);
+}
+
+QString typedHint(QStringView text, const UpDown& range, const Notices& notices) {
+    return typedProblem(text, range) == TypedProblem::TooManyDecimals ? notices.TooManyDecimals
+                                                                      : rangeText(range);
 }
 
 } // namespace modulino

@@ -24,11 +24,8 @@ void WheelEditing::notch(int direction, Held held) {
     PieceTable& table = s.SGDilky;
     const bool hasCell = table.isPieceRow(row);
     const History::Step step(s.history, MergeKey::cell(row, column));
-    if (hasCell && column >= PieceTable::ShapeColumn && column <= PieceTable::ControlsColumn)
-        s.SceneSaved = false;
-
     if (column == PieceTable::ShapeColumn) {
-        s.Tvar.step(direction);
+        s.Tvar.select(editing.shapeAfterStep(direction));
         if (hasCell)
             table.setCell(column, row, s.Tvar.text);
         editing.Vyzva();
