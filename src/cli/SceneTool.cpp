@@ -3,6 +3,7 @@
 #include "Editor.h"
 #include "base/SceneFile.h"
 #include "base/StreamDialogs.h"
+#include "vrml/SceneReader.h"
 #include "vrml/SceneWriter.h"
 
 #include <cstdio>
@@ -70,9 +71,16 @@ int newScene(Editor& editor, bool backCorner) {
     return writeOut(editor.state.Final);
 }
 
+// Piece lines that a paste would refuse, as FILE:LINE: why, on standard error.
+void reportUnreadableLines(const QString& file) {
+    for (const LineFault& fault : pieceLineFaults(readWholeFile(file).bytes))
+        printError(QStringLiteral("%1:%2: %3").arg(file).arg(fault.line).arg(fault.reason));
+}
+
 int checkScene(Editor& editor, const QString& file) {
     if (const int code = open(editor, file); code != Success)
         return code;
+    reportUnreadableLines(file);
     return writeOut(pieceRows(editor.state.SGDilky));
 }
 

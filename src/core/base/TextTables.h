@@ -29,6 +29,13 @@ struct Notices {
     QString Exporting = QStringLiteral("Exportuji scénu…");
     // %1 the reason.
     QString ExportFailed = QStringLiteral("Export se nezdařil: %1");
+    // %1 the system's reason.
+    QString RecoveryNotWritten = QStringLiteral(
+        "Obnovovací kopii scény nelze zapsat: %1. Zkouším to znovu, dokud se to nepodaří.");
+    // %1 the number of pieces.
+    QString PiecesAppended = QStringLiteral("Přidáno dílků: %1.");
+    QString ArrayUnreadable =
+        QStringLiteral("Pole nelze vytvořit: hodnoty některého vybraného dílku nelze přečíst.");
     bool operator==(const Notices&) const = default;
 };
 

@@ -37,8 +37,15 @@ bool PieceTransfer::Vlozit1Click(const QString& text) {
         dialogs.message(s.texts.notices.NothingPasted);
         return false;
     }
-    group.appendPieces(std::move(*rows));
+    append(std::move(*rows));
     return true;
+}
+
+void PieceTransfer::append(std::vector<PieceRow> rows) {
+    const std::size_t count = rows.size();
+    group.appendPieces(std::move(rows));
+    if (count >= CountToldFrom)
+        dialogs.message(s.texts.notices.PiecesAppended.arg(count));
 }
 
 void PieceTransfer::Pripojit1Click() {
@@ -58,7 +65,7 @@ bool PieceTransfer::appendFile(const QString& path) {
         return false;
     }
     if (!rows->empty())
-        group.appendPieces(std::move(*rows));
+        append(std::move(*rows));
     return true;
 }
 

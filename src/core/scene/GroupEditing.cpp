@@ -251,9 +251,26 @@ bool GroupEditing::arrayClamps(const ArrayRequest& request) const {
     return clamped;
 }
 
+bool GroupEditing::selectionReadable() const {
+    const PieceTable& table = s.SGDilky;
+    const auto readable = [&](int row) {
+        const PieceRow& cells = table.row(row);
+        for (int column : {PieceTable::RxColumn, PieceTable::RyColumn, PieceTable::RzColumn,
+                           PieceTable::XColumn, PieceTable::YColumn, PieceTable::ZColumn,
+                           PieceTable::RedColumn, PieceTable::GreenColumn, PieceTable::BlueColumn})
+            if (!isPlainDecimal(cells[column]))
+                return false;
+        for (int k = 0; k < 7; ++k)
+            if (cells[PieceTable::ShapeColumn] == s.texts.shapeName(k))
+                return true;
+        return false;
+    };
+    return std::ranges::all_of(table.selectedRows(), readable);
+}
+
 bool GroupEditing::makeArray(const ArrayRequest& request) {
     const std::vector<int> rows = s.SGDilky.selectedRows();
-    if (rows.empty() || request.count < 1 || request.count > 100)
+    if (rows.empty() || request.count < 1 || request.count > 100 || !selectionReadable())
         return false;
     std::vector<PieceRow> copies;
     copies.reserve(rows.size() * std::size_t(request.count));
@@ -278,6 +295,8 @@ bool GroupEditing::makeArray(const ArrayRequest& request) {
 void GroupEditing::Pole1Click() {
     if (s.SGDilky.selectedCount() == 0)
         return;
+    if (!selectionReadable())
+        return dialogs.message(s.texts.notices.ArrayUnreadable);
     const auto request = dialogs.chooseArray(
         lastArray, s.texts.notices, [this](const ArrayRequest& r) { return arrayClamps(r); });
     if (!request)

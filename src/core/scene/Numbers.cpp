@@ -74,6 +74,13 @@ std::optional<double> parseNumber(QStringView text) {
     return value;
 }
 
+bool isPlainDecimal(QStringView text) {
+    const auto exponent = [](QChar c) {
+        return c == QLatin1Char('e') || c == QLatin1Char('E');
+    };
+    return std::ranges::none_of(text, exponent) && parseNumber(text).has_value();
+}
+
 std::optional<int> parseInteger(QStringView text) {
     qsizetype i = 0;
     const bool negative = i < text.size() && text[i] == QLatin1Char('-');

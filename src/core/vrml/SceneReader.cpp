@@ -181,6 +181,54 @@ private:
     RecentValues<Colour, QString> colours;
 };
 
+constexpr bool isControl(char c) {
+    return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
+}
+
+// A word of a line as a report shows it: its start when it is long.
+QString shown(QByteArrayView word) {
+    constexpr qsizetype Shown = 40;
+    return word.size() > Shown ? decode1250(word.first(Shown)) + QStringLiteral("…")
+                               : decode1250(word);
+}
+
+std::optional<QString> numberFault(QByteArrayView word) {
+    if (isPlainDecimal(decode1250(word)))
+        return std::nullopt;
+    return QStringLiteral("'%1' is not a plain finite decimal").arg(shown(word));
+}
+
+bool isShapeKeyword(QByteArrayView word) {
+    if (word.size() < 2 || !word.startsWith('"') || !word.endsWith('"'))
+        return false;
+    const QByteArrayView keyword = word.sliced(1, word.size() - 2);
+    return std::ranges::any_of(ShapeKeywords,
+                               [keyword](const char* k) { return keyword == QByteArrayView(k); });
+}
+
+// The words of a piece line as the writer makes it; an empty word is a value of the field before.
+constexpr const char* PieceLineWords[] = {
+    "Dilek", "{",  "velikost", "", "", "", "poloha",    "", "", "",
+    "tvar",  "\"", "povrch",   "", "", "", "ovltransp", "", "}"};
+
+// The words of a line apart by spaces, without the spaces and tabs at its ends.
+QList<QByteArrayView> wordsOf(QByteArrayView line) {
+    while (!line.isEmpty() && (line.front() == ' ' || line.front() == '\t'))
+        line = line.sliced(1);
+    while (!line.isEmpty() && (line.back() == ' ' || line.back() == '\t'))
+        line.chop(1);
+    QList<QByteArrayView> words;
+    for (qsizetype start = 0; start < line.size();) {
+        qsizetype end = line.indexOf(' ', start);
+        if (end < 0)
+            end = line.size();
+        if (end > start)
+            words.append(line.sliced(start, end - start));
+        start = end + 1;
+    }
+    return words;
+}
+
 // One piece line to one table row, or nothing when a colour value is not a number.
 std::optional<PieceRow> pieceRow(QByteArrayView line, CellTexts& cells, const TextTables& texts,
                                  unsigned axisOrder) {
@@ -263,9 +311,10 @@ struct ReadScene {
     std::optional<Colour> background;
 };
 
-// Every line from `from` on with "Dilek" as a piece row; nothing when one cannot be read.
+// Every line from `from` on with "Dilek" as a piece row; nothing when one cannot be read, or, when
+// `strict`, is refused by pieceLineFault.
 std::optional<std::vector<PieceRow>> pieceRows(const QList<QByteArrayView>& lines, qsizetype from,
-                                               const EditorState& s) {
+                                               const EditorState& s, bool strict) {
     const auto isPieceLine = [](QByteArrayView line) {
         return line.contains("Dilek");
     };
@@ -275,6 +324,8 @@ std::optional<std::vector<PieceRow>> pieceRows(const QList<QByteArrayView>& line
     for (qsizetype i = from; i < lines.size(); ++i) {
         if (!isPieceLine(lines[i]))
             continue;
+        if (strict && pieceLineFault(lines[i]))
+            return std::nullopt;
         auto row = pieceRow(lines[i], cells, s.texts, unsigned(s.AxisOrder));
         if (!row)
             return std::nullopt;
@@ -289,13 +340,14 @@ qsizetype firstPieceLine(const QList<QByteArrayView>& lines, qsizetype backgroun
     return blockEnd < 0 ? lines.size() : blockEnd + 1;
 }
 
-std::optional<ReadScene> parseScene(QByteArrayView bytes, const EditorState& s) {
+std::optional<ReadScene> parseScene(QByteArrayView bytes, const EditorState& s,
+                                    bool strict = false) {
     const QList<QByteArrayView> lines = splitLines(bytes);
     const qsizetype background = firstLineContaining(lines, "Background", 0);
     if (background < 0)
         return std::nullopt;
     const qsizetype firstPiece = firstPieceLine(lines, background);
-    auto rows = pieceRows(lines, firstPiece, s);
+    auto rows = pieceRows(lines, firstPiece, s, strict);
     if (!rows)
         return std::nullopt;
     ReadScene read;
@@ -334,8 +386,61 @@ PieceFields ParsePieceLine(QByteArrayView line) {
     return f;
 }
 
+std::optional<QString> pieceLineFault(QByteArrayView line) {
+    const auto control =
+        std::ranges::find_if(line, [](char c) { return isControl(c) && c != '\t'; });
+    if (control != line.end())
+        return QStringLiteral("control character 0x%1 at column %2")
+            .arg(static_cast<unsigned char>(*control), 2, 16, QLatin1Char('0'))
+            .arg(control - line.begin() + 1);
+    // Tabs at the ends are whitespace; one between the words would end a value early.
+    const QList<QByteArrayView> words = wordsOf(line);
+    if (std::ranges::any_of(words, [](QByteArrayView word) { return word.contains('\t'); }))
+        return QStringLiteral("a tab between its words");
+    const char* field = "";
+    qsizetype i = 0;
+    for (const char* expected : PieceLineWords) {
+        const QByteArrayView want(expected);
+        if (i == words.size())
+            return want.isEmpty()
+                       ? QStringLiteral("a %1 value is missing").arg(QLatin1StringView(field))
+                   : want == "\""
+                       ? QStringLiteral("the shape is missing")
+                       : QStringLiteral("'%1' is missing").arg(QLatin1StringView(expected));
+        const QByteArrayView word = words[i++];
+        if (want.isEmpty()) {
+            if (auto fault = numberFault(word))
+                return QStringLiteral("%1: %2").arg(QLatin1StringView(field), *fault);
+        } else if (want == "\"") {
+            if (!isShapeKeyword(word))
+                return QStringLiteral("unknown shape %1").arg(shown(word));
+        } else if (word != want) {
+            return QStringLiteral("'%1' where '%2' belongs")
+                .arg(shown(word), QString::fromLatin1(want));
+        } else {
+            field = expected;
+        }
+    }
+    if (i < words.size())
+        return QStringLiteral("'%1' after the closing '}'").arg(shown(words[i]));
+    return std::nullopt;
+}
+
+std::vector<LineFault> pieceLineFaults(QByteArrayView bytes) {
+    const QList<QByteArrayView> lines = splitLines(bytes);
+    const qsizetype background = firstLineContaining(lines, "Background", 0);
+    if (background < 0)
+        return {};
+    std::vector<LineFault> faults;
+    for (qsizetype i = firstPieceLine(lines, background); i < lines.size(); ++i)
+        if (lines[i].contains("Dilek"))
+            if (auto reason = pieceLineFault(lines[i]))
+                faults.push_back({i + 1, std::move(*reason)});
+    return faults;
+}
+
 std::optional<std::vector<PieceRow>> readScenePieces(QByteArrayView bytes, const EditorState& s) {
-    std::optional<ReadScene> read = parseScene(bytes, s);
+    std::optional<ReadScene> read = parseScene(bytes, s, true);
     if (!read)
         return std::nullopt;
     return std::move(read->rows);
@@ -349,7 +454,7 @@ std::optional<std::vector<PieceRow>> readPieceLines(QByteArrayView bytes, const 
     });
     const qsizetype from =
         background == lines.end() ? 0 : firstPieceLine(lines, background - lines.begin());
-    return pieceRows(lines, from, s);
+    return pieceRows(lines, from, s, true);
 }
 
 bool readScene(EditorState& s, PieceEditing& editing, QByteArrayView bytes) {
