@@ -109,6 +109,8 @@ private slots:
     void clipboardRoundTrip();
     void pasteRefusals_data();
     void pasteRefusals();
+    void manyPiecesAreCounted_data();
+    void manyPiecesAreCounted();
     void arrayOffsets_data();
     void arrayOffsets();
     void arrayRefusesWhatItCannotRead_data();
@@ -336,6 +338,47 @@ void TestGroups::pasteRefusals() {
              pasted > 0 ? QStringList() : QStringList{t.s.texts.notices.NothingPasted});
     if (pasted > 0)
         QCOMPARE(t.cell(Col::ShapeColumn, 6 + pasted), QStringLiteral("kvádr"));
+}
+
+void TestGroups::manyPiecesAreCounted_data() {
+    QTest::addColumn<bool>("file");
+    QTest::addColumn<int>("pieces");
+    QTest::newRow("paste of 999") << false << 999;
+    QTest::newRow("paste of 1000") << false << 1000;
+    QTest::newRow("appended file of 1000") << true << 1000;
+}
+
+// More pieces than the table shows at a glance: the user is told how many came in. Undo takes
+// them out and redo brings them back as they were.
+void TestGroups::manyPiecesAreCounted() {
+    QFETCH(bool, file);
+    QFETCH(int, pieces);
+    TestEditor t;
+    sixPieces(t);
+    QString text;
+    for (int i = 0; i < pieces; ++i)
+        text += QString(GoodLine).replace("poloha 0 0 0", QString("poloha %1 0 0").arg(i)) + "\n";
+    if (file) {
+        const QString path = t.folder.filePath(QStringLiteral("many.wrl"));
+        QFile scene(path);
+        QVERIFY(scene.open(QIODevice::WriteOnly));
+        scene.write("Background { skyColor 1 1 1}\n" + text.toLatin1());
+        scene.close();
+        QVERIFY(t.editor.transfer.appendFile(path));
+    } else {
+        QVERIFY(t.editor.transfer.Vlozit1Click(text));
+    }
+    QCOMPARE(t.dialogs.messages, pieces >= 1000
+                                     ? QStringList{t.s.texts.notices.PiecesAppended.arg(pieces)}
+                                     : QStringList());
+    const QList<QStringList> pasted = allRows(t);
+    QCOMPARE(pasted.size(), 6 + pieces);
+    QCOMPARE(pasted.last()[Col::XColumn], QString::number(pieces - 1));
+    t.editor.undoRedo.ZpetClick();
+    QCOMPARE(t.s.SGDilky.rowCount(), 7);
+    t.editor.undoRedo.ZnovuClick();
+    QCOMPARE(allRows(t), pasted);
+    QCOMPARE(selected(t).size(), pieces);
 }
 
 void TestGroups::arrayOffsets_data() {

@@ -485,7 +485,13 @@ void TestReader::strictCheckSaysWhy() {
 
     TestEditor t;
     const QByteArray scene = crlf({"#VRML V2.0 utf8", Background, PartExample, encoded});
-    QCOMPARE(readPieceLines(encoded, t.s).has_value(), reason.isEmpty());
+    std::size_t pasted = 0;
+    const auto take = [&pasted](std::size_t count, const std::function<PieceRow()>& next) {
+        for (; pasted < count; ++pasted)
+            next();
+    };
+    QCOMPARE(readPieceLines(encoded, t.s, take), reason.isEmpty());
+    QCOMPARE(pasted, reason.isEmpty() ? 1u : 0u);
     QCOMPARE(readScenePieces(scene, t.s).has_value(), reason.isEmpty());
     const std::vector<LineFault> faults = pieceLineFaults(scene);
     QCOMPARE(faults.size(), reason.isEmpty() ? 0u : 1u);

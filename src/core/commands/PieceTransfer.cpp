@@ -32,18 +32,21 @@ QString PieceTransfer::Vyjmout1Click() {
 }
 
 bool PieceTransfer::Vlozit1Click(const QString& text) {
-    auto rows = readPieceLines(encode1250(text), s);
-    if (!rows || rows->empty()) {
+    std::size_t count = 0;
+    const bool read = readPieceLines(
+        encode1250(text), s, [this, &count](std::size_t n, const std::function<PieceRow()>& next) {
+            count = n;
+            group.appendPieces(n, next);
+        });
+    if (!read) {
         dialogs.message(s.texts.notices.NothingPasted);
         return false;
     }
-    append(std::move(*rows));
+    tellCount(count);
     return true;
 }
 
-void PieceTransfer::append(std::vector<PieceRow> rows) {
-    const std::size_t count = rows.size();
-    group.appendPieces(std::move(rows));
+void PieceTransfer::tellCount(std::size_t count) {
     if (count >= CountToldFrom)
         dialogs.message(s.texts.notices.PiecesAppended.arg(count));
 }
@@ -64,8 +67,10 @@ bool PieceTransfer::appendFile(const QString& path) {
         dialogs.message(s.texts.MessageTexts[5]);
         return false;
     }
-    if (!rows->empty())
-        append(std::move(*rows));
+    const std::size_t count = rows->size();
+    if (count > 0)
+        group.appendPieces(std::move(*rows));
+    tellCount(count);
     return true;
 }
 

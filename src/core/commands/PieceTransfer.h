@@ -1,9 +1,7 @@
 #pragma once
 
-#include "scene/PieceTable.h"
-
 #include <QString>
-#include <vector>
+#include <cstddef>
 
 namespace modulino {
 
@@ -40,7 +38,7 @@ public:
     bool appendFile(const QString& path);
 
 private:
-    void append(std::vector<PieceRow> rows);
+    void tellCount(std::size_t count);
 
     EditorState& s;
     UserDialogs& dialogs;

@@ -194,16 +194,24 @@ void GroupEditing::DelClick() {
 }
 
 void GroupEditing::appendSelected(std::vector<PieceRow> rows, std::size_t current, bool read) {
+    std::size_t i = 0;
+    appendSelected(
+        rows.size(), [&rows, &i] { return std::move(rows[i++]); }, current, read);
+}
+
+void GroupEditing::appendSelected(std::size_t count, const std::function<PieceRow()>& next,
+                                  std::size_t current, bool read) {
     PieceTable& table = s.SGDilky;
     const History::Step step(s.history);
     const PieceTable::Batch batch(table);
     s.SceneSaved = false;
     const int first = table.rowCount();
-    for (PieceRow& row : rows)
-        table.appendRow(std::move(row));
+    table.reserve(first + int(count));
+    for (std::size_t i = 0; i < count; ++i)
+        table.appendRow(next());
     table.setHeaderFixed(true);
     table.setWholeRowSelect(true);
-    std::vector<int> added(rows.size());
+    std::vector<int> added(count);
     std::iota(added.begin(), added.end(), first);
     selection.selectRows(added, first + int(current), read);
 }
@@ -213,6 +221,11 @@ void GroupEditing::appendPieces(std::vector<PieceRow> rows) {
         return;
     const std::size_t last = rows.size() - 1;
     appendSelected(std::move(rows), last, true);
+}
+
+void GroupEditing::appendPieces(std::size_t count, const std::function<PieceRow()>& next) {
+    if (count > 0)
+        appendSelected(count, next, count - 1, true);
 }
 
 void GroupEditing::Duplikovat1Click() {

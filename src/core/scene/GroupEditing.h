@@ -6,6 +6,7 @@
 #include "scene/WheelEditing.h"
 
 #include <QStringView>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -46,6 +47,8 @@ public:
     // Appends pieces read from elsewhere as one step and selects them, the last one current; their
     // shapes stay as read, as Open keeps them.
     void appendPieces(std::vector<PieceRow> rows);
+    // The same for `count` pieces that `next` gives one at a time, kept nowhere else on the way.
+    void appendPieces(std::size_t count, const std::function<PieceRow()>& next);
 
 private:
     bool grouped() const;
@@ -60,6 +63,8 @@ private:
     // Appends the rows as one step and selects them, the one at `current` made current (as the
     // reader makes a row current when they were `read`).
     void appendSelected(std::vector<PieceRow> rows, std::size_t current, bool read = false);
+    void appendSelected(std::size_t count, const std::function<PieceRow()>& next,
+                        std::size_t current, bool read);
 
     EditorState& s;
     UserDialogs& dialogs;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 #include <optional>
@@ -17,6 +18,7 @@ std::optional<double> parseNumber(QStringView text);
 // A value as a scene file's reader takes it whole: an optional sign, digits and an optional point
 // with digits, one digit at least, no exponent, and a value a double holds. Pastes, appended files
 // and arrays write no other.
+bool isPlainDecimal(QByteArrayView bytes);
 bool isPlainDecimal(QStringView text);
 
 // A decimal integer without decimals, whatever the locale.

@@ -7,6 +7,7 @@
 #include "vrml/TextLines.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -193,7 +194,7 @@ QString shown(QByteArrayView word) {
 }
 
 std::optional<QString> numberFault(QByteArrayView word) {
-    if (isPlainDecimal(decode1250(word)))
+    if (isPlainDecimal(word))
         return std::nullopt;
     return QStringLiteral("'%1' is not a plain finite decimal").arg(shown(word));
 }
@@ -211,19 +212,25 @@ constexpr const char* PieceLineWords[] = {
     "Dilek", "{",  "velikost", "", "", "", "poloha",    "", "", "",
     "tvar",  "\"", "povrch",   "", "", "", "ovltransp", "", "}"};
 
-// The words of a line apart by spaces, without the spaces and tabs at its ends.
-QList<QByteArrayView> wordsOf(QByteArrayView line) {
+// The words of a line apart by spaces, without the spaces and tabs at its ends; one more than a
+// piece line has at most.
+struct Words {
+    std::array<QByteArrayView, std::size(PieceLineWords) + 1> at;
+    qsizetype count = 0;
+};
+
+Words wordsOf(QByteArrayView line) {
     while (!line.isEmpty() && (line.front() == ' ' || line.front() == '\t'))
         line = line.sliced(1);
     while (!line.isEmpty() && (line.back() == ' ' || line.back() == '\t'))
         line.chop(1);
-    QList<QByteArrayView> words;
-    for (qsizetype start = 0; start < line.size();) {
+    Words words;
+    for (qsizetype start = 0; start < line.size() && words.count < qsizetype(words.at.size());) {
         qsizetype end = line.indexOf(' ', start);
         if (end < 0)
             end = line.size();
         if (end > start)
-            words.append(line.sliced(start, end - start));
+            words.at[std::size_t(words.count++)] = line.sliced(start, end - start);
         start = end + 1;
     }
     return words;
@@ -359,6 +366,63 @@ std::optional<ReadScene> parseScene(QByteArrayView bytes, const EditorState& s,
     return read;
 }
 
+// Walks the lines of a text without listing them; CR LF, CR and LF each end a line.
+class LineCursor {
+public:
+    explicit LineCursor(QByteArrayView text)
+        : text(text) {}
+
+    bool next(QByteArrayView& line) {
+        if (pos >= text.size())
+            return false;
+        const QByteArrayView rest = text.sliced(pos);
+        const qsizetype lf = rest.indexOf('\n');
+        const qsizetype cr = rest.first(lf < 0 ? rest.size() : lf).indexOf('\r');
+        const qsizetype end = cr >= 0 ? cr : lf >= 0 ? lf : rest.size();
+        line = rest.first(end);
+        pos += end + (cr >= 0 && cr + 1 == lf ? 2 : end < rest.size() ? 1 : 0);
+        return true;
+    }
+    // Where the next line starts.
+    qsizetype position() const { return pos; }
+
+private:
+    QByteArrayView text;
+    qsizetype pos = 0;
+};
+
+// Where the line holding the character at `at` starts.
+qsizetype lineStart(QByteArrayView text, qsizetype at) {
+    while (at > 0 && text[at - 1] != '\n' && text[at - 1] != '\r')
+        --at;
+    return at;
+}
+
+// Where the line after the one holding the character at `at` starts.
+qsizetype nextLineStart(QByteArrayView text, qsizetype at) {
+    const qsizetype start = lineStart(text, at);
+    LineCursor cursor(text.sliced(start));
+    QByteArrayView line;
+    cursor.next(line);
+    return start + cursor.position();
+}
+
+// Where the pieces of pasted text start: below the background block when the text holds a
+// background line, one with "Background" but no "Dilek" (a piece line whose shape name holds
+// "Background" does not make the text a scene file); at the start otherwise.
+qsizetype pastedPiecesFrom(QByteArrayView text) {
+    for (qsizetype at = text.indexOf("Background"); at >= 0;) {
+        const qsizetype start = lineStart(text, at);
+        const qsizetype next = nextLineStart(text, at);
+        if (!text.sliced(start, next - start).contains("Dilek")) {
+            const qsizetype brace = text.indexOf('}', start);
+            return brace < 0 ? text.size() : nextLineStart(text, brace);
+        }
+        at = text.indexOf("Background", next);
+    }
+    return 0;
+}
+
 } // namespace
 
 PieceFields ParsePieceLine(QByteArrayView line) {
@@ -394,20 +458,21 @@ std::optional<QString> pieceLineFault(QByteArrayView line) {
             .arg(static_cast<unsigned char>(*control), 2, 16, QLatin1Char('0'))
             .arg(control - line.begin() + 1);
     // Tabs at the ends are whitespace; one between the words would end a value early.
-    const QList<QByteArrayView> words = wordsOf(line);
-    if (std::ranges::any_of(words, [](QByteArrayView word) { return word.contains('\t'); }))
+    const Words words = wordsOf(line);
+    if (std::any_of(words.at.begin(), words.at.begin() + words.count,
+                    [](QByteArrayView word) { return word.contains('\t'); }))
         return QStringLiteral("a tab between its words");
     const char* field = "";
     qsizetype i = 0;
     for (const char* expected : PieceLineWords) {
         const QByteArrayView want(expected);
-        if (i == words.size())
+        if (i == words.count)
             return want.isEmpty()
                        ? QStringLiteral("a %1 value is missing").arg(QLatin1StringView(field))
                    : want == "\""
                        ? QStringLiteral("the shape is missing")
                        : QStringLiteral("'%1' is missing").arg(QLatin1StringView(expected));
-        const QByteArrayView word = words[i++];
+        const QByteArrayView word = words.at[std::size_t(i++)];
         if (want.isEmpty()) {
             if (auto fault = numberFault(word))
                 return QStringLiteral("%1: %2").arg(QLatin1StringView(field), *fault);
@@ -421,8 +486,8 @@ std::optional<QString> pieceLineFault(QByteArrayView line) {
             field = expected;
         }
     }
-    if (i < words.size())
-        return QStringLiteral("'%1' after the closing '}'").arg(shown(words[i]));
+    if (i < words.count)
+        return QStringLiteral("'%1' after the closing '}'").arg(shown(words.at[std::size_t(i)]));
     return std::nullopt;
 }
 
@@ -446,15 +511,30 @@ std::optional<std::vector<PieceRow>> readScenePieces(QByteArrayView bytes, const
     return std::move(read->rows);
 }
 
-// A piece line whose shape name holds "Background" does not make the text a scene file.
-std::optional<std::vector<PieceRow>> readPieceLines(QByteArrayView bytes, const EditorState& s) {
-    const QList<QByteArrayView> lines = splitLines(bytes);
-    const auto background = std::ranges::find_if(lines, [](QByteArrayView line) {
-        return line.contains("Background") && !line.contains("Dilek");
+bool readPieceLines(
+    QByteArrayView bytes, const EditorState& s,
+    const std::function<void(std::size_t, const std::function<PieceRow()>&)>& take) {
+    const QByteArrayView text = bytes.sliced(pastedPiecesFrom(bytes));
+    std::size_t count = 0;
+    LineCursor check(text);
+    for (QByteArrayView line; check.next(line);)
+        if (line.contains("Dilek")) {
+            if (pieceLineFault(line))
+                return false;
+            ++count;
+        }
+    if (count == 0)
+        return false;
+    CellTexts cells(s.texts);
+    LineCursor read(text);
+    take(count, [&] {
+        QByteArrayView line;
+        while (read.next(line) && !line.contains("Dilek")) {
+        }
+        // A line that passed the check has colour values that are numbers.
+        return *pieceRow(line, cells, s.texts, unsigned(s.AxisOrder));
     });
-    const qsizetype from =
-        background == lines.end() ? 0 : firstPieceLine(lines, background - lines.begin());
-    return pieceRows(lines, from, s, true);
+    return true;
 }
 
 bool readScene(EditorState& s, PieceEditing& editing, QByteArrayView bytes) {

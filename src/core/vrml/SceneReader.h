@@ -4,6 +4,7 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -53,8 +54,12 @@ bool readScene(EditorState& state, PieceEditing& editing, QByteArrayView bytes);
 // pieceLineFault.
 std::optional<std::vector<PieceRow>> readScenePieces(QByteArrayView bytes,
                                                      const EditorState& state);
-// The piece rows of pasted text: each line with "Dilek" (below the background block, when the
-// text holds one) read by the same rules; nothing when one of them is refused by pieceLineFault.
-std::optional<std::vector<PieceRow>> readPieceLines(QByteArrayView bytes, const EditorState& state);
+// Reads the piece lines of pasted text: each line with "Dilek" (below the background block, when
+// the text holds one) by the same rules, once every one of them has passed pieceLineFault. Hands
+// `take` how many there are and a function that reads each in turn, so that no row is kept twice
+// on its way into the table. False, without calling `take`, when there is none or one is refused.
+bool readPieceLines(
+    QByteArrayView bytes, const EditorState& state,
+    const std::function<void(std::size_t count, const std::function<PieceRow()>& next)>& take);
 
 } // namespace modulino
