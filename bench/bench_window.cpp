@@ -20,8 +20,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <functional>
 #include <ctime>
+#include <functional>
 #include <malloc.h>
 
 using namespace modulino;
@@ -104,11 +104,29 @@ void resetPeakMemory() {
         clear.write("5");
 }
 
+// Anything shown goes to stderr; a progress lets the window paint, as the window's own does, and
+// notes the longest the window's thread went without one.
+class TimedDialogs : public StreamDialogs {
+public:
+    void progress(const QString&, qint64 done, qint64 total) override {
+        longestGap = std::max(longestGap, millisecondsSince(last));
+        if (done < total)
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                        QEventLoop::ExcludeSocketNotifiers);
+        last = Clock::now();
+    }
+    void restart() {
+        longestGap = 0;
+        last = Clock::now();
+    }
+    double longestGap = 0;
+    Clock::time_point last = Clock::now();
+};
+
 // A paste of a million short lines into an empty scene, as Ctrl+V hands the clipboard's text to
 // the core: how long the window's thread is held at a time, the whole paste until the table shows,
-// and the memory it takes at its peak. Then the same number of lines that are not all piece lines
-// a paste takes.
-void pasteMillion(TModulino& window, const QString& line, const char* what) {
+// and the memory it takes at its peak.
+void pasteMillion(TModulino& window, TimedDialogs& dialogs, const QString& line, const char* what) {
     Editor& core = window.editor();
     QString text;
     constexpr int Lines = 1'000'000;
@@ -121,21 +139,17 @@ void pasteMillion(TModulino& window, const QString& line, const char* what) {
     const int rowsBefore = core.state.SGDilky.rowCount();
     const auto start = Clock::now();
     const double cpuStart = threadCpuMilliseconds();
-    double longest = 0;
-    auto passStart = Clock::now();
-    const auto pass = [&] {
-        longest = std::max(longest, millisecondsSince(passStart));
-        passStart = Clock::now();
-    };
+    dialogs.restart();
     core.transfer.Vlozit1Click(text);
+    dialogs.progress({}, 1, 1); // the stretch since the last progress
+    const auto shown = Clock::now();
     window.refresh();
-    pass();
     QApplication::processEvents();
-    pass();
+    const double longest = std::max(dialogs.longestGap, millisecondsSince(shown));
     const double cpu = threadCpuMilliseconds() - cpuStart;
     std::printf("paste of %d %s: %d pieces in %.0f ms (%.0f ms processor time); longest stretch of "
-                "the window's thread %.1f ms (target <= 50 ms); resident memory %.0f MB before, "
-                "peak %.0f MB\n",
+                "the window's thread without painting %.1f ms (target <= 50 ms, or a progress); "
+                "resident memory %.0f MB before, peak %.0f MB\n",
                 Lines, what, core.state.SGDilky.rowCount() - rowsBefore, millisecondsSince(start),
                 cpu, longest, before, residentMegabytes("VmHWM:"));
 }
@@ -148,7 +162,7 @@ int main(int argc, char* argv[]) {
     QTemporaryDir folder;
     QDir::setCurrent(folder.path());
     qputenv("XDG_STATE_HOME", folder.path().toUtf8()); // the recovery copies stay in here
-    StreamDialogs dialogs; // a benchmark is asked nothing; anything shown goes to stderr
+    TimedDialogs dialogs;                              // a benchmark is asked nothing
 
     TModulino window(&dialogs);
     FirstPaint firstPaint;
@@ -159,11 +173,11 @@ int main(int argc, char* argv[]) {
     std::printf("start-up to the first painted window: %.1f ms (target < 300 ms)\n",
                 millisecondsSince(processStart));
     if (QApplication::arguments().contains(QStringLiteral("--paste"))) {
-        pasteMillion(window,
+        pasteMillion(window, dialogs,
                      QStringLiteral("Dilek { velikost 1 1 1 poloha 0 0 0 tvar \"krychle\" povrch 1 "
                                     "1 1 ovltransp 0 }"),
                      "piece lines");
-        pasteMillion(window, QStringLiteral("Dilek"), "lines \"Dilek\" (refused)");
+        pasteMillion(window, dialogs, QStringLiteral("Dilek"), "lines \"Dilek\" (refused)");
         return 0;
     }
 

@@ -13,7 +13,7 @@ namespace {
 
 constexpr int LineCount = 72;
 // Lines after those: a file without them, or with them empty, keeps their built-in texts.
-constexpr int OptionalLineCount = 30;
+constexpr int OptionalLineCount = 31;
 constexpr char EndOfFile = 26; // Ctrl+Z
 
 // A file that is valid UTF-8 is read as UTF-8 (a byte-order mark at its start dropped); anything
@@ -103,7 +103,8 @@ std::array<QString*, LineCount + OptionalLineCount> lineTargets(EditorState& s) 
         &n.NothingPasted, &n.ArrayTitle, &n.ArrayCount,             // lines 92-94
         &n.ArrayOffset, &n.ArrayClamped,                            // lines 95-96
         &c.Exportovat1, &n.Exporting, &n.ExportFailed,              // lines 97-99
-        &n.RecoveryNotWritten, &n.PiecesAppended, &n.ArrayUnreadable, // lines 100-102
+        &n.RecoveryNotWritten, &n.Pasting, &n.PiecesAppended,       // lines 100-102
+        &n.ArrayUnreadable,                                         // line 103
     };
     // clang-format on
 }

@@ -32,6 +32,7 @@ struct Notices {
     // %1 the system's reason.
     QString RecoveryNotWritten = QStringLiteral(
         "Obnovovací kopii scény nelze zapsat: %1. Zkouším to znovu, dokud se to nepodaří.");
+    QString Pasting = QStringLiteral("Vkládám dílky…");
     // %1 the number of pieces.
     QString PiecesAppended = QStringLiteral("Přidáno dílků: %1.");
     QString ArrayUnreadable =

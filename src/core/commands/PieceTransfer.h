@@ -17,6 +17,8 @@ public:
     // From this many pieces on, more than the table shows at a glance, a paste or an appended
     // file says how many pieces came in.
     static constexpr std::size_t CountToldFrom = 1000;
+    // A paste that takes longer shows how far it has come, every so many milliseconds.
+    static constexpr int ProgressEveryMs = 20;
 
     PieceTransfer(EditorState& state, UserDialogs& dialogs, RowSelection& selection,
                   GroupEditing& group);
@@ -28,8 +30,8 @@ public:
     // "Vložit" (Ctrl+V): appends the pieces of the clipboard's text as one step and selects
     // them. Lines that are not piece lines are left aside; when no piece can be taken, or a
     // piece line cannot be read back as it stands, nothing is pasted and the user is told; a
-    // paste of CountToldFrom pieces or more says how many came in. Returns whether
-    // anything was pasted.
+    // paste of CountToldFrom pieces or more says how many came in, and a long one shows its
+    // progress. Returns whether anything was pasted.
     bool Vlozit1Click(const QString& text);
     // "Připojit…": appends the pieces of a scene file chosen in the open dialog, as Open reads
     // them (its library left aside), as one step, and selects them.

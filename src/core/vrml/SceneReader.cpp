@@ -511,26 +511,35 @@ std::optional<std::vector<PieceRow>> readScenePieces(QByteArrayView bytes, const
     return std::move(read->rows);
 }
 
-bool readPieceLines(
-    QByteArrayView bytes, const EditorState& s,
-    const std::function<void(std::size_t, const std::function<PieceRow()>&)>& take) {
+bool readPieceLines(QByteArrayView bytes, const EditorState& s,
+                    const std::function<void(std::size_t, const std::function<PieceRow()>&)>& take,
+                    const std::function<void(qint64, qint64)>& progress) {
     const QByteArrayView text = bytes.sliced(pastedPiecesFrom(bytes));
+    const qsizetype total = 2 * text.size();  // checked, then read
+    constexpr std::size_t ReportEvery = 4096; // lines
+    std::size_t lines = 0;
+    const auto report = [&](qint64 done) {
+        if (progress && ++lines % ReportEvery == 0)
+            progress(done, total);
+    };
     std::size_t count = 0;
     LineCursor check(text);
-    for (QByteArrayView line; check.next(line);)
-        if (line.contains("Dilek")) {
-            if (pieceLineFault(line))
-                return false;
-            ++count;
-        }
+    for (QByteArrayView line; check.next(line); report(check.position())) {
+        if (!line.contains("Dilek"))
+            continue;
+        if (pieceLineFault(line))
+            return false;
+        ++count;
+    }
     if (count == 0)
         return false;
     CellTexts cells(s.texts);
     LineCursor read(text);
     take(count, [&] {
         QByteArrayView line;
-        while (read.next(line) && !line.contains("Dilek")) {
-        }
+        while (read.next(line) && !line.contains("Dilek"))
+            report(text.size() + read.position());
+        report(text.size() + read.position());
         // A line that passed the check has colour values that are numbers.
         return *pieceRow(line, cells, s.texts, unsigned(s.AxisOrder));
     });

@@ -58,8 +58,10 @@ std::optional<std::vector<PieceRow>> readScenePieces(QByteArrayView bytes,
 // the text holds one) by the same rules, once every one of them has passed pieceLineFault. Hands
 // `take` how many there are and a function that reads each in turn, so that no row is kept twice
 // on its way into the table. False, without calling `take`, when there is none or one is refused.
+// `progress` hears now and then how far both passes over the text have come.
 bool readPieceLines(
     QByteArrayView bytes, const EditorState& state,
-    const std::function<void(std::size_t count, const std::function<PieceRow()>& next)>& take);
+    const std::function<void(std::size_t count, const std::function<PieceRow()>& next)>& take,
+    const std::function<void(qint64 done, qint64 total)>& progress = {});
 
 } // namespace modulino
