@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <malloc.h>
 
@@ -77,6 +79,81 @@ double heapMegabytes() {
     return double(mallinfo2().uordblks) / (1024.0 * 1024.0);
 }
 
+// The process's resident memory now and at its peak since the peak was last reset, in MB.
+double residentMegabytes(const char* field) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+// The processor time this thread has used, in ms: a figure the load of a shared machine does not
+// stretch.
+double threadCpuMilliseconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+void resetPeakMemory() {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+// Anything shown goes to stderr; a progress lets the window paint, as the window's own does, and
+// notes the longest the window's thread went without one.
+class TimedDialogs : public StreamDialogs {
+public:
+    void progress(const QString&, qint64 done, qint64 total) override {
+        longestGap = std::max(longestGap, millisecondsSince(last));
+        if (done < total)
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                        QEventLoop::ExcludeSocketNotifiers);
+        last = Clock::now();
+    }
+    void restart() {
+        longestGap = 0;
+        last = Clock::now();
+    }
+    double longestGap = 0;
+    Clock::time_point last = Clock::now();
+};
+
+// A paste of a million short lines into an empty scene, as Ctrl+V hands the clipboard's text to
+// the core: how long the window's thread is held at a time, the whole paste until the table shows,
+// and the memory it takes at its peak.
+void pasteMillion(TModulino& window, TimedDialogs& dialogs, const QString& line, const char* what) {
+    Editor& core = window.editor();
+    QString text;
+    constexpr int Lines = 1'000'000;
+    text.reserve(qsizetype(Lines) * (line.size() + 2));
+    for (int i = 0; i < Lines; ++i)
+        text += line + QStringLiteral("\r\n");
+    QApplication::processEvents();
+    const double before = residentMegabytes("VmRSS:");
+    resetPeakMemory();
+    const int rowsBefore = core.state.SGDilky.rowCount();
+    const auto start = Clock::now();
+    const double cpuStart = threadCpuMilliseconds();
+    dialogs.restart();
+    core.transfer.Vlozit1Click(text);
+    dialogs.progress({}, 1, 1); // the stretch since the last progress
+    const auto shown = Clock::now();
+    window.refresh();
+    QApplication::processEvents();
+    const double longest = std::max(dialogs.longestGap, millisecondsSince(shown));
+    const double cpu = threadCpuMilliseconds() - cpuStart;
+    std::printf("paste of %d %s: %d pieces in %.0f ms (%.0f ms processor time); longest stretch of "
+                "the window's thread without painting %.1f ms (target <= 50 ms, or a progress); "
+                "resident memory %.0f MB before, peak %.0f MB\n",
+                Lines, what, core.state.SGDilky.rowCount() - rowsBefore, millisecondsSince(start),
+                cpu, longest, before, residentMegabytes("VmHWM:"));
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -85,7 +162,7 @@ int main(int argc, char* argv[]) {
     QTemporaryDir folder;
     QDir::setCurrent(folder.path());
     qputenv("XDG_STATE_HOME", folder.path().toUtf8()); // the recovery copies stay in here
-    StreamDialogs dialogs; // a benchmark is asked nothing; anything shown goes to stderr
+    TimedDialogs dialogs;                              // a benchmark is asked nothing
 
     TModulino window(&dialogs);
     FirstPaint firstPaint;
@@ -95,6 +172,14 @@ int main(int argc, char* argv[]) {
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     std::printf("start-up to the first painted window: %.1f ms (target < 300 ms)\n",
                 millisecondsSince(processStart));
+    if (QApplication::arguments().contains(QStringLiteral("--paste"))) {
+        pasteMillion(window, dialogs,
+                     QStringLiteral("Dilek { velikost 1 1 1 poloha 0 0 0 tvar \"krychle\" povrch 1 "
+                                    "1 1 ovltransp 0 }"),
+                     "piece lines");
+        pasteMillion(window, dialogs, QStringLiteral("Dilek"), "lines \"Dilek\" (refused)");
+        return 0;
+    }
 
     constexpr int Pieces = 100000;
     const QString path = folder.filePath(QStringLiteral("scene.wrl"));

@@ -4,6 +4,7 @@
 #include "base/SceneFile.h"
 #include "base/StreamDialogs.h"
 #include "commands/PartsList.h"
+#include "vrml/SceneReader.h"
 #include "vrml/SceneWriter.h"
 
 #include <cstdio>
@@ -71,9 +72,16 @@ int newScene(Editor& editor, bool backCorner) {
     return writeOut(editor.state.Final);
 }
 
+// Piece lines that a paste would refuse, as FILE:LINE: why, on standard error.
+void reportUnreadableLines(const QString& file) {
+    for (const LineFault& fault : pieceLineFaults(readWholeFile(file).bytes))
+        printError(QStringLiteral("%1:%2: %3").arg(file).arg(fault.line).arg(fault.reason));
+}
+
 int checkScene(Editor& editor, const QString& file) {
     if (const int code = open(editor, file); code != Success)
         return code;
+    reportUnreadableLines(file);
     return writeOut(pieceRows(editor.state.SGDilky));
 }
 

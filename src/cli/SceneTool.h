@@ -28,7 +28,8 @@ struct RewriteOptions {
 // The scene a freshly started editor composes; with `backCorner` after a click on the
 // front-corner picture.
 int newScene(Editor& editor, bool backCorner);
-// Opens the file as Ctrl+O does and prints each piece row's twelve cells, tab-separated.
+// Opens the file as Ctrl+O does and prints each piece row's twelve cells, tab-separated; reports
+// on standard error each piece line that a paste would refuse, with its line number and why.
 int checkScene(Editor& editor, const QString& file);
 // Opens the file as Ctrl+O does and prints its parts list: one kind a line (count, shape, sizes,
 // #RRGGBB, tab-separated) and the total, or with `csv` the list as the editor saves it.

@@ -56,7 +56,7 @@ public:
     PreviewFollowing preview{state, commands, dialogs};
     ViewLinking link{state, editing, selection, group};
     SceneExport exporting{state, dialogs};
-    RecoveryCopy recovery{state};
+    RecoveryCopy recovery{state, dialogs};
 };
 
 } // namespace modulino

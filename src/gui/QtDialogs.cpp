@@ -6,6 +6,7 @@
 #include "commands/Viewer.h"
 #include <QApplication>
 #include <QColorDialog>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QLibraryInfo>
@@ -182,6 +183,26 @@ bool QtDialogs::waitShowingProgress(QProcess& process, const QString& text) {
     process.kill();
     process.waitForFinished();
     return false;
+}
+
+// The core's work runs on; the box paints, and the user's input and the view's messages wait until
+// the work is done.
+void QtDialogs::progress(const QString& text, qint64 done, qint64 total) {
+    if (done >= total) {
+        delete working;
+        return;
+    }
+    constexpr int Steps = 1000;
+    if (!working) {
+        working = new QProgressDialog(displayText(text), QString(), 0, Steps, parent);
+        working->setWindowTitle(windowTitle());
+        working->setCancelButton(nullptr);
+        working->setMinimumDuration(0);
+        working->show();
+    }
+    working->setValue(int(done * Steps / std::max<qint64>(total, 1)));
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                    QEventLoop::ExcludeSocketNotifiers);
 }
 
 std::optional<Colour> QtDialogs::chooseColour(Colour initial) {

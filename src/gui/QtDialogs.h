@@ -3,6 +3,7 @@
 #include "base/UserDialogs.h"
 
 #include <QPointer>
+#include <QProgressDialog>
 #include <QString>
 
 class QWidget;
@@ -26,6 +27,7 @@ public:
     std::optional<FileChoice> chooseFileToExport(const QString& fileName, const QString& folder,
                                                  const QStringList& filters) override;
     bool waitShowingProgress(QProcess& process, const QString& text) override;
+    void progress(const QString& text, qint64 done, qint64 total) override;
     std::optional<Colour> chooseColour(Colour initial) override;
     void openInViewer(const QString& path) override;
     std::optional<ArrayRequest>
@@ -37,6 +39,7 @@ private:
 
     QPointer<QWidget> parent;
     QString lastOpened; // the open dialog offers the file it gave last time
+    QPointer<QProgressDialog> working;
 };
 
 // Qt's own dialogs and buttons speak `language` (a locale name such as "cs") through Qt's

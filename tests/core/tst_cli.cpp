@@ -88,6 +88,7 @@ private slots:
     void rewriteKeepsEveryByteOfTheHead();
     void checkEscapesTabsAndBackslashes();
     void partsListsTheKinds();
+    void checkReportsLinesAPasteRefuses();
     void specialInputFiles_data();
     void specialInputFiles();
     void specialOutputs_data();
@@ -165,21 +166,29 @@ void TestCli::checkPrintsThePieceRows_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("sample") << data("sample.wrl") << QStringList{} << data("sample.check.txt");
+    QTest::addColumn<QStringList>("reports"); // the piece lines a paste would refuse
+    QTest::newRow("sample") << data("sample.wrl") << QStringList{} << data("sample.check.txt")
+                            << QStringList{};
     QTest::newRow("sample, yzx") << data("sample.wrl") << QStringList{"--axes", "yzx"}
-                                 << data("sample.yzx.check.txt");
+                                 << data("sample.yzx.check.txt") << QStringList{};
     QTest::newRow("own head, LF") << data("own-head.wrl") << QStringList{}
-                                  << data("own-head.check.txt");
+                                  << data("own-head.check.txt")
+                                  << QStringList{"10: '#' where 'Dilek' belongs",
+                                                 "11: unknown shape \"jehlan"};
 }
 
 void TestCli::checkPrintsThePieceRows() {
     QFETCH(QString, file);
     QFETCH(QStringList, options);
     QFETCH(QString, expected);
+    QFETCH(QStringList, reports);
     const Run r = run(QStringList{"check", file} + options, work());
     QCOMPARE(r.code, 0);
     QCOMPARE(r.out, readFile(expected));
-    QVERIFY(r.err.isEmpty());
+    QString err;
+    for (const QString& report : reports)
+        err += file + ':' + report + '\n';
+    QCOMPARE(QString::fromUtf8(r.err), err);
 }
 
 void TestCli::checkReportsFilesThatAreNoScenes() {
@@ -311,6 +320,24 @@ void TestCli::partsListsTheKinds() {
     r = run({"parts", "--csv", path("two.wrl")}, work());
     QCOMPARE(QString::fromUtf8(r.out),
              QStringLiteral("tvar,rx,ry,rz,barva,počet\r\nválec,1,2,3,#FF0000,2\r\n"));
+}
+
+// Each value the reader would not take whole, with its line; the rows stay as Open reads them.
+void TestCli::checkReportsLinesAPasteRefuses() {
+    writeFile(
+        path("bad.wrl"),
+        Background +
+            "Dilek { velikost NaN nan inf poloha inf -inf NaN tvar \"koule\" povrch "
+            "0.5 0.5 0.5 ovltransp 0 }\r\n" +
+            "Dilek { velikost 1 1 1 poloha 1e308 0 0 tvar \"koule\" povrch 1 1 1 ovltransp "
+            "0 }\r\n" +
+            "Dilek { velikost 1 1 1 poloha 0 0 0 tvar \"koule\" povrch 1 1 1 ovltransp 0 }\r\n");
+    const Run r = run({"check", path("bad.wrl")}, work());
+    QCOMPARE(r.code, 0);
+    QCOMPARE(r.out.count('\n'), 3);
+    QCOMPARE(QString::fromUtf8(r.err),
+             path("bad.wrl") + ":2: velikost: 'NaN' is not a plain finite decimal\n" +
+                 path("bad.wrl") + ":3: poloha: '1e308' is not a plain finite decimal\n");
 }
 
 void TestCli::specialInputFiles_data() {

@@ -109,8 +109,12 @@ private slots:
     void clipboardRoundTrip();
     void pasteRefusals_data();
     void pasteRefusals();
+    void manyPiecesAreCounted_data();
+    void manyPiecesAreCounted();
     void arrayOffsets_data();
     void arrayOffsets();
+    void arrayRefusesWhatItCannotRead_data();
+    void arrayRefusesWhatItCannotRead();
     void appendScene();
 };
 
@@ -294,8 +298,30 @@ void TestGroups::pasteRefusals_data() {
     QTest::newRow("a colour that is no number")
         << GoodLine + "\nDilek { velikost 1 1 1 poloha 0 0 0 tvar \"koule\" povrch 1..2 1 1 }" << 0;
     QTest::newRow("other lines skipped") << "# a note\r\n" + GoodLine + "\nfoo\n" + GoodLine << 2;
+    // Its shape is no keyword, so the line is refused however the background is found.
     QTest::newRow("a shape named Background")
-        << "Dilek { velikost 1 poloha 0 tvar \"Background {\" povrch 1 0 0 }\n" + GoodLine << 2;
+        << "Dilek { velikost 1 poloha 0 tvar \"Background {\" povrch 1 0 0 }\n" + GoodLine << 0;
+    QTest::newRow("spaces and tabs at the ends") << "\t " + GoodLine + " \t\n  " + GoodLine << 2;
+    const auto bad = [](const char* from, QByteArrayView to) {
+        return GoodLine + "\n" +
+               QString(GoodLine).replace(QLatin1StringView(from), QString::fromLatin1(to));
+    };
+    QTest::newRow("NaN, nan, inf") << "Dilek { velikost NaN nan inf poloha inf -inf NaN tvar "
+                                      "\"koule\" povrch 0.5 0.5 0.5 ovltransp 0 }"
+                                   << 0;
+    QTest::newRow("1e308") << bad("poloha 0 0 0", "poloha 1e308 0 0") << 0;
+    QTest::newRow("---") << bad("velikost 1 2 3", "velikost --- 2 3") << 0;
+    QTest::newRow("+++") << bad("povrch 1 0 0", "povrch 1 +++ 0") << 0;
+    QTest::newRow("1.2.3 as the controls") << bad("ovltransp 0", "ovltransp 1.2.3") << 0;
+    QTest::newRow("a number too large for a double")
+        << bad("poloha 0", "poloha 1" + QByteArray(400, '0')) << 0;
+    QTest::newRow("a NUL in the shape") << bad("\"kvadr\"", QByteArrayView("\"kva\0dr\"", 8)) << 0;
+    QTest::newRow("a control character") << bad("kvadr", "kvadr\x7f") << 0;
+    QTest::newRow("an unknown shape") << bad("\"kvadr\"", "\"Kvadr\"") << 0;
+    QTest::newRow("a shape without quotes") << bad("\"kvadr\"", "kvadr") << 0;
+    QTest::newRow("a tab between sizes") << bad("1 2", "1\t2") << 0;
+    QTest::newRow("a value missing") << bad("1 2 3", "1 2") << 0;
+    QTest::newRow("text after the brace") << bad("0 }", "0 } x") << 0;
     QTest::newRow("a whole scene file")
         << "#VRML V2.0 utf8\nPROTO Dilek [ ]\nBackground { skyColor 1 1 1 }\n" + GoodLine << 1;
 }
@@ -312,6 +338,47 @@ void TestGroups::pasteRefusals() {
              pasted > 0 ? QStringList() : QStringList{t.s.texts.notices.NothingPasted});
     if (pasted > 0)
         QCOMPARE(t.cell(Col::ShapeColumn, 6 + pasted), QStringLiteral("kvádr"));
+}
+
+void TestGroups::manyPiecesAreCounted_data() {
+    QTest::addColumn<bool>("file");
+    QTest::addColumn<int>("pieces");
+    QTest::newRow("paste of 999") << false << 999;
+    QTest::newRow("paste of 1000") << false << 1000;
+    QTest::newRow("appended file of 1000") << true << 1000;
+}
+
+// More pieces than the table shows at a glance: the user is told how many came in. Undo takes
+// them out and redo brings them back as they were.
+void TestGroups::manyPiecesAreCounted() {
+    QFETCH(bool, file);
+    QFETCH(int, pieces);
+    TestEditor t;
+    sixPieces(t);
+    QString text;
+    for (int i = 0; i < pieces; ++i)
+        text += QString(GoodLine).replace("poloha 0 0 0", QString("poloha %1 0 0").arg(i)) + "\n";
+    if (file) {
+        const QString path = t.folder.filePath(QStringLiteral("many.wrl"));
+        QFile scene(path);
+        QVERIFY(scene.open(QIODevice::WriteOnly));
+        scene.write("Background { skyColor 1 1 1}\n" + text.toLatin1());
+        scene.close();
+        QVERIFY(t.editor.transfer.appendFile(path));
+    } else {
+        QVERIFY(t.editor.transfer.Vlozit1Click(text));
+    }
+    QCOMPARE(t.dialogs.messages, pieces >= 1000
+                                     ? QStringList{t.s.texts.notices.PiecesAppended.arg(pieces)}
+                                     : QStringList());
+    const QList<QStringList> pasted = allRows(t);
+    QCOMPARE(pasted.size(), 6 + pieces);
+    QCOMPARE(pasted.last()[Col::XColumn], QString::number(pieces - 1));
+    t.editor.undoRedo.ZpetClick();
+    QCOMPARE(t.s.SGDilky.rowCount(), 7);
+    t.editor.undoRedo.ZnovuClick();
+    QCOMPARE(allRows(t), pasted);
+    QCOMPARE(selected(t).size(), pieces);
 }
 
 void TestGroups::arrayOffsets_data() {
@@ -347,6 +414,40 @@ void TestGroups::arrayOffsets() {
     QVERIFY(QString::fromLatin1(pieceLines(parts, {last})).contains(poloha));
 }
 
+void TestGroups::arrayRefusesWhatItCannotRead_data() {
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("made");
+    QTest::newRow("plain decimals") << int(Col::XColumn) << "-12.25" << true;
+    QTest::newRow("1e308 as a position") << int(Col::XColumn) << "1e308" << false;
+    QTest::newRow("inf as a position") << int(Col::ZColumn) << "inf" << false;
+    QTest::newRow("--- as a size") << int(Col::RyColumn) << "---" << false;
+    QTest::newRow("NaN as a colour") << int(Col::RedColumn) << "NaN" << false;
+    QTest::newRow("an unknown shape") << int(Col::ShapeColumn) << "Krychle" << false;
+}
+
+// A piece opened with values its line could not be read back with is not copied into an array.
+void TestGroups::arrayRefusesWhatItCannotRead() {
+    QFETCH(int, column);
+    QFETCH(QString, text);
+    QFETCH(bool, made);
+    TestEditor t;
+    t.editor.editing.PridejClick();
+    t.editor.editing.PridejClick();
+    t.s.SGDilky.setCell(column, 1, text);
+    t.editor.selection.VybratVse1Click();
+    t.s.history.clear();
+    if (made)
+        t.dialogs.arrayAnswers << ArrayRequest{2, {10, 0, 0}};
+    t.editor.group.Pole1Click();
+    QCOMPARE(t.s.SGDilky.rowCount(), made ? 7 : 3);
+    QCOMPARE(t.s.history.stepCount(), made ? 1 : 0);
+    QCOMPARE(t.dialogs.messages,
+             made ? QStringList() : QStringList{t.s.texts.notices.ArrayUnreadable});
+    QCOMPARE(t.editor.group.makeArray(ArrayRequest{1, {0, 0, 10}}), made);
+    QVERIFY(t.dialogs.allAnswered());
+}
+
 void TestGroups::appendScene() {
     TestEditor t;
     sixPieces(t);
@@ -361,11 +462,20 @@ void TestGroups::appendScene() {
     QFile notes(notScene);
     QVERIFY(notes.open(QIODevice::WriteOnly) && notes.write("Dilek\n") > 0);
     notes.close();
+    // Open keeps such a line as it stands; appending it would write what it could not read.
+    const QString unreadable = t.folder.filePath(QStringLiteral("nan.wrl"));
+    QFile nan(unreadable);
+    QVERIFY(nan.open(QIODevice::WriteOnly));
+    nan.write("Background { skyColor 1 1 1}\r\n" + GoodLine.toLatin1() +
+              "\r\nDilek { velikost NaN nan inf poloha inf -inf NaN tvar \"koule\" povrch 0.5 "
+              "0.5 0.5 ovltransp 0 }\r\n");
+    nan.close();
 
     QVERIFY(!t.editor.transfer.appendFile(t.folder.filePath(QStringLiteral("missing.wrl"))));
     QVERIFY(!t.editor.transfer.appendFile(notScene));
+    QVERIFY(!t.editor.transfer.appendFile(unreadable));
     QCOMPARE(t.dialogs.errors.size(), 1);
-    QCOMPARE(t.dialogs.messages, QStringList{t.s.texts.MessageTexts[5]});
+    QCOMPARE(t.dialogs.messages, QStringList(2, t.s.texts.MessageTexts[5]));
     QCOMPARE(t.s.history.stepCount(), 0);
 
     const QByteArrayList library = t.s.prototyp;

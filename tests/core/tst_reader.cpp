@@ -68,6 +68,8 @@ private slots:
     void oddBytesAndLineEnds();
     void headIsWrittenBackByteForByte();
     void survivesHostileInput();
+    void strictCheckSaysWhy_data();
+    void strictCheckSaysWhy();
 };
 
 void TestReader::parsePieceLine_data() {
@@ -436,6 +438,69 @@ void TestReader::survivesHostileInput() {
         for (int r = 1; r < t.s.SGDilky.rowCount(); ++r)
             QVERIFY(!t.cell(PieceTable::ShapeColumn, r).isEmpty());
     }
+}
+
+void TestReader::strictCheckSaysWhy_data() {
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>("reason"); // empty: read back as it stands
+    const auto with = [](const char* from, QByteArrayView to) {
+        return QByteArray(PartExample).replace(from, to.toByteArray());
+    };
+    QTest::newRow("the writer's line") << PartExample << QString();
+    QTest::newRow("blanks at the ends and between words")
+        << "\t Dilek {  velikost 2.0 1.0 1.5 poloha -3.0 0.0 2.5 tvar \"kvadr\" povrch .50 0.25 "
+           "1. ovltransp +1 } \t"_ba
+        << QString();
+    QTest::newRow("NaN") << with("2.0 1.0", "NaN 1.0") << "velikost: 'NaN' is not a plain";
+    QTest::newRow("inf") << with("-3.0", "-inf") << "poloha: '-inf' is not a plain";
+    QTest::newRow("1e308") << with("2.5", "1e308") << "poloha: '1e308' is not a plain";
+    QTest::newRow("---") << with("1.5 poloha", "--- poloha") << "velikost: '---' is not a plain";
+    QTest::newRow("+++") << with("ovltransp 1", "ovltransp +++") << "ovltransp: '+++'";
+    QTest::newRow("a point alone") << with("1.0 1.5", ". 1.5") << "velikost: '.' is not";
+    QTest::newRow("too large for a double")
+        << with("2.0", "1" + QByteArray(400, '0')) << "velikost: '1000000000";
+    QTest::newRow("a NUL in the shape")
+        << with("kvadr", QByteArrayView("kv\0adr", 6)) << "control character 0x00 at column 58";
+    QTest::newRow("an escape character") << with("kvadr", "kv\x1b") << "control character 0x1b";
+    QTest::newRow("a tab between values") << with("2.0 1.0", "2.0\t1.0") << "a tab between";
+    QTest::newRow("an unknown shape") << with("kvadr", "kvádr") << "unknown shape \"kvádr\"";
+    QTest::newRow("a shape without quotes") << with("\"kvadr\"", "kvadr") << "unknown shape";
+    QTest::newRow("a value missing") << with(" 0.0 2.5", " 0.0") << "poloha: 'tvar' is not";
+    QTest::newRow("cut short") << PartExample.first(62) << "povrch' is missing";
+    QTest::newRow("another node") << with("Dilek", "DEF a Dilek") << "'DEF' where 'Dilek' belongs";
+    QTest::newRow("a comment after it") << PartExample + " # x"
+                                        << "'#' after the closing";
+}
+
+// What pastes, appended files and arrays hold a piece line to, and what `check` reports: while
+// Open keeps each of these lines as it stands.
+void TestReader::strictCheckSaysWhy() {
+    QFETCH(QByteArray, line);
+    QFETCH(QString, reason);
+    const QByteArray encoded = QByteArray(line).replace("kvádr", encode1250(u"kvádr"));
+    const auto fault = pieceLineFault(encoded);
+    QCOMPARE(fault.has_value(), !reason.isEmpty());
+    if (fault)
+        QVERIFY2(fault->startsWith(reason) || fault->contains(reason), qPrintable(*fault));
+
+    TestEditor t;
+    const QByteArray scene = crlf({"#VRML V2.0 utf8", Background, PartExample, encoded});
+    std::size_t pasted = 0;
+    const auto take = [&pasted](std::size_t count, const std::function<PieceRow()>& next) {
+        for (; pasted < count; ++pasted)
+            next();
+    };
+    QCOMPARE(readPieceLines(encoded, t.s, take), reason.isEmpty());
+    QCOMPARE(pasted, reason.isEmpty() ? 1u : 0u);
+    QCOMPARE(readScenePieces(scene, t.s).has_value(), reason.isEmpty());
+    const std::vector<LineFault> faults = pieceLineFaults(scene);
+    QCOMPARE(faults.size(), reason.isEmpty() ? 0u : 1u);
+    if (!faults.empty()) {
+        QCOMPARE(faults[0].line, 4);
+        QCOMPARE(faults[0].reason, *fault);
+    }
+    QVERIFY(read(t, scene)); // Open reads it, as it always has
+    QCOMPARE(t.s.SGDilky.rowCount(), 3);
 }
 
 QTEST_GUILESS_MAIN(TestReader)

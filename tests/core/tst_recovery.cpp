@@ -43,7 +43,11 @@ class TestRecovery : public QObject {
 
 private slots:
     void initTestCase() { qputenv("XDG_STATE_HOME", state.path().toUtf8()); }
-    void cleanup() { QDir(recoveryFolder()).removeRecursively(); }
+    void cleanup() {
+        QFile::remove(recoveryFolder());
+        QDir(recoveryFolder()).removeRecursively();
+        QDir(recoveryFolder() + QString(".moved")).removeRecursively();
+    }
 
     void copyFollowsTheScene_data();
     void copyFollowsTheScene();
@@ -53,6 +57,8 @@ private slots:
     void changedOnDisk();
     void secondEditorIsTold_data();
     void secondEditorIsTold();
+    void copyWaitsForRoomWithItsLock_data();
+    void copyWaitsForRoomWithItsLock();
 
 private:
     QTemporaryDir state;
@@ -271,6 +277,69 @@ void TestRecovery::secondEditorIsTold() {
     second.editor.commands.Uloit1Click();
     QCOMPARE(second.dialogs.messages.size(), marked ? 1 : 0);
     QCOMPARE(QFile::exists(lockFileName(file)), marked);
+}
+
+void TestRecovery::copyWaitsForRoomWithItsLock_data() {
+    QTest::addColumn<bool>("leftLock");
+    QTest::newRow("state folder full") << false;
+    QTest::newRow("and a lock left by a killed editor") << true;
+}
+
+// While nothing can be written in the state folder (a file stands where it would be), the user is
+// told once and no copy or record appears without its lock; once there is room the copy follows
+// the timer, with no further change, and another editor leaves it alone.
+void TestRecovery::copyWaitsForRoomWithItsLock() {
+    QFETCH(bool, leftLock);
+    QString leftLockName;
+    if (leftLock) {
+        QTemporaryDir work;
+        QProcess killed;
+        killed.start(QCoreApplication::applicationFilePath(), {"--leave-copy", work.path()});
+        QVERIFY(killed.waitForReadyRead(30000));
+        killed.kill();
+        killed.waitForFinished();
+        for (const QString& name : stateFiles())
+            if (name.endsWith(".lock"))
+                leftLockName = name;
+            else
+                QVERIFY(QFile::remove(recoveryFolder() + '/' + name)); // as if never written
+        QCOMPARE(stateFiles(), QStringList{leftLockName});
+    }
+    const QString blocked = recoveryFolder() + QString(".moved");
+    QVERIFY(QDir().rename(recoveryFolder(), blocked) || !leftLock);
+    QFile file(recoveryFolder());
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("a file where the folder belongs") > 0);
+    file.close();
+
+    TestEditor t;
+    t.editor.editing.PridejClick();
+    t.editor.recovery.writeNow();
+    QVERIFY(!t.editor.recovery.copyKept());
+    QCOMPARE(t.dialogs.messages.size(), 1);
+    QVERIFY(t.dialogs.messages[0].startsWith(
+        t.s.texts.notices.RecoveryNotWritten.section(QString("%1"), 0, 0)));
+    t.editor.editing.PridejClick();
+    t.editor.recovery.update();
+    QTest::qWait(RecoveryCopy::IntervalMs + 500); // tried again, not told again
+    QCOMPARE(t.dialogs.messages.size(), 1);
+
+    QVERIFY(QFile::remove(recoveryFolder()));
+    if (leftLock)
+        QVERIFY(QDir().rename(blocked, recoveryFolder()));
+    QTRY_VERIFY_WITH_TIMEOUT(t.editor.recovery.copyKept() && !t.editor.recovery.busy(),
+                             3 * RecoveryCopy::IntervalMs);
+    ComposeScene(t.s);
+    QCOMPARE(readWholeFile(t.editor.recovery.scenePath()).bytes, t.s.Final);
+    QVERIFY(QFile::exists(QString(t.editor.recovery.scenePath()).replace(".wrl", ".lock")));
+    QCOMPARE(stateFiles().size(), leftLock ? 4 : 3);
+
+    TestEditor second;
+    QVERIFY(!second.editor.offerRecovery());
+    QVERIFY(second.dialogs.log.isEmpty());
+    QVERIFY(QFile::exists(t.editor.recovery.scenePath()));
+    QCOMPARE(stateFiles().size(), 3); // the left lock went, the running editor's copy stayed
+    QVERIFY(!stateFiles().contains(leftLockName) || leftLockName.isEmpty());
+    QCOMPARE(t.dialogs.messages.size(), 1);
 }
 
 int main(int argc, char* argv[]) {

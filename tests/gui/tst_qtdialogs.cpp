@@ -4,6 +4,7 @@
 #include <QDirIterator>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -44,6 +45,7 @@ private slots:
     void enterTakesTheChosenDefault();
     void crLfShowsAsLineBreaks();
     void fileDialogsKeepNothingBetweenRuns();
+    void progressShowsUntilDone();
 };
 
 void QtDialogsTest::escapeIsNotYes() {
@@ -112,6 +114,21 @@ void QtDialogsTest::fileDialogsKeepNothingBetweenRuns() {
     QDirIterator config(QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")), {"QtProject*"},
                         QDir::Files, QDirIterator::Subdirectories);
     QVERIFY2(!config.hasNext(), qPrintable(config.hasNext() ? config.next() : QString()));
+}
+
+// A long paste: the box shows how far it came, offers nothing to press, and goes at the end.
+void QtDialogsTest::progressShowsUntilDone() {
+    QWidget window;
+    window.show();
+    QtDialogs dialogs(&window);
+    dialogs.progress(QStringLiteral("Vkládám dílky…"), 250, 1000);
+    auto* box = window.findChild<QProgressDialog*>();
+    QVERIFY(box && box->isVisible());
+    QCOMPARE(box->labelText(), QStringLiteral("Vkládám dílky…"));
+    QCOMPARE(box->value() * 4, box->maximum());
+    QVERIFY(box->findChildren<QPushButton*>().isEmpty());
+    dialogs.progress(QStringLiteral("Vkládám dílky…"), 1000, 1000);
+    QVERIFY(!window.findChild<QProgressDialog*>());
 }
 
 // The user's configuration folder is one of the test's own, watched for files left behind.

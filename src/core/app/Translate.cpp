@@ -13,7 +13,7 @@ namespace {
 
 constexpr int LineCount = 72;
 // Lines after those: a file without them, or with them empty, keeps their built-in texts.
-constexpr int OptionalLineCount = 30;
+constexpr int OptionalLineCount = 34;
 constexpr char EndOfFile = 26; // Ctrl+Z
 
 // A file that is valid UTF-8 is read as UTF-8 (a byte-order mark at its start dropped); anything
@@ -106,6 +106,8 @@ std::array<QString*, LineCount + OptionalLineCount> lineTargets(EditorState& s) 
         &n.ForeignLink,                                             // line 100
         &n.TooManyDecimals,                                         // line 101
         &s.texts.QtLanguage,                                        // line 102
+        &n.RecoveryNotWritten, &n.Pasting, &n.PiecesAppended,       // lines 103-105
+        &n.ArrayUnreadable,                                         // line 106
     };
     // clang-format on
 }

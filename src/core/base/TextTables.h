@@ -40,6 +40,14 @@ struct Notices {
     QString PartsSaveHtml = QStringLiteral("Uložit jako HTML…");
     // A typed size or position with more decimals than the table takes.
     QString TooManyDecimals = QStringLiteral("Nejvýše jedno desetinné místo.");
+    // %1 the system's reason.
+    QString RecoveryNotWritten = QStringLiteral(
+        "Obnovovací kopii scény nelze zapsat: %1. Zkouším to znovu, dokud se to nepodaří.");
+    QString Pasting = QStringLiteral("Vkládám dílky…");
+    // %1 the number of pieces.
+    QString PiecesAppended = QStringLiteral("Přidáno dílků: %1.");
+    QString ArrayUnreadable =
+        QStringLiteral("Pole nelze vytvořit: hodnoty některého vybraného dílku nelze přečíst.");
     bool operator==(const Notices&) const = default;
 };
 

@@ -63,6 +63,10 @@ public:
     // Shows text, and that work goes on, until the started process ends. False when the user
     // stopped the process instead.
     virtual bool waitShowingProgress(QProcess& process, const QString& text) = 0;
+    // Shows how far a long piece of work on the window's thread has come, `done` of `total`, and
+    // lets the window paint meanwhile; nothing the user does is taken before the work ends.
+    // `done` equal to `total` ends the showing.
+    virtual void progress(const QString& /*text*/, qint64 /*done*/, qint64 /*total*/) {}
     // The colour dialog: the confirmed colour or nothing.
     virtual std::optional<Colour> chooseColour(Colour initial) = 0;
 

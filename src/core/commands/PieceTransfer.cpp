@@ -9,6 +9,10 @@
 #include "vrml/SceneWriter.h"
 #include "vrml/TextLines.h"
 
+#include <QElapsedTimer>
+#include <algorithm>
+#include <functional>
+
 namespace modulino {
 
 PieceTransfer::PieceTransfer(EditorState& state, UserDialogs& dialogs, RowSelection& selection,
@@ -31,14 +35,62 @@ QString PieceTransfer::Vyjmout1Click() {
     return text;
 }
 
+namespace {
+
+// The clipboard's text in the scene files' code page, a part at a time, telling how far it got.
+QByteArray encodedInParts(QStringView text, const std::function<void(qint64 done)>& progress) {
+    constexpr qsizetype Part = 1 << 20;
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (qsizetype at = 0; at < text.size();) {
+        qsizetype size = std::min(Part, text.size() - at);
+        if (text[at + size - 1].isHighSurrogate() && at + size < text.size())
+            ++size; // a character beyond the first plane stays whole
+        bytes += encode1250(text.sliced(at, size));
+        at += size;
+        progress(at);
+    }
+    return bytes;
+}
+
+} // namespace
+
 bool PieceTransfer::Vlozit1Click(const QString& text) {
-    auto rows = readPieceLines(encode1250(text), s);
-    if (!rows || rows->empty()) {
+    QElapsedTimer sinceShown;
+    sinceShown.start();
+    bool shown = false;
+    // The text is encoded, then checked, then read: three passes of about its length.
+    const qint64 encoding = text.size();
+    const auto progress = [&](qint64 done, qint64 total) {
+        if (sinceShown.elapsed() < ProgressEveryMs)
+            return;
+        dialogs.progress(s.texts.notices.Pasting, done, total);
+        sinceShown.restart();
+        shown = true;
+    };
+    const QByteArray bytes =
+        encodedInParts(text, [&](qint64 done) { progress(done, 3 * encoding); });
+    std::size_t count = 0;
+    const auto take = [this, &count](std::size_t n, const std::function<PieceRow()>& next) {
+        count = n;
+        group.appendPieces(n, next);
+    };
+    const bool read = readPieceLines(bytes, s, take, [&](qint64 done, qint64 total) {
+        progress(encoding + done, encoding + total);
+    });
+    if (shown)
+        dialogs.progress(s.texts.notices.Pasting, 1, 1);
+    if (!read) {
         dialogs.message(s.texts.notices.NothingPasted);
         return false;
     }
-    group.appendPieces(std::move(*rows));
+    tellCount(count);
     return true;
+}
+
+void PieceTransfer::tellCount(std::size_t count) {
+    if (count >= CountToldFrom)
+        dialogs.message(s.texts.notices.PiecesAppended.arg(count));
 }
 
 void PieceTransfer::Pripojit1Click() {
@@ -57,8 +109,10 @@ bool PieceTransfer::appendFile(const QString& path) {
         dialogs.message(s.texts.MessageTexts[5]);
         return false;
     }
-    if (!rows->empty())
+    const std::size_t count = rows->size();
+    if (count > 0)
         group.appendPieces(std::move(*rows));
+    tellCount(count);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstddef>
 
 namespace modulino {
 
@@ -13,6 +14,12 @@ class GroupEditing;
 // holds the pieces' lines as a scene file holds them, in the scene's own axes.
 class PieceTransfer {
 public:
+    // From this many pieces on, more than the table shows at a glance, a paste or an appended
+    // file says how many pieces came in.
+    static constexpr std::size_t CountToldFrom = 1000;
+    // A paste that takes longer shows how far it has come, every so many milliseconds.
+    static constexpr int ProgressEveryMs = 20;
+
     PieceTransfer(EditorState& state, UserDialogs& dialogs, RowSelection& selection,
                   GroupEditing& group);
 
@@ -22,8 +29,9 @@ public:
     QString Vyjmout1Click();
     // "Vložit" (Ctrl+V): appends the pieces of the clipboard's text as one step and selects
     // them. Lines that are not piece lines are left aside; when no piece can be taken, or a
-    // piece line cannot be read, nothing is pasted and the user is told. Returns whether
-    // anything was pasted.
+    // piece line cannot be read back as it stands, nothing is pasted and the user is told; a
+    // paste of CountToldFrom pieces or more says how many came in, and a long one shows its
+    // progress. Returns whether anything was pasted.
     bool Vlozit1Click(const QString& text);
     // "Připojit…": appends the pieces of a scene file chosen in the open dialog, as Open reads
     // them (its library left aside), as one step, and selects them.
@@ -32,6 +40,8 @@ public:
     bool appendFile(const QString& path);
 
 private:
+    void tellCount(std::size_t count);
+
     EditorState& s;
     UserDialogs& dialogs;
     RowSelection& selection;

@@ -49,13 +49,12 @@ struct Job {
 };
 
 // The scene first, then its record: a record always finds its scene whole. The worker yields the
-// processor to the window's thread.
-void runJob(const Job& job) {
+// processor to the window's thread. Returns the general error report text of a failure.
+QString runJob(const Job& job) {
     ::setpriority(PRIO_PROCESS, pid_t(::gettid()), 10);
     QByteArray bytes = job.head + job.pieces.join();
-    // A copy that cannot be written is not worth a message every two seconds.
-    if (writeWholeFile(job.scenePath, bytes).isEmpty())
-        writeWholeFile(job.recordPath, job.record);
+    const QString error = writeWholeFile(job.scenePath, bytes);
+    return error.isEmpty() ? writeWholeFile(job.recordPath, job.record) : error;
 }
 
 // The processor time this thread has used: what a stretch of work costs the window's thread
@@ -72,14 +71,22 @@ std::unique_ptr<QLockFile> ownerLock(const QString& path) {
     return lock;
 }
 
+QString lockFailure(const QLockFile& lock, const QString& path) {
+    return QStringLiteral("Cannot create the lock file \"%1\": %2.")
+        .arg(path, lock.error() == QLockFile::PermissionError
+                       ? QStringLiteral("permission denied")
+                       : QStringLiteral("no room on the disk, or the folder cannot be made"));
+}
+
 } // namespace
 
 QString recoveryFolder() {
     return stateFolder();
 }
 
-RecoveryCopy::RecoveryCopy(EditorState& state, QString folder)
+RecoveryCopy::RecoveryCopy(EditorState& state, UserDialogs& dialogs, QString folder)
     : s(state)
+    , dialogs(dialogs)
     , folder(std::move(folder))
     , id(QStringLiteral("%1-%2")
              .arg(QCoreApplication::applicationPid())
@@ -190,7 +197,8 @@ bool RecoveryCopy::composeSlice(qint64 budgetNs) {
 }
 
 void RecoveryCopy::startWrite(bool wait) {
-    takeOwnership();
+    if (!takeOwnership())
+        return writeFailed(lockFailure(*owner, pathOf(id, ".lock")));
     written = fieldsNow();
     QJsonObject record{{QStringLiteral("file"), written.fileName},
                        {QStringLiteral("axes"), written.axisOrder},
@@ -203,33 +211,45 @@ void RecoveryCopy::startWrite(bool wait) {
     writing = true;
     sinceWrite.start();
     const int current = ++generation;
-    if (wait) {
-        runJob(*job);
-        return writeDone(current);
-    }
+    if (wait)
+        return writeDone(current, runJob(*job));
     // The worker lets go of the lines before the window's thread may change them again.
     writer.start([this, job = std::move(job), current]() mutable {
-        runJob(*job);
+        const QString error = runJob(*job);
         job.reset();
         QMetaObject::invokeMethod(
-            this, [this, current] { writeDone(current); }, Qt::QueuedConnection);
+            this, [this, current, error] { writeDone(current, error); }, Qt::QueuedConnection);
     });
 }
 
-void RecoveryCopy::writeDone(int done) {
+void RecoveryCopy::writeDone(int done, const QString& error) {
     if (done != generation || !writing)
         return;
     writing = false;
+    if (!error.isEmpty())
+        return writeFailed(error);
+    failureTold = false;
     if (s.SceneSaved)
         discard();
     else
         schedule();
 }
 
+void RecoveryCopy::writeFailed(const QString& error) {
+    pending = true;
+    sinceWrite.start();
+    if (s.SceneSaved)
+        return discard();
+    schedule();
+    if (std::exchange(failureTold, true))
+        return;
+    dialogs.message(s.texts.notices.RecoveryNotWritten.arg(error));
+}
+
 void RecoveryCopy::writeNow() {
     update();
     writer.waitForDone();
-    writeDone(generation);
+    QCoreApplication::sendPostedEvents(this); // the finished write's report
     if (s.SceneSaved)
         return;
     due.stop();
@@ -250,25 +270,37 @@ void RecoveryCopy::discard() {
         writing = false;
         ++generation;
     }
-    if (!owner)
-        return;
-    QFile::remove(scenePath());
-    QFile::remove(pathOf(id, ".json"));
+    if (copyKept()) {
+        QFile::remove(scenePath());
+        QFile::remove(pathOf(id, ".json"));
+    }
     owner.reset(); // unlocks: the lock file goes last
 }
 
-void RecoveryCopy::takeOwnership() {
-    if (owner)
-        return;
+bool RecoveryCopy::takeOwnership() {
+    if (owner && owner->isLocked())
+        return true;
     QDir().mkpath(folder);
     QFile::setPermissions(folder,
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     owner = ownerLock(pathOf(id, ".lock"));
-    owner->tryLock(0);
+    return owner->tryLock(0);
+}
+
+// A lock whose editor died before it could write its copy (a full disk).
+void RecoveryCopy::removeLeftLocks() {
+    const QStringList locks = QDir(folder).entryList({QStringLiteral("*.lock")}, QDir::Files);
+    for (const QString& name : locks) {
+        const QString lockId = name.chopped(5);
+        if (lockId == id || QFile::exists(pathOf(lockId, ".wrl")))
+            continue;
+        ownerLock(pathOf(lockId, ".lock"))->tryLock(0); // taken from a dead owner, and let go
+    }
 }
 
 bool RecoveryCopy::offerLeftCopies(UserDialogs& dialogs, SceneOpening& opening) {
     clearPassingNames(folder);
+    removeLeftLocks();
     const QFileInfoList copies =
         QDir(folder).entryInfoList({QStringLiteral("*.wrl")}, QDir::Files, QDir::Time);
     for (const QFileInfo& copy : copies) {

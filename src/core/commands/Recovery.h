@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QByteArrayList>
 #include <QElapsedTimer>
+#include <QLockFile>
 #include <QObject>
 #include <QThreadPool>
 #include <QTimer>
@@ -13,8 +14,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
-class QLockFile;
 
 namespace modulino {
 
@@ -28,7 +27,9 @@ QString recoveryFolder();
 // While the scene has unsaved changes, keeps a copy of what Save would write in the recovery
 // folder, with a record of the file name, the axis convention and the owning process, so that a
 // crash, a kill or a power cut loses at most the last two seconds. A lock file beside the copy
-// tells a later editor whether its owner still runs.
+// tells a later editor whether its owner still runs; no copy is written before its lock holds.
+// While no copy can be written (a full disk) the user is told once, and the copy is tried again
+// every IntervalMs until it is written, without waiting for another change.
 //
 // The piece lines are composed a slice at a time on the window's thread, again only from the first
 // row changed since, and the file is written on a worker thread: with 100,000 pieces the window
@@ -37,7 +38,7 @@ class RecoveryCopy : public QObject {
 public:
     static constexpr int IntervalMs = 2000;
 
-    explicit RecoveryCopy(EditorState& state, QString folder = recoveryFolder());
+    RecoveryCopy(EditorState& state, UserDialogs& dialogs, QString folder = recoveryFolder());
     ~RecoveryCopy() override; // a normal end: the copy goes
     RecoveryCopy(const RecoveryCopy&) = delete;
     RecoveryCopy& operator=(const RecoveryCopy&) = delete;
@@ -49,11 +50,12 @@ public:
     void writeNow();
     // At start-up: for each copy left by an editor that no longer runs, asks whether to restore
     // it. Yes reads it and keeps it as this editor's copy; No deletes it. True once one is
-    // restored; later ones then wait for the next start.
+    // restored; later ones then wait for the next start. A lock left without a copy by an editor
+    // that no longer runs goes.
     bool offerLeftCopies(UserDialogs& dialogs, SceneOpening& opening);
 
     QString scenePath() const;
-    bool copyKept() const { return owner != nullptr; }
+    bool copyKept() const { return owner && owner->isLocked(); }
     // A copy is due, being composed or being written.
     bool busy() const { return due.isActive() || composing || writing; }
     // The most processor time the window's thread has spent on a copy at a time (the benchmark's
@@ -79,15 +81,20 @@ private:
     bool composeSlice(qint64 budgetNs);
     void dropChangedLines();
     void startWrite(bool wait);
-    void writeDone(int generation);
+    void writeDone(int generation, const QString& error);
+    // Keeps the copy due, to be tried again, and tells the user of the first failure in a row.
+    void writeFailed(const QString& error);
     void discard();
-    void takeOwnership();
+    // Holds the owner lock, taking it when not yet held. False when it cannot be taken.
+    bool takeOwnership();
+    void removeLeftLocks();
     bool restore(const QString& copy, const QString& record, UserDialogs& dialogs,
                  SceneOpening& opening);
 
     QString pathOf(const QString& id, const char* suffix) const;
 
     EditorState& s;
+    UserDialogs& dialogs;
     QString folder;
     QString id; // the copy's name: process and a random part
 
@@ -103,6 +110,7 @@ private:
     bool pending = false; // the scene changed since the copy was last begun
     bool composing = false;
     bool writing = false;
+    bool failureTold = false; // since the last copy written
     int generation = 0;
     qint64 longest = 0;
     QTimer due;

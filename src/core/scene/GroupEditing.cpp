@@ -190,15 +190,23 @@ void GroupEditing::DelClick() {
 }
 
 void GroupEditing::appendSelected(std::vector<PieceRow> rows, std::size_t current, bool read) {
+    std::size_t i = 0;
+    appendSelected(
+        rows.size(), [&rows, &i] { return std::move(rows[i++]); }, current, read);
+}
+
+void GroupEditing::appendSelected(std::size_t count, const std::function<PieceRow()>& next,
+                                  std::size_t current, bool read) {
     PieceTable& table = s.SGDilky;
     const History::Step step(s.history);
     const PieceTable::Batch batch(table);
     const int first = table.rowCount();
-    for (PieceRow& row : rows)
-        table.appendRow(std::move(row));
+    table.reserve(first + int(count));
+    for (std::size_t i = 0; i < count; ++i)
+        table.appendRow(next());
     table.setHeaderFixed(true);
     table.setWholeRowSelect(true);
-    std::vector<int> added(rows.size());
+    std::vector<int> added(count);
     std::iota(added.begin(), added.end(), first);
     selection.selectRows(added, first + int(current), read);
 }
@@ -208,6 +216,11 @@ void GroupEditing::appendPieces(std::vector<PieceRow> rows) {
         return;
     const std::size_t last = rows.size() - 1;
     appendSelected(std::move(rows), last, true);
+}
+
+void GroupEditing::appendPieces(std::size_t count, const std::function<PieceRow()>& next) {
+    if (count > 0)
+        appendSelected(count, next, count - 1, true);
 }
 
 void GroupEditing::Duplikovat1Click() {
@@ -246,9 +259,26 @@ bool GroupEditing::arrayClamps(const ArrayRequest& request) const {
     return clamped;
 }
 
+bool GroupEditing::selectionReadable() const {
+    const PieceTable& table = s.SGDilky;
+    const auto readable = [&](int row) {
+        const PieceRow& cells = table.row(row);
+        for (int column : {PieceTable::RxColumn, PieceTable::RyColumn, PieceTable::RzColumn,
+                           PieceTable::XColumn, PieceTable::YColumn, PieceTable::ZColumn,
+                           PieceTable::RedColumn, PieceTable::GreenColumn, PieceTable::BlueColumn})
+            if (!isPlainDecimal(cells[column]))
+                return false;
+        for (int k = 0; k < 7; ++k)
+            if (cells[PieceTable::ShapeColumn] == s.texts.shapeName(k))
+                return true;
+        return false;
+    };
+    return std::ranges::all_of(table.selectedRows(), readable);
+}
+
 bool GroupEditing::makeArray(const ArrayRequest& request) {
     const std::vector<int> rows = s.SGDilky.selectedRows();
-    if (rows.empty() || request.count < 1 || request.count > 100)
+    if (rows.empty() || request.count < 1 || request.count > 100 || !selectionReadable())
         return false;
     std::vector<PieceRow> copies;
     copies.reserve(rows.size() * std::size_t(request.count));
@@ -273,6 +303,8 @@ bool GroupEditing::makeArray(const ArrayRequest& request) {
 void GroupEditing::Pole1Click() {
     if (s.SGDilky.selectedCount() == 0)
         return;
+    if (!selectionReadable())
+        return dialogs.message(s.texts.notices.ArrayUnreadable);
     const auto request = dialogs.chooseArray(
         lastArray, s.texts.notices, [this](const ArrayRequest& r) { return arrayClamps(r); });
     if (!request)

@@ -6,6 +6,7 @@
 #include "scene/WheelEditing.h"
 
 #include <QStringView>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -40,14 +41,20 @@ public:
     void Pole1Click();
     // Whether the array would hold a copy's position at the edge of its range.
     bool arrayClamps(const ArrayRequest& request) const;
-    // Appends the copies of an array without asking; returns whether any was made.
+    // Appends the copies of an array without asking; returns whether any was made. None is made
+    // while a selected piece has a value or shape that its line could not be read back with.
     bool makeArray(const ArrayRequest& request);
     // Appends pieces read from elsewhere as one step and selects them, the last one current; their
     // shapes stay as read, as Open keeps them.
     void appendPieces(std::vector<PieceRow> rows);
+    // The same for `count` pieces that `next` gives one at a time, kept nowhere else on the way.
+    void appendPieces(std::size_t count, const std::function<PieceRow()>& next);
 
 private:
     bool grouped() const;
+    // Whether every selected piece's sizes, positions and colour are plain decimals and its shape
+    // one of the seven: what an array copies and shifts comes back as it was written.
+    bool selectionReadable() const;
     // The value of an up-down's column in a selected piece, in tenths held in the range.
     std::optional<int> heldValue(int row, UpDownId id) const;
     void stepAll(UpDownId id, int delta);
@@ -56,6 +63,8 @@ private:
     // Appends the rows as one step and selects them, the one at `current` made current (as the
     // reader makes a row current when they were `read`).
     void appendSelected(std::vector<PieceRow> rows, std::size_t current, bool read = false);
+    void appendSelected(std::size_t count, const std::function<PieceRow()>& next,
+                        std::size_t current, bool read);
 
     EditorState& s;
     UserDialogs& dialogs;

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace modulino {
 
@@ -155,8 +156,16 @@ void History::cellChanged(int row, int column, const QString& before, const QStr
 }
 
 void History::rowInserted(int row, const PieceRow& cells) {
-    if (recording())
-        open.changes.emplace_back(RowInserted{row, cells});
+    if (!recording())
+        return;
+    if (row != s.SGDilky.rowCount() - 1)
+        return void(open.changes.emplace_back(RowInserted{row, cells}));
+    auto* appended =
+        open.changes.empty() ? nullptr : std::get_if<RowsAppended>(&open.changes.back());
+    if (appended && appended->first + appended->count == row)
+        ++appended->count;
+    else
+        open.changes.emplace_back(RowsAppended{row, 1, {}});
 }
 
 void History::rowRemoved(int row, const PieceRow& cells) {
@@ -169,7 +178,7 @@ void History::rowsRemoved(const std::vector<int>& rows, const std::vector<PieceR
         open.changes.emplace_back(RowsRemoved{rows, cells});
 }
 
-void History::applyBackwards(const HistoryStep& step) {
+void History::applyBackwards(HistoryStep& step) {
     PieceTable& table = s.SGDilky;
     // The view hears of a step of many changes once.
     std::optional<PieceTable::Batch> batch;
@@ -184,16 +193,18 @@ void History::applyBackwards(const HistoryStep& step) {
             table.insertRow(removed->row, removed->cells);
         else if (const auto* many = std::get_if<RowsRemoved>(&*it))
             table.insertRows(many->rows, many->cells);
+        else if (auto* appended = std::get_if<RowsAppended>(&*it))
+            appended->cells = table.takeLastRows(appended->count);
     }
     setFields(s, step.fieldsBefore);
 }
 
-void History::applyForwards(const HistoryStep& step) {
+void History::applyForwards(HistoryStep& step) {
     PieceTable& table = s.SGDilky;
     std::optional<PieceTable::Batch> batch;
     if (step.changes.size() > 16)
         batch.emplace(table);
-    for (const TableChange& change : step.changes) {
+    for (TableChange& change : step.changes) {
         if (const auto* cell = std::get_if<CellChanged>(&change))
             table.setCell(cell->column, cell->row, cell->after);
         else if (const auto* inserted = std::get_if<RowInserted>(&change))
@@ -202,6 +213,8 @@ void History::applyForwards(const HistoryStep& step) {
             table.removeRow(removed->row);
         else if (const auto* many = std::get_if<RowsRemoved>(&change))
             table.removeRows(many->rows);
+        else if (auto* appended = std::get_if<RowsAppended>(&change))
+            table.appendRows(std::exchange(appended->cells, {}));
     }
     setFields(s, step.fieldsAfter);
 }
@@ -210,7 +223,7 @@ const ControlsShown* History::undo() {
     if (!canUndo())
         return nullptr;
     const Pause pause(*this);
-    const HistoryStep& step = steps[std::size_t(--done)];
+    HistoryStep& step = steps[std::size_t(--done)];
     applyBackwards(step);
     settleSaved();
     return &step.shownBefore;
@@ -220,7 +233,7 @@ const ControlsShown* History::redo() {
     if (!canRedo())
         return nullptr;
     const Pause pause(*this);
-    const HistoryStep& step = steps[std::size_t(done++)];
+    HistoryStep& step = steps[std::size_t(done++)];
     applyForwards(step);
     settleSaved();
     return &step.shownAfter;

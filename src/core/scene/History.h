@@ -58,7 +58,15 @@ struct RowsRemoved {
     std::vector<int> rows;
     std::vector<PieceRow> cells;
 };
-using TableChange = std::variant<CellChanged, RowInserted, RowRemoved, RowsRemoved>;
+// Rows added at the end of the table, `first` to `first + count - 1`. While the step is in effect
+// they stand in the table and nothing is copied (a paste of a million pieces); an undo keeps them
+// here for the redo.
+struct RowsAppended {
+    int first;
+    int count;
+    std::vector<PieceRow> cells;
+};
+using TableChange = std::variant<CellChanged, RowInserted, RowRemoved, RowsRemoved, RowsAppended>;
 
 // Steps with the same key that follow each other become one: the arrow clicks and wheel notches
 // on one cell of one piece, the pointer moving over the axis conventions.
@@ -146,8 +154,8 @@ private:
     void begin(MergeKey key);
     void end();
     void push(HistoryStep&& step);
-    void applyBackwards(const HistoryStep& step);
-    void applyForwards(const HistoryStep& step);
+    void applyBackwards(HistoryStep& step);
+    void applyForwards(HistoryStep& step);
     void settleSaved();
 
     EditorState& s;

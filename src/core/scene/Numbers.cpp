@@ -74,6 +74,37 @@ std::optional<double> parseNumber(QStringView text) {
     return value;
 }
 
+bool isPlainDecimal(QByteArrayView word) {
+    const auto isDigitByte = [](char c) {
+        return c >= '0' && c <= '9';
+    };
+    qsizetype i = word.startsWith('+') || word.startsWith('-') ? 1 : 0;
+    qsizetype digits = 0;
+    for (; i < word.size() && isDigitByte(word[i]); ++i)
+        ++digits;
+    if (i < word.size() && word[i] == '.')
+        for (++i; i < word.size() && isDigitByte(word[i]); ++i)
+            ++digits;
+    if (digits == 0 || i != word.size())
+        return false;
+    constexpr qsizetype Fits = 300; // fewer characters are always below a double's largest value
+    if (word.size() < Fits)
+        return true;
+    const char* first = word.data() + (word.startsWith('+') ? 1 : 0);
+    double value = 0;
+    return std::from_chars(first, word.data() + word.size(), value).ec == std::errc();
+}
+
+bool isPlainDecimal(QStringView text) {
+    QVarLengthArray<char, 64> ascii(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].unicode() > 127)
+            return false;
+        ascii[i] = char(text[i].unicode());
+    }
+    return isPlainDecimal(QByteArrayView(ascii.constData(), ascii.size()));
+}
+
 std::optional<int> parseInteger(QStringView text) {
     qsizetype i = 0;
     const bool negative = i < text.size() && text[i] == QLatin1Char('-');

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 #include <optional>
@@ -13,6 +14,12 @@ QString TenthsText(int p, int n);
 // A decimal number with '.' as separator, whatever the locale: optional sign, digits, an optional
 // fraction and exponent. The whole text must be the number; nothing else is accepted.
 std::optional<double> parseNumber(QStringView text);
+
+// A value as a scene file's reader takes it whole: an optional sign, digits and an optional point
+// with digits, one digit at least, no exponent, and a value a double holds. Pastes, appended files
+// and arrays write no other.
+bool isPlainDecimal(QByteArrayView bytes);
+bool isPlainDecimal(QStringView text);
 
 // A decimal integer without decimals, whatever the locale.
 std::optional<int> parseInteger(QStringView text);

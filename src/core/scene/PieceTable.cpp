@@ -58,6 +58,28 @@ void PieceTable::appendRow(PieceRow cells) {
     reshaped();
 }
 
+void PieceTable::appendRows(std::vector<PieceRow> rows) {
+    const Batch batch(*this);
+    pieces.reserve(pieces.size() + qsizetype(rows.size()));
+    for (PieceRow& row : rows)
+        appendRow(std::move(row));
+}
+
+std::vector<PieceRow> PieceTable::takeLastRows(int count) {
+    const qsizetype kept = pieces.size() - count;
+    std::vector<PieceRow> rows(std::make_move_iterator(pieces.begin() + kept),
+                               std::make_move_iterator(pieces.end()));
+    pieces.resize(kept);
+    if (grouped) {
+        chosenCount -= int(std::count(chosen.begin() + kept, chosen.end(), 1));
+        chosen.resize(std::size_t(kept));
+    }
+    if (!quiet())
+        emit reset();
+    reshaped();
+    return rows;
+}
+
 void PieceTable::insertRow(int row, PieceRow cells) {
     pieces.insert(row - 1, std::move(cells));
     if (grouped)

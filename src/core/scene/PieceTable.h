@@ -74,6 +74,11 @@ public:
     void removeRows(const std::vector<int>& rows);
     // Puts rows back where they stood: `rows` in ascending order as they stand afterwards.
     void insertRows(const std::vector<int>& rows, const std::vector<PieceRow>& cells);
+    // Appends the rows in their order, each as appendRow does.
+    void appendRows(std::vector<PieceRow> rows);
+    // Removes the last `count` piece rows and gives them back, unrecorded: the history's own undo
+    // of rows it saw appended.
+    std::vector<PieceRow> takeLastRows(int count);
     // Leaves only the header row.
     void removePieces();
     void reserve(int rowCount) { pieces.reserve(rowCount - 1); }

@@ -7,6 +7,7 @@
 #include "vrml/TextLines.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -181,6 +182,60 @@ private:
     RecentValues<Colour, QString> colours;
 };
 
+constexpr bool isControl(char c) {
+    return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
+}
+
+// A word of a line as a report shows it: its start when it is long.
+QString shown(QByteArrayView word) {
+    constexpr qsizetype Shown = 40;
+    return word.size() > Shown ? decode1250(word.first(Shown)) + QStringLiteral("…")
+                               : decode1250(word);
+}
+
+std::optional<QString> numberFault(QByteArrayView word) {
+    if (isPlainDecimal(word))
+        return std::nullopt;
+    return QStringLiteral("'%1' is not a plain finite decimal").arg(shown(word));
+}
+
+bool isShapeKeyword(QByteArrayView word) {
+    if (word.size() < 2 || !word.startsWith('"') || !word.endsWith('"'))
+        return false;
+    const QByteArrayView keyword = word.sliced(1, word.size() - 2);
+    return std::ranges::any_of(ShapeKeywords,
+                               [keyword](const char* k) { return keyword == QByteArrayView(k); });
+}
+
+// The words of a piece line as the writer makes it; an empty word is a value of the field before.
+constexpr const char* PieceLineWords[] = {
+    "Dilek", "{",  "velikost", "", "", "", "poloha",    "", "", "",
+    "tvar",  "\"", "povrch",   "", "", "", "ovltransp", "", "}"};
+
+// The words of a line apart by spaces, without the spaces and tabs at its ends; one more than a
+// piece line has at most.
+struct Words {
+    std::array<QByteArrayView, std::size(PieceLineWords) + 1> at;
+    qsizetype count = 0;
+};
+
+Words wordsOf(QByteArrayView line) {
+    while (!line.isEmpty() && (line.front() == ' ' || line.front() == '\t'))
+        line = line.sliced(1);
+    while (!line.isEmpty() && (line.back() == ' ' || line.back() == '\t'))
+        line.chop(1);
+    Words words;
+    for (qsizetype start = 0; start < line.size() && words.count < qsizetype(words.at.size());) {
+        qsizetype end = line.indexOf(' ', start);
+        if (end < 0)
+            end = line.size();
+        if (end > start)
+            words.at[std::size_t(words.count++)] = line.sliced(start, end - start);
+        start = end + 1;
+    }
+    return words;
+}
+
 // One piece line to one table row, or nothing when a colour value is not a number.
 std::optional<PieceRow> pieceRow(QByteArrayView line, CellTexts& cells, const TextTables& texts,
                                  unsigned axisOrder) {
@@ -263,9 +318,10 @@ struct ReadScene {
     std::optional<Colour> background;
 };
 
-// Every line from `from` on with "Dilek" as a piece row; nothing when one cannot be read.
+// Every line from `from` on with "Dilek" as a piece row; nothing when one cannot be read, or, when
+// `strict`, is refused by pieceLineFault.
 std::optional<std::vector<PieceRow>> pieceRows(const QList<QByteArrayView>& lines, qsizetype from,
-                                               const EditorState& s) {
+                                               const EditorState& s, bool strict) {
     const auto isPieceLine = [](QByteArrayView line) {
         return line.contains("Dilek");
     };
@@ -275,6 +331,8 @@ std::optional<std::vector<PieceRow>> pieceRows(const QList<QByteArrayView>& line
     for (qsizetype i = from; i < lines.size(); ++i) {
         if (!isPieceLine(lines[i]))
             continue;
+        if (strict && pieceLineFault(lines[i]))
+            return std::nullopt;
         auto row = pieceRow(lines[i], cells, s.texts, unsigned(s.AxisOrder));
         if (!row)
             return std::nullopt;
@@ -289,13 +347,14 @@ qsizetype firstPieceLine(const QList<QByteArrayView>& lines, qsizetype backgroun
     return blockEnd < 0 ? lines.size() : blockEnd + 1;
 }
 
-std::optional<ReadScene> parseScene(QByteArrayView bytes, const EditorState& s) {
+std::optional<ReadScene> parseScene(QByteArrayView bytes, const EditorState& s,
+                                    bool strict = false) {
     const QList<QByteArrayView> lines = splitLines(bytes);
     const qsizetype background = firstLineContaining(lines, "Background", 0);
     if (background < 0)
         return std::nullopt;
     const qsizetype firstPiece = firstPieceLine(lines, background);
-    auto rows = pieceRows(lines, firstPiece, s);
+    auto rows = pieceRows(lines, firstPiece, s, strict);
     if (!rows)
         return std::nullopt;
     ReadScene read;
@@ -305,6 +364,63 @@ std::optional<ReadScene> parseScene(QByteArrayView bytes, const EditorState& s) 
         read.library.append(lines[i].toByteArray());
     read.background = backgroundColour(lines, background, firstPiece - 1);
     return read;
+}
+
+// Walks the lines of a text without listing them; CR LF, CR and LF each end a line.
+class LineCursor {
+public:
+    explicit LineCursor(QByteArrayView text)
+        : text(text) {}
+
+    bool next(QByteArrayView& line) {
+        if (pos >= text.size())
+            return false;
+        const QByteArrayView rest = text.sliced(pos);
+        const qsizetype lf = rest.indexOf('\n');
+        const qsizetype cr = rest.first(lf < 0 ? rest.size() : lf).indexOf('\r');
+        const qsizetype end = cr >= 0 ? cr : lf >= 0 ? lf : rest.size();
+        line = rest.first(end);
+        pos += end + (cr >= 0 && cr + 1 == lf ? 2 : end < rest.size() ? 1 : 0);
+        return true;
+    }
+    // Where the next line starts.
+    qsizetype position() const { return pos; }
+
+private:
+    QByteArrayView text;
+    qsizetype pos = 0;
+};
+
+// Where the line holding the character at `at` starts.
+qsizetype lineStart(QByteArrayView text, qsizetype at) {
+    while (at > 0 && text[at - 1] != '\n' && text[at - 1] != '\r')
+        --at;
+    return at;
+}
+
+// Where the line after the one holding the character at `at` starts.
+qsizetype nextLineStart(QByteArrayView text, qsizetype at) {
+    const qsizetype start = lineStart(text, at);
+    LineCursor cursor(text.sliced(start));
+    QByteArrayView line;
+    cursor.next(line);
+    return start + cursor.position();
+}
+
+// Where the pieces of pasted text start: below the background block when the text holds a
+// background line, one with "Background" but no "Dilek" (a piece line whose shape name holds
+// "Background" does not make the text a scene file); at the start otherwise.
+qsizetype pastedPiecesFrom(QByteArrayView text) {
+    for (qsizetype at = text.indexOf("Background"); at >= 0;) {
+        const qsizetype start = lineStart(text, at);
+        const qsizetype next = nextLineStart(text, at);
+        if (!text.sliced(start, next - start).contains("Dilek")) {
+            const qsizetype brace = text.indexOf('}', start);
+            return brace < 0 ? text.size() : nextLineStart(text, brace);
+        }
+        at = text.indexOf("Background", next);
+    }
+    return 0;
 }
 
 } // namespace
@@ -334,22 +450,100 @@ PieceFields ParsePieceLine(QByteArrayView line) {
     return f;
 }
 
+std::optional<QString> pieceLineFault(QByteArrayView line) {
+    const auto control =
+        std::ranges::find_if(line, [](char c) { return isControl(c) && c != '\t'; });
+    if (control != line.end())
+        return QStringLiteral("control character 0x%1 at column %2")
+            .arg(static_cast<unsigned char>(*control), 2, 16, QLatin1Char('0'))
+            .arg(control - line.begin() + 1);
+    // Tabs at the ends are whitespace; one between the words would end a value early.
+    const Words words = wordsOf(line);
+    if (std::any_of(words.at.begin(), words.at.begin() + words.count,
+                    [](QByteArrayView word) { return word.contains('\t'); }))
+        return QStringLiteral("a tab between its words");
+    const char* field = "";
+    qsizetype i = 0;
+    for (const char* expected : PieceLineWords) {
+        const QByteArrayView want(expected);
+        if (i == words.count)
+            return want.isEmpty()
+                       ? QStringLiteral("a %1 value is missing").arg(QLatin1StringView(field))
+                   : want == "\""
+                       ? QStringLiteral("the shape is missing")
+                       : QStringLiteral("'%1' is missing").arg(QLatin1StringView(expected));
+        const QByteArrayView word = words.at[std::size_t(i++)];
+        if (want.isEmpty()) {
+            if (auto fault = numberFault(word))
+                return QStringLiteral("%1: %2").arg(QLatin1StringView(field), *fault);
+        } else if (want == "\"") {
+            if (!isShapeKeyword(word))
+                return QStringLiteral("unknown shape %1").arg(shown(word));
+        } else if (word != want) {
+            return QStringLiteral("'%1' where '%2' belongs")
+                .arg(shown(word), QString::fromLatin1(want));
+        } else {
+            field = expected;
+        }
+    }
+    if (i < words.count)
+        return QStringLiteral("'%1' after the closing '}'").arg(shown(words.at[std::size_t(i)]));
+    return std::nullopt;
+}
+
+std::vector<LineFault> pieceLineFaults(QByteArrayView bytes) {
+    const QList<QByteArrayView> lines = splitLines(bytes);
+    const qsizetype background = firstLineContaining(lines, "Background", 0);
+    if (background < 0)
+        return {};
+    std::vector<LineFault> faults;
+    for (qsizetype i = firstPieceLine(lines, background); i < lines.size(); ++i)
+        if (lines[i].contains("Dilek"))
+            if (auto reason = pieceLineFault(lines[i]))
+                faults.push_back({i + 1, std::move(*reason)});
+    return faults;
+}
+
 std::optional<std::vector<PieceRow>> readScenePieces(QByteArrayView bytes, const EditorState& s) {
-    std::optional<ReadScene> read = parseScene(bytes, s);
+    std::optional<ReadScene> read = parseScene(bytes, s, true);
     if (!read)
         return std::nullopt;
     return std::move(read->rows);
 }
 
-// A piece line whose shape name holds "Background" does not make the text a scene file.
-std::optional<std::vector<PieceRow>> readPieceLines(QByteArrayView bytes, const EditorState& s) {
-    const QList<QByteArrayView> lines = splitLines(bytes);
-    const auto background = std::ranges::find_if(lines, [](QByteArrayView line) {
-        return line.contains("Background") && !line.contains("Dilek");
+bool readPieceLines(QByteArrayView bytes, const EditorState& s,
+                    const std::function<void(std::size_t, const std::function<PieceRow()>&)>& take,
+                    const std::function<void(qint64, qint64)>& progress) {
+    const QByteArrayView text = bytes.sliced(pastedPiecesFrom(bytes));
+    const qsizetype total = 2 * text.size();  // checked, then read
+    constexpr std::size_t ReportEvery = 4096; // lines
+    std::size_t lines = 0;
+    const auto report = [&](qint64 done) {
+        if (progress && ++lines % ReportEvery == 0)
+            progress(done, total);
+    };
+    std::size_t count = 0;
+    LineCursor check(text);
+    for (QByteArrayView line; check.next(line); report(check.position())) {
+        if (!line.contains("Dilek"))
+            continue;
+        if (pieceLineFault(line))
+            return false;
+        ++count;
+    }
+    if (count == 0)
+        return false;
+    CellTexts cells(s.texts);
+    LineCursor read(text);
+    take(count, [&] {
+        QByteArrayView line;
+        while (read.next(line) && !line.contains("Dilek"))
+            report(text.size() + read.position());
+        report(text.size() + read.position());
+        // A line that passed the check has colour values that are numbers.
+        return *pieceRow(line, cells, s.texts, unsigned(s.AxisOrder));
     });
-    const qsizetype from =
-        background == lines.end() ? 0 : firstPieceLine(lines, background - lines.begin());
-    return pieceRows(lines, from, s);
+    return true;
 }
 
 bool readScene(EditorState& s, PieceEditing& editing, QByteArrayView bytes) {

@@ -3,6 +3,8 @@
 #include "scene/PieceTable.h"
 
 #include <QByteArrayView>
+#include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -25,6 +27,21 @@ struct PieceFields {
 // characters + - . 0-9 and for the first double quote after the position.
 PieceFields ParsePieceLine(QByteArrayView line);
 
+// Why a piece line would not come back as it stands when read, or nothing when it would: it must
+// be a line as the writer makes it, "Dilek { velikost A B C poloha X Y Z tvar "keyword" povrch R G
+// B ovltransp O }", its values plain decimals (digits with an optional sign and point, no
+// exponent) that fit a double, its shape one of the seven keywords, words apart by spaces, with no
+// control character. Pastes, appended files and arrays hold their pieces to it; Open does not.
+std::optional<QString> pieceLineFault(QByteArrayView line);
+
+// A piece line of a scene file that pieceLineFault refuses: its line number, from 1, and why.
+struct LineFault {
+    qsizetype line = 0;
+    QString reason;
+};
+// Every such line among the lines Open reads as pieces; nothing for bytes that are no scene.
+std::vector<LineFault> pieceLineFaults(QByteArrayView bytes);
+
 // Reads a scene file's bytes into the editor: the lines above the first "Background" line become
 // the library in force (as the file's bytes), the background block's three fractions the
 // background colour, and every later line with "Dilek", below the background block, one piece
@@ -33,11 +50,18 @@ PieceFields ParsePieceLine(QByteArrayView line);
 bool readScene(EditorState& state, PieceEditing& editing, QByteArrayView bytes);
 
 // The piece rows of a scene file as Open reads them, its library and background left aside;
-// nothing when the bytes are not a scene of the editor's form.
+// nothing when the bytes are not a scene of the editor's form or a piece line is refused by
+// pieceLineFault.
 std::optional<std::vector<PieceRow>> readScenePieces(QByteArrayView bytes,
                                                      const EditorState& state);
-// The piece rows of pasted text: each line with "Dilek" (below the background block, when the
-// text holds one) read by the same rules; nothing when one of them cannot be read.
-std::optional<std::vector<PieceRow>> readPieceLines(QByteArrayView bytes, const EditorState& state);
+// Reads the piece lines of pasted text: each line with "Dilek" (below the background block, when
+// the text holds one) by the same rules, once every one of them has passed pieceLineFault. Hands
+// `take` how many there are and a function that reads each in turn, so that no row is kept twice
+// on its way into the table. False, without calling `take`, when there is none or one is refused.
+// `progress` hears now and then how far both passes over the text have come.
+bool readPieceLines(
+    QByteArrayView bytes, const EditorState& state,
+    const std::function<void(std::size_t count, const std::function<PieceRow()>& next)>& take,
+    const std::function<void(qint64 done, qint64 total)>& progress = {});
 
 } // namespace modulino
