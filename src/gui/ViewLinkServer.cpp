@@ -2,6 +2,7 @@
 
 #include "base/FileIdentity.h"
 #include "base/RuntimeSockets.h"
+#include "commands/ViewLink.h"
 
 #include <QLocalSocket>
 
@@ -37,6 +38,7 @@ bool ViewLinkServer::listen(const QString& previewFile) {
 void ViewLinkServer::close() {
     for (QLocalSocket* view : std::exchange(views, {})) {
         view->disconnect(this);
+        view->abort(); // the viewer hears at once that its editor is gone
         view->deleteLater();
     }
     server.close();
@@ -50,14 +52,22 @@ void ViewLinkServer::send(const QByteArray& line) {
 
 void ViewLinkServer::accept() {
     while (QLocalSocket* view = server.nextPendingConnection()) {
+        if (views.size() >= link::MaxConnections) {
+            view->abort();
+            view->deleteLater();
+            continue;
+        }
         views << view;
+        view->setReadBufferSize(2 * link::MaxLineBytes);
         connect(view, &QLocalSocket::disconnected, this, [this, view] {
             views.removeOne(view);
             view->deleteLater();
         });
         connect(view, &QLocalSocket::readyRead, this, [this, view] {
-            while (view->canReadLine())
-                emit received(view->readLine());
+            const bool bounded =
+                link::readLines(*view, [this](const QByteArray& line) { emit received(line); });
+            if (!bounded)
+                view->abort(); // its disconnected() forgets it
         });
         emit viewConnected();
     }

@@ -12,7 +12,8 @@ class QJsonObject;
 namespace modulino::view {
 
 // The web page that hosts X_ITE. Scenes go in as text; the page answers through console lines
-// that start with "modulino\t" and carry a JSON object, which become the signals below.
+// that start with "modulino\t", a secret the page is given when it has loaded, and "\t", and
+// carry a JSON object, which become the signals below.
 class ScenePage : public QWebEnginePage {
     Q_OBJECT
 
@@ -63,6 +64,7 @@ private:
     void fetchExport(int chunk, const QJsonObject& answer, QByteArray bytes);
 
     bool ready = false;
+    QString secret;
     QMap<QString, QString> waitingScripts;
 };
 

@@ -7,6 +7,8 @@
 #include "scene/RowSelection.h"
 #include "vrml/AxisOrder.h"
 
+#include <QFileInfo>
+#include <QIODevice>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -46,6 +48,16 @@ QJsonObject object(const Message& message) {
                       {QStringLiteral("kind"), QStringLiteral("drag")},
                       {QStringLiteral("piece"), m.piece},
                       {QStringLiteral("move"), QJsonArray{m.move[0], m.move[1], m.move[2]}}};
+              },
+              [](const Preview& m) {
+                  // Device and inode numbers and times in nanoseconds lose digits as doubles.
+                  const FileIdentity& f = m.file;
+                  return QJsonObject{
+                      {QStringLiteral("kind"), QStringLiteral("preview")},
+                      {QStringLiteral("file"),
+                       QJsonArray{QString::number(f.device), QString::number(f.inode),
+                                  QString::number(f.size), QString::number(f.modifiedNs)}},
+                      {QStringLiteral("name"), m.sceneName}};
               }},
         message);
 }
@@ -95,6 +107,20 @@ Message drag(const QJsonObject& o) {
     return m;
 }
 
+Message preview(const QJsonObject& o) {
+    const QJsonArray file = o[QStringLiteral("file")].toArray();
+    const QJsonValue name = o[QStringLiteral("name")];
+    if (file.size() != 4 || !name.isString())
+        return {};
+    bool ok[4] = {};
+    Preview m{{file[0].toString().toULongLong(&ok[0]), file[1].toString().toULongLong(&ok[1]),
+               file[2].toString().toLongLong(&ok[2]), file[3].toString().toLongLong(&ok[3])},
+              name.toString()};
+    if (!(ok[0] && ok[1] && ok[2] && ok[3]) || m.file.size < 0)
+        return {};
+    return m;
+}
+
 } // namespace
 
 QByteArray encode(const Message& message) {
@@ -112,7 +138,20 @@ Message decode(QByteArrayView line) {
         return pick(o);
     if (kind == QStringLiteral("drag"))
         return drag(o);
+    if (kind == QStringLiteral("preview"))
+        return preview(o);
     return {};
+}
+
+bool readLines(QIODevice& peer, const std::function<void(const QByteArray&)>& take) {
+    while (peer.canReadLine()) {
+        QByteArray line = peer.readLine(MaxLineBytes);
+        if (!line.endsWith('\n'))
+            return false;
+        line.chop(1);
+        take(line);
+    }
+    return peer.bytesAvailable() < MaxLineBytes;
 }
 
 } // namespace link
@@ -174,11 +213,16 @@ void ViewLinking::dragInView(const link::Drag& drag) {
     SwapAxes(columns[0], columns[1], columns[2], 0, unsigned(s.AxisOrder));
     for (std::size_t k = 0; k < 3; ++k) {
         const int column = int(columns[k]);
-        const long tenths = std::lround(drag.move[k] * 10);
-        const auto now = tenthsOf(s.SGDilky.cell(column, row));
-        if (tenths == 0 || !now)
-            continue;
         const UpDown& range = s.upDown(UpDownId(column - PieceTable::RxColumn));
+        // No move takes a piece further than across the whole range: held there before rounding.
+        const double across = double(range.max) - double(range.min);
+        const double move = drag.move[k] * 10;
+        const auto now = tenthsOf(s.SGDilky.cell(column, row));
+        if (std::isnan(move) || !now)
+            continue;
+        const long tenths = std::lround(std::clamp(move, -across, across));
+        if (tenths == 0)
+            continue;
         const int moved = int(std::clamp<long>(*now + tenths, range.min, range.max));
         group.SGDilkySetEditText(column, row, TenthsText(moved, 3));
     }
@@ -201,6 +245,16 @@ QByteArray ViewLinking::selectionToSend(bool always) {
         return {};
     sent = std::move(now);
     return link::encode(sent);
+}
+
+QByteArray ViewLinking::previewToSend(bool always) {
+    if (!s.previewFile)
+        return {};
+    link::Preview now{*s.previewFile, s.sceneNamed() ? QFileInfo(s.jmeno).fileName() : s.jmeno};
+    if (!always && previewSent == now)
+        return {};
+    previewSent = now;
+    return link::encode(now);
 }
 
 } // namespace modulino
