@@ -150,14 +150,14 @@ void ViewerWindow::reload() {
     lastSeen = QFileInfo(filePath).lastModified();
     editor->connectToEditor();
     const SceneSource source = readSceneSource(filePath);
+    // A linked editor's preview is shown as the editor wrote it, once: anything else at its name
+    // waits for the editor's word, which a file being written gets when it is whole.
+    if (editor->linked() && (source.file != written || source.file == shownFile))
+        return;
     if (!source.readable()) {
         showMessage(QStringLiteral("Soubor nelze přečíst:\n\n%1").arg(source.error));
         return;
     }
-    // A linked editor's preview is shown as the editor wrote it, once: any other file at its
-    // name waits for the editor's word, which a file being written gets when it is whole.
-    if (editor->linked() && (source.file != written || source.file == shownFile))
-        return;
     shownFile = source.file;
     statusBar()->showMessage(QStringLiteral("Načítám scénu: dílků %1…").arg(source.pieces));
     shownPieces = source.pieces;

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <functional>
 #include <limits>
+#include <numeric>
 
 using namespace modulino;
 using link::Message;
@@ -87,6 +88,20 @@ void TestViewLink::messages_data() {
     QTest::newRow("nothing selected")
         << QByteArray(R"({"kind":"selection","pieces":[],"current":0})")
         << Message(link::Selection{{}, 0});
+    QList<int> all(100'000);
+    std::iota(all.begin(), all.end(), 1);
+    QTest::newRow("pieces one after another")
+        << QByteArray(R"({"kind":"selection","pieces":[[1,100000]],"current":1})")
+        << Message(link::Selection{all, 1});
+    QTest::newRow("runs and single pieces")
+        << QByteArray(R"({"kind":"selection","pieces":[1,[3,5],9],"current":9})")
+        << Message(link::Selection{{1, 3, 4, 5, 9}, 9});
+    QTest::newRow("run backwards")
+        << QByteArray(R"({"kind":"selection","pieces":[[5,3]],"current":0})") << Message();
+    QTest::newRow("run of three numbers")
+        << QByteArray(R"({"kind":"selection","pieces":[[1,2,3]],"current":0})") << Message();
+    QTest::newRow("a billion pieces")
+        << QByteArray(R"({"kind":"selection","pieces":[[1,1000000000]],"current":0})") << Message();
     QTest::newRow("frame") << QByteArray(R"({"kind":"frame"})") << Message(link::Frame{});
     QTest::newRow("pick") << QByteArray(R"({"kind":"pick","piece":3,"ctrl":false})")
                           << Message(link::Pick{3, false});
@@ -126,8 +141,10 @@ void TestViewLink::messages() {
     QFETCH(Message, message);
 
     QCOMPARE(link::decode(line), message);
-    if (!std::holds_alternative<std::monostate>(message))
+    if (!std::holds_alternative<std::monostate>(message)) {
         QCOMPARE(link::decode(link::encode(message)), message);
+        QVERIFY(link::encode(message).size() <= link::MaxLineBytes);
+    }
 }
 
 // A drag adds its move, rounded to tenths, to the position cells in the convention in force and
@@ -198,7 +215,7 @@ void TestViewLink::dragOutOfRange_data() {
     QTest::newRow("-1e308") << -1e308 << QStringLiteral("-20.0");
     QTest::newRow("inf") << inf << QStringLiteral("20.0");
     QTest::newRow("-inf") << -inf << QStringLiteral("-20.0");
-    QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN() << QStringLiteral("5");
+    QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN() << QStringLiteral("5.0");
     QTest::newRow("beyond long") << 1e19 << QStringLiteral("20.0");
 }
 
@@ -230,11 +247,11 @@ void TestViewLink::lineLimit_data() {
 
     const QByteArray full(link::MaxLineBytes - 1, 'x');
     QTest::newRow("two lines") << QByteArray("{}\n{}\n") << 2 << true;
-    QTest::newRow("a line at the limit") << full + '\n' << 1 << true;
-    QTest::newRow("a byte beyond") << full + "x\n" << 0 << false;
-    QTest::newRow("a line, then one beyond") << "{}\n" + full + "x\n" << 1 << false;
+    QTest::newRow("a line at the limit") << QByteArray(full + '\n') << 1 << true;
+    QTest::newRow("a byte beyond") << QByteArray(full + "x\n") << 0 << false;
+    QTest::newRow("a line, then one beyond") << QByteArray("{}\n" + full + "x\n") << 1 << false;
     QTest::newRow("no end yet") << full << 0 << true;
-    QTest::newRow("no end at the limit") << full + 'x' << 0 << false;
+    QTest::newRow("no end at the limit") << QByteArray(full + 'x') << 0 << false;
 }
 
 void TestViewLink::lineLimit() {

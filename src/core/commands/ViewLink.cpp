@@ -24,15 +24,39 @@ template <typename... Kinds> struct Visit : Kinds... { using Kinds::operator()..
 template <typename... Kinds>
 Visit(Kinds...) -> Visit<Kinds...>; // for compilers without aggregate deduction
 
+// Room in a line for the list of selected pieces; a selection beyond it is marked in part.
+constexpr qsizetype SelectionBytes = MaxLineBytes - 1024;
+// The most pieces a selection line may stand for.
+constexpr qsizetype MaxSelected = 2'000'000;
+
+// Pieces one after another as [first, last], a piece alone as its number: a selection of
+// every piece of a big scene fits in a line.
+QJsonArray runsOf(const QList<int>& pieces) {
+    QJsonArray runs;
+    qsizetype bytes = 0;
+    for (qsizetype i = 0; i < pieces.size() && bytes < SelectionBytes;) {
+        qsizetype last = i;
+        while (last + 1 < pieces.size() && pieces[last + 1] == pieces[last] + 1)
+            ++last;
+        const QByteArray first = QByteArray::number(pieces[i]);
+        if (last == i) {
+            runs.append(pieces[i]);
+            bytes += first.size() + 1;
+        } else {
+            runs.append(QJsonArray{pieces[i], pieces[last]});
+            bytes += first.size() + QByteArray::number(pieces[last]).size() + 4;
+        }
+        i = last + 1;
+    }
+    return runs;
+}
+
 QJsonObject object(const Message& message) {
     return std::visit(
         Visit{[](std::monostate) { return QJsonObject(); },
               [](const Selection& m) {
-                  QJsonArray pieces;
-                  for (int piece : m.pieces)
-                      pieces.append(piece);
                   return QJsonObject{{QStringLiteral("kind"), QStringLiteral("selection")},
-                                     {QStringLiteral("pieces"), pieces},
+                                     {QStringLiteral("pieces"), runsOf(m.pieces)},
                                      {QStringLiteral("current"), m.current}};
               },
               [](const Frame&) {
@@ -77,10 +101,14 @@ Message selection(const QJsonObject& o) {
         return {};
     m.current = *current;
     for (const QJsonValue& value : o[QStringLiteral("pieces")].toArray()) {
-        const auto piece = pieceNumber(value);
-        if (!piece)
+        const QJsonArray run = value.toArray();
+        const auto first = pieceNumber(value.isArray() ? run.at(0) : value);
+        const auto last = value.isArray() ? pieceNumber(run.at(1)) : first;
+        if (!first || !last || *last < *first || (value.isArray() && run.size() != 2) ||
+            m.pieces.size() + (*last - *first) >= MaxSelected)
             return {};
-        m.pieces << *piece;
+        for (int piece = *first; piece <= *last; ++piece)
+            m.pieces << piece;
     }
     return m;
 }
@@ -145,8 +173,8 @@ Message decode(QByteArrayView line) {
 
 bool readLines(QIODevice& peer, const std::function<void(const QByteArray&)>& take) {
     while (peer.canReadLine()) {
-        QByteArray line = peer.readLine(MaxLineBytes);
-        if (!line.endsWith('\n'))
+        QByteArray line = peer.readLine(MaxLineBytes + 1);
+        if (line.size() > MaxLineBytes || !line.endsWith('\n'))
             return false;
         line.chop(1);
         take(line);
