@@ -13,6 +13,8 @@ class EditorLink : public QObject {
     Q_OBJECT
 public:
     explicit EditorLink(QString file, QObject* parent = nullptr);
+    // Closing the socket of a link that goes away is no news for the window, which goes too.
+    ~EditorLink() override { socket.disconnect(this); }
 
     // Connects to the file's editor unless connected already; the window tries at every reload,
     // so an editor started later is found too.

@@ -14,7 +14,7 @@ class UserPointer : public QObject {
     Q_OBJECT
 public:
     // How long after the release the page's word about it is taken.
-    static constexpr int AnswerWithinMs = 3000;
+    static constexpr int AnswerWithinMs = 5000;
 
     explicit UserPointer(QWidget* watched);
 
