@@ -46,8 +46,13 @@ void ViewLinkServer::close() {
 }
 
 void ViewLinkServer::send(const QByteArray& line) {
-    for (QLocalSocket* view : std::as_const(views))
-        view->write(line);
+    // A viewer that reads nothing for many lines is dropped rather than kept in memory.
+    for (QLocalSocket* view : QList(views)) {
+        if (view->bytesToWrite() > 16 * link::MaxLineBytes)
+            view->abort();
+        else
+            view->write(line);
+    }
 }
 
 void ViewLinkServer::accept() {
