@@ -68,6 +68,7 @@ private slots:
     void dragOutOfRange();
     void lineLimit_data();
     void lineLimit();
+    void scatteredSelection();
     void previewSent();
     void pick_data();
     void pick();
@@ -266,6 +267,21 @@ void TestViewLink::lineLimit() {
     QCOMPARE(taken.size(), lines);
     for (const QByteArray& line : std::as_const(taken))
         QVERIFY(!line.endsWith('\n'));
+}
+
+// A selection too scattered for a line is marked in part: its first pieces and the current one.
+void TestViewLink::scatteredSelection() {
+    link::Selection scattered{{}, 7};
+    for (int piece = 1; piece < 200'000; piece += 2)
+        scattered.pieces << piece;
+    const QByteArray line = link::encode(scattered);
+    QVERIFY(line.size() <= link::MaxLineBytes);
+    const Message message = link::decode(line);
+    const auto* read = std::get_if<link::Selection>(&message);
+    QVERIFY(read);
+    QCOMPARE(read->current, 7);
+    QVERIFY(read->pieces.size() > 5000);
+    QCOMPARE(read->pieces, scattered.pieces.first(read->pieces.size()));
 }
 
 // The view hears which file the preview is once it is written, and again when it or the scene's
