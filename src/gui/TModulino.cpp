@@ -645,20 +645,26 @@ void TModulino::linkToView() {
                 core.preview.rewrite(); // the dragged piece shows where its line puts it
         });
     });
-    connect(viewLink, &ViewLinkServer::viewConnected, this,
-            [this] { viewLink->send(core.link.selectionToSend(true)); });
+    connect(viewLink, &ViewLinkServer::viewConnected, this, [this] {
+        viewLink->send(core.link.previewToSend(true));
+        viewLink->send(core.link.selectionToSend(true));
+    });
+    // The view shows the preview only as this editor wrote it.
+    connect(&core.preview, &PreviewFollowing::written, this,
+            [this] { viewLink->send(core.link.previewToSend()); });
 }
 
-// After every handler: the preview file follows the scene, the view the selection.
+// After every handler: the preview file follows the scene, the view the selection. The view is
+// linked from F3 on for as long as the preview is this editor's; it closes when the link does.
 void TModulino::followScene() {
     core.preview.afterHandler();
-    if (!core.preview.following()) {
+    if (!core.preview.previewed()) {
         viewLink->close();
         return;
     }
     if (viewLink->listen(core.state.PreviewFileName)) {
-        if (const QByteArray line = core.link.selectionToSend(); !line.isEmpty())
-            viewLink->send(line);
+        viewLink->send(core.link.previewToSend());
+        viewLink->send(core.link.selectionToSend());
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/FileIdentity.h"
 #include "base/RuntimeSockets.h"
+#include "commands/ViewLink.h"
 
 #include <QLocalSocket>
 
@@ -37,6 +38,7 @@ bool ViewLinkServer::listen(const QString& previewFile) {
 void ViewLinkServer::close() {
     for (QLocalSocket* view : std::exchange(views, {})) {
         view->disconnect(this);
+        view->abort(); // the viewer hears at once that its editor is gone
         view->deleteLater();
     }
     server.close();
@@ -44,20 +46,33 @@ void ViewLinkServer::close() {
 }
 
 void ViewLinkServer::send(const QByteArray& line) {
-    for (QLocalSocket* view : std::as_const(views))
-        view->write(line);
+    // A viewer that reads nothing for many lines is dropped rather than kept in memory.
+    for (QLocalSocket* view : QList(views)) {
+        if (view->bytesToWrite() > 16 * link::MaxLineBytes)
+            view->abort();
+        else
+            view->write(line);
+    }
 }
 
 void ViewLinkServer::accept() {
     while (QLocalSocket* view = server.nextPendingConnection()) {
+        if (views.size() >= link::MaxConnections) {
+            view->abort();
+            view->deleteLater();
+            continue;
+        }
         views << view;
+        view->setReadBufferSize(2 * link::MaxLineBytes);
         connect(view, &QLocalSocket::disconnected, this, [this, view] {
             views.removeOne(view);
             view->deleteLater();
         });
         connect(view, &QLocalSocket::readyRead, this, [this, view] {
-            while (view->canReadLine())
-                emit received(view->readLine());
+            const bool bounded =
+                link::readLines(*view, [this](const QByteArray& line) { emit received(line); });
+            if (!bounded)
+                view->abort(); // its disconnected() forgets it
         });
         emit viewConnected();
     }

@@ -8,7 +8,9 @@ namespace modulino::view {
 EditorLink::EditorLink(QString file, QObject* parent)
     : QObject(parent)
     , file(std::move(file)) {
+    socket.setReadBufferSize(2 * link::MaxLineBytes);
     connect(&socket, &QLocalSocket::readyRead, this, &EditorLink::read);
+    connect(&socket, &QLocalSocket::disconnected, this, &EditorLink::lost);
 }
 
 void EditorLink::connectToEditor() {
@@ -22,18 +24,22 @@ void EditorLink::connectToEditor() {
 }
 
 void EditorLink::send(const link::Message& message) {
-    if (socket.state() == QLocalSocket::ConnectedState)
+    if (linked())
         socket.write(link::encode(message));
 }
 
 void EditorLink::read() {
-    while (socket.canReadLine()) {
-        const link::Message message = link::decode(socket.readLine());
+    const bool bounded = link::readLines(socket, [this](const QByteArray& line) {
+        const link::Message message = link::decode(line);
         if (const auto* selection = std::get_if<link::Selection>(&message))
             emit selected(selection->pieces, selection->current);
         else if (std::holds_alternative<link::Frame>(message))
             emit frameRequested();
-    }
+        else if (const auto* preview = std::get_if<link::Preview>(&message))
+            emit previewWritten(preview->file, preview->sceneName);
+    });
+    if (!bounded)
+        socket.abort();
 }
 
 } // namespace modulino::view

@@ -13,15 +13,23 @@ class EditorLink : public QObject {
     Q_OBJECT
 public:
     explicit EditorLink(QString file, QObject* parent = nullptr);
+    // Closing the socket of a link that goes away is no news for the window, which goes too.
+    ~EditorLink() override { socket.disconnect(this); }
 
     // Connects to the file's editor unless connected already; the window tries at every reload,
     // so an editor started later is found too.
     void connectToEditor();
+    // An editor listens at the other end; the file is its preview.
+    bool linked() const { return socket.state() == QLocalSocket::ConnectedState; }
     void send(const link::Message& message);
 
 signals:
     void selected(const QList<int>& pieces, int current);
     void frameRequested();
+    // The editor wrote its preview, which is now this file, for the scene named sceneName.
+    void previewWritten(const FileIdentity& file, const QString& sceneName);
+    // The editor closed the link, quit or died.
+    void lost();
 
 private:
     void read();

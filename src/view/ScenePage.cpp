@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRandomGenerator>
 #include <QUrl>
 #include <QWebEngineSettings>
 #include <csignal>
@@ -152,7 +153,9 @@ void ScenePage::probe(const QString& function) {
 
 void ScenePage::exportScene(const QString& format, double scale) {
     runJavaScript(resourceText(QStringLiteral("export.js")));
-    call(QStringLiteral("modulinoExport.run(%1, %2)").arg(literal(format)).arg(scale),
+    call(QStringLiteral("modulinoExport.run(modulino.reporter(%1), %2, %3)")
+             .arg(literal(secret), literal(format))
+             .arg(scale),
          QStringLiteral("export"));
 }
 
@@ -198,6 +201,10 @@ void ScenePage::pageLoaded(bool ok) {
         return;
     }
     ready = true;
+    // Before any scene runs in the page: its scripts never learn the secret that marks answers.
+    secret = QString::number(QRandomGenerator::system()->generate64(), 36) +
+             QString::number(QRandomGenerator::system()->generate64(), 36);
+    runJavaScript(QStringLiteral("modulino.begin(%1)").arg(literal(secret)));
     QMap<QString, QString> waiting = std::exchange(waitingScripts, {});
     if (const QString show = waiting.take(QStringLiteral("show")); !show.isEmpty())
         runJavaScript(show); // the scene first, then what works on it
@@ -211,9 +218,11 @@ void ScenePage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QS
     static const bool echo = qEnvironmentVariableIntValue("MODULINO_VIEW_CONSOLE") != 0;
     if (echo)
         std::fprintf(stderr, "%s:%d: %s\n", qPrintable(source), line, qPrintable(message));
-    if (!message.startsWith(AnswerPrefix))
+    // A line without the secret was written by a scene's script.
+    const QString prefix = AnswerPrefix + secret + QLatin1Char('\t');
+    if (secret.isEmpty() || !message.startsWith(prefix))
         return;
-    answered(QJsonDocument::fromJson(message.sliced(AnswerPrefix.size()).toUtf8()).object());
+    answered(QJsonDocument::fromJson(message.sliced(prefix.size()).toUtf8()).object());
 }
 
 void ScenePage::answered(const QJsonObject& answer) {

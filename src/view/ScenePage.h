@@ -15,7 +15,8 @@ class QJsonObject;
 namespace modulino::view {
 
 // The web page that hosts X_ITE. Scenes go in as text; the page answers through console lines
-// that start with "modulino\t" and carry a JSON object, which become the signals below.
+// that start with "modulino\t", a secret the page is given when it has loaded, and "\t", and
+// carry a JSON object, which become the signals below.
 // The page is served by PageFiles and reaches nothing else. A page that stops answering or dies
 // (an endless script, a heap full, a geometry too big) is ended and made again, and abandoned()
 // says so; the next scene is shown in the new one.
@@ -88,6 +89,7 @@ private:
     bool ownLoad = false;      // the page's own is loading
     bool ready = false;
     bool sceneShown = false; // a scene went to this page since it was made
+    QString secret;
     QMap<QString, QString> waitingScripts;
     QTimer watchdog;
     QElapsedTimer pingSent; // invalid while no ping is waiting for its answer

@@ -2,8 +2,10 @@
 
 #include "base/FileIdentity.h"
 #include "base/RuntimeSockets.h"
+#include "commands/ViewLink.h"
 
 #include <QLocalSocket>
+#include <QTimer>
 
 namespace modulino::view {
 
@@ -61,15 +63,34 @@ bool SingleViewer::listen(OpenFile open) {
     return server.listen(serverName());
 }
 
+// A hand-off is one line, a path, answered at once; a peer that says more, or nothing for long,
+// is cut off, and only a few are heard at a time.
 void SingleViewer::answer() {
     while (QLocalSocket* socket = server.nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        if (handOffs >= link::MaxConnections) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        ++handOffs;
+        socket->setReadBufferSize(2 * link::MaxLineBytes);
+        connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
+            --handOffs;
+            socket->deleteLater();
+        });
+        QTimer::singleShot(HandOffTimeoutMs, socket, &QLocalSocket::abort);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            if (!socket->canReadLine())
+            QStringList paths;
+            const bool bounded = link::readLines(
+                *socket, [&paths](const QByteArray& line) { paths << QString::fromUtf8(line); });
+            if (!bounded || paths.size() > 1) {
+                socket->abort();
                 return;
-            const QString path = QString::fromUtf8(socket->readLine()).chopped(1);
-            openFile(path);
-            socket->write(Taken);
+            }
+            if (paths.size() == 1) {
+                openFile(paths.constFirst());
+                socket->write(Taken);
+            }
         });
     }
 }

@@ -26,6 +26,7 @@ private:
 
     QLocalServer server;
     OpenFile openFile;
+    int handOffs = 0; // connections open now
 };
 
 } // namespace modulino::view

@@ -3,6 +3,7 @@
 #include "EditorLink.h"
 #include "ScenePage.h"
 #include "SceneSource.h"
+#include "UserPointer.h"
 #include "XiteLocation.h"
 
 #include <QComboBox>
@@ -22,11 +23,15 @@ namespace {
 // The editor rewrites its preview file at every F3; a short pause lets the write finish.
 constexpr int ReloadDelayMs = 100;
 
+QString titleFor(const QString& sceneName) {
+    return QStringLiteral("%1 — Modulino").arg(sceneName);
+}
+
 } // namespace
 
 ViewerWindow::ViewerWindow(const QString& path, const QString& xiteDir)
     : filePath(QFileInfo(path).absoluteFilePath()) {
-    setWindowTitle(QStringLiteral("%1 — Modulino").arg(QFileInfo(filePath).fileName()));
+    setWindowTitle(titleFor(QFileInfo(filePath).fileName()));
     setWindowIcon(QIcon::fromTheme(QStringLiteral("modulino-view")));
     resize(900, 680);
 
@@ -35,6 +40,7 @@ ViewerWindow::ViewerWindow(const QString& path, const QString& xiteDir)
     message = new QLabel(stack);
     // X_ITE points at the place of a fault with a caret under the line: keep its columns.
     message->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    message->setTextFormat(Qt::PlainText); // what the page reports is never markup
     message->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     message->setTextInteractionFlags(Qt::TextSelectableByMouse);
     message->setMargin(24);
@@ -70,18 +76,41 @@ ViewerWindow::ViewerWindow(const QString& path, const QString& xiteDir)
     reload();
 }
 
-// The editor that writes this file, if any: it marks its selection here and takes picks and drags.
+// The editor that writes this file, if any: it marks its selection here and takes picks and drags,
+// each only when it follows the user's own press and release in the view.
 void ViewerWindow::linkToEditor() {
     editor = new EditorLink(filePath, this);
+    pointer = new UserPointer(view);
     connect(editor, &EditorLink::selected, page, &ScenePage::markPieces);
     connect(editor, &EditorLink::frameRequested, page, &ScenePage::frameMark);
+    connect(editor, &EditorLink::previewWritten, this, &ViewerWindow::previewWritten);
+    connect(editor, &EditorLink::lost, this, &ViewerWindow::editorGone);
     connect(page, &ScenePage::picked, editor, [this](int piece, bool ctrl) {
-        editor->send(link::Pick{piece, ctrl});
+        if (pointer->takeClick())
+            editor->send(link::Pick{piece, ctrl});
     });
     connect(page, &ScenePage::dragged, editor,
             [this](int piece, const std::array<double, 3>& move) {
-                editor->send(link::Drag{piece, move});
+                if (pointer->releasedJustNow())
+                    editor->send(link::Drag{piece, move});
             });
+}
+
+void ViewerWindow::previewWritten(const FileIdentity& file, const QString& sceneName) {
+    setWindowTitle(titleFor(sceneName));
+    written = file;
+    if (shownFile != file)
+        reload();
+}
+
+// The preview is nobody's now: the window goes with its editor.
+void ViewerWindow::editorGone() {
+    written.reset();
+    setWindowTitle(titleFor(QFileInfo(filePath).fileName()));
+    reloadDelay.stop();
+    if (const QStringList paths = watcher.files() + watcher.directories(); !paths.isEmpty())
+        watcher.removePaths(paths);
+    close();
 }
 
 void ViewerWindow::buildToolBar() {
@@ -101,9 +130,7 @@ void ViewerWindow::followFile() {
     reloadDelay.setSingleShot(true);
     reloadDelay.setInterval(ReloadDelayMs);
     connect(&reloadDelay, &QTimer::timeout, this, &ViewerWindow::reload);
-    // Watching the folder too notices a file that was replaced or created again.
-    watcher.addPath(QFileInfo(filePath).absolutePath());
-    watcher.addPath(filePath);
+    watch();
     auto changed = [this] {
         if (!watcher.files().contains(filePath) && QFileInfo::exists(filePath))
             watcher.addPath(filePath);
@@ -116,16 +143,30 @@ void ViewerWindow::followFile() {
     });
 }
 
+// Watching the folder too notices a file that was replaced or created again.
+void ViewerWindow::watch() {
+    if (watcher.directories().isEmpty())
+        watcher.addPath(QFileInfo(filePath).absolutePath());
+    if (watcher.files().isEmpty() && QFileInfo::exists(filePath))
+        watcher.addPath(filePath);
+}
+
 void ViewerWindow::reload() {
     if (!page)
         return;
+    watch();
     lastSeen = QFileInfo(filePath).lastModified();
     editor->connectToEditor();
     const SceneSource source = readSceneSource(filePath);
+    // A linked editor's preview is shown as the editor wrote it, once: anything else at its name
+    // waits for the editor's word, which a file being written gets when it is whole.
+    if (editor->linked() && (source.file != written || source.file == shownFile))
+        return;
     if (!source.readable()) {
         showMessage(QStringLiteral("Soubor nelze přečíst:\n\n%1").arg(source.error));
         return;
     }
+    shownFile = source.file;
     statusBar()->showMessage(QStringLiteral("Načítám scénu: dílků %1…").arg(source.pieces));
     shownPieces = source.pieces;
     // X_ITE draws, and runs the scripts, only while its view is visible.

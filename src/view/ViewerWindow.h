@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/FileIdentity.h"
+
 #include <QDateTime>
 #include <QFileSystemWatcher>
 #include <QMainWindow>
@@ -14,9 +16,11 @@ namespace modulino::view {
 
 class EditorLink;
 class ScenePage;
+class UserPointer;
 
 // One window showing one scene file; it reloads the file whenever it changes on disk and keeps
-// the camera where the user left it.
+// the camera where the user left it. The preview of a running editor is shown only as that editor
+// wrote it, and the window closes when the editor does.
 class ViewerWindow : public QMainWindow {
     Q_OBJECT
 
@@ -24,12 +28,16 @@ public:
     ViewerWindow(const QString& path, const QString& xiteDir);
 
     const QString& path() const { return filePath; }
+    // Reads the file again and shows it; a closed window starts following the file again.
     void reload();
 
 private:
     void buildToolBar();
     void followFile();
+    void watch();
     void linkToEditor();
+    void previewWritten(const FileIdentity& file, const QString& sceneName);
+    void editorGone();
     void showMessage(const QString& text);
     static void report(const QStringList& cells);
     void sceneShown(const QStringList& viewpoints, int bound, const QList<int>& milliseconds);
@@ -37,6 +45,10 @@ private:
     QString filePath;
     ScenePage* page = nullptr;
     EditorLink* editor = nullptr;
+    UserPointer* pointer = nullptr;
+    // The preview as the linked editor last wrote it, and the file last handed to the page.
+    std::optional<FileIdentity> written;
+    std::optional<FileIdentity> shownFile;
     QWebEngineView* view = nullptr;
     QLabel* message = nullptr;
     QStackedWidget* stack = nullptr;

@@ -3,9 +3,12 @@
 #include "scene/Numbers.h"
 #include "vrml/SceneWriter.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QTest>
 #include <functional>
+#include <limits>
+#include <numeric>
 
 using namespace modulino;
 using link::Message;
@@ -61,6 +64,12 @@ private slots:
     void messages();
     void drag_data();
     void drag();
+    void dragOutOfRange_data();
+    void dragOutOfRange();
+    void lineLimit_data();
+    void lineLimit();
+    void scatteredSelection();
+    void previewSent();
     void pick_data();
     void pick();
     void selectionSentOnce();
@@ -80,6 +89,20 @@ void TestViewLink::messages_data() {
     QTest::newRow("nothing selected")
         << QByteArray(R"({"kind":"selection","pieces":[],"current":0})")
         << Message(link::Selection{{}, 0});
+    QList<int> all(100'000);
+    std::iota(all.begin(), all.end(), 1);
+    QTest::newRow("pieces one after another")
+        << QByteArray(R"({"kind":"selection","pieces":[[1,100000]],"current":1})")
+        << Message(link::Selection{all, 1});
+    QTest::newRow("runs and single pieces")
+        << QByteArray(R"({"kind":"selection","pieces":[1,[3,5],9],"current":9})")
+        << Message(link::Selection{{1, 3, 4, 5, 9}, 9});
+    QTest::newRow("run backwards")
+        << QByteArray(R"({"kind":"selection","pieces":[[5,3]],"current":0})") << Message();
+    QTest::newRow("run of three numbers")
+        << QByteArray(R"({"kind":"selection","pieces":[[1,2,3]],"current":0})") << Message();
+    QTest::newRow("a billion pieces")
+        << QByteArray(R"({"kind":"selection","pieces":[[1,1000000000]],"current":0})") << Message();
     QTest::newRow("frame") << QByteArray(R"({"kind":"frame"})") << Message(link::Frame{});
     QTest::newRow("pick") << QByteArray(R"({"kind":"pick","piece":3,"ctrl":false})")
                           << Message(link::Pick{3, false});
@@ -95,6 +118,20 @@ void TestViewLink::messages_data() {
                                << Message();
     QTest::newRow("move as text") << QByteArray(R"({"kind":"drag","piece":1,"move":[1,"2",3]})")
                                   << Message();
+    QTest::newRow("preview") << QByteArray(
+                                    R"({"kind":"preview","file":["2049","18446744073709551615",)"
+                                    R"("1500","1765000000123456789"],"name":"domek.wrl"})")
+                             << Message(
+                                    link::Preview{{2049, std::numeric_limits<std::uint64_t>::max(),
+                                                   1500, 1765000000123456789},
+                                                  QStringLiteral("domek.wrl")});
+    QTest::newRow("inode beyond 64 bits")
+        << QByteArray(R"({"kind":"preview","file":["1","18446744073709551616","1","1"],"name":""})")
+        << Message();
+    QTest::newRow("negative size")
+        << QByteArray(R"({"kind":"preview","file":["1","1","-1","1"],"name":""})") << Message();
+    QTest::newRow("identity as numbers")
+        << QByteArray(R"({"kind":"preview","file":[1,1,1,1],"name":""})") << Message();
     QTest::newRow("unknown kind") << QByteArray(R"({"kind":"explode","piece":1})") << Message();
     QTest::newRow("not JSON") << QByteArray("pick 1") << Message();
     QTest::newRow("empty") << QByteArray() << Message();
@@ -105,8 +142,10 @@ void TestViewLink::messages() {
     QFETCH(Message, message);
 
     QCOMPARE(link::decode(line), message);
-    if (!std::holds_alternative<std::monostate>(message))
+    if (!std::holds_alternative<std::monostate>(message)) {
         QCOMPARE(link::decode(link::encode(message)), message);
+        QVERIFY(link::encode(message).size() <= link::MaxLineBytes);
+    }
 }
 
 // A drag adds its move, rounded to tenths, to the position cells in the convention in force and
@@ -162,6 +201,105 @@ void TestViewLink::drag() {
     for (int i = 0; i < 3; ++i)
         QCOMPARE(t.cell(PieceTable::XColumn + i, 1), TenthsText(int(cells[i].toDouble() * 10), 3));
     QCOMPARE(filePosition(t.s, 1), before);
+}
+
+// However far a drag goes, the piece stops at the edge it went towards; a move that is no number
+// leaves it where it is.
+void TestViewLink::dragOutOfRange_data() {
+    QTest::addColumn<double>("move");
+    QTest::addColumn<QString>("cell");
+
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    QTest::newRow("1e300") << 1e300 << QStringLiteral("20.0");
+    QTest::newRow("-1e300") << -1e300 << QStringLiteral("-20.0");
+    QTest::newRow("1e308") << 1e308 << QStringLiteral("20.0");
+    QTest::newRow("-1e308") << -1e308 << QStringLiteral("-20.0");
+    QTest::newRow("inf") << inf << QStringLiteral("20.0");
+    QTest::newRow("-inf") << -inf << QStringLiteral("-20.0");
+    QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN() << QStringLiteral("5.0");
+    QTest::newRow("beyond long") << 1e19 << QStringLiteral("20.0");
+}
+
+void TestViewLink::dragOutOfRange() {
+    QFETCH(double, move);
+    QFETCH(QString, cell);
+
+    TestEditor t;
+    addPiece(t, {"5", "0", "0"});
+    const QString y = t.cell(PieceTable::YColumn, 1);
+    t.editor.link.dragInView(link::Drag{1, {move, 0, 0}});
+    QCOMPARE(t.cell(PieceTable::XColumn, 1), cell);
+    QCOMPARE(t.cell(PieceTable::YColumn, 1), y);
+    // Through the link too, where a number beyond a double is no message.
+    const QByteArray line =
+        R"({"kind":"drag","piece":1,"move":[)" + QByteArray::number(move) + ",0,0]}";
+    if (std::isfinite(move))
+        QVERIFY(std::holds_alternative<link::Drag>(link::decode(line)));
+    else
+        QVERIFY(std::holds_alternative<std::monostate>(link::decode(line)));
+}
+
+// Each end takes lines up to the limit, its '\n' included; a longer one, or as many bytes
+// without an end, ends the connection.
+void TestViewLink::lineLimit_data() {
+    QTest::addColumn<QByteArray>("sent");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<bool>("kept");
+
+    const QByteArray full(link::MaxLineBytes - 1, 'x');
+    QTest::newRow("two lines") << QByteArray("{}\n{}\n") << 2 << true;
+    QTest::newRow("a line at the limit") << QByteArray(full + '\n') << 1 << true;
+    QTest::newRow("a byte beyond") << QByteArray(full + "x\n") << 0 << false;
+    QTest::newRow("a line, then one beyond") << QByteArray("{}\n" + full + "x\n") << 1 << false;
+    QTest::newRow("no end yet") << full << 0 << true;
+    QTest::newRow("no end at the limit") << QByteArray(full + 'x') << 0 << false;
+}
+
+void TestViewLink::lineLimit() {
+    QFETCH(QByteArray, sent);
+    QFETCH(int, lines);
+    QFETCH(bool, kept);
+
+    QBuffer peer(&sent);
+    QVERIFY(peer.open(QIODevice::ReadOnly));
+    QList<QByteArray> taken;
+    QCOMPARE(link::readLines(peer, [&](const QByteArray& line) { taken << line; }), kept);
+    QCOMPARE(taken.size(), lines);
+    for (const QByteArray& line : std::as_const(taken))
+        QVERIFY(!line.endsWith('\n'));
+}
+
+// A selection too scattered for a line is marked in part: its first pieces and the current one.
+void TestViewLink::scatteredSelection() {
+    link::Selection scattered{{}, 7};
+    for (int piece = 1; piece < 200'000; piece += 2)
+        scattered.pieces << piece;
+    const QByteArray line = link::encode(scattered);
+    QVERIFY(line.size() <= link::MaxLineBytes);
+    const Message message = link::decode(line);
+    const auto* read = std::get_if<link::Selection>(&message);
+    QVERIFY(read);
+    QCOMPARE(read->current, 7);
+    QVERIFY(read->pieces.size() > 5000);
+    QCOMPARE(read->pieces, scattered.pieces.first(read->pieces.size()));
+}
+
+// The view hears which file the preview is once it is written, and again when it or the scene's
+// name changes.
+void TestViewLink::previewSent() {
+    TestEditor t;
+    t.s.previewFile.reset();
+    QVERIFY(t.editor.link.previewToSend().isEmpty());
+    t.editor.editing.PridejClick();
+    t.editor.preview.NahledClick();
+    QVERIFY(t.s.previewFile);
+    const link::Preview untitled{*t.s.previewFile, t.s.texts.MessageTexts[3]};
+    QCOMPARE(t.editor.link.previewToSend(), link::encode(untitled));
+    QVERIFY(t.editor.link.previewToSend().isEmpty());
+    QCOMPARE(t.editor.link.previewToSend(true), link::encode(untitled));
+    t.s.jmeno = QStringLiteral("/tmp/some/domek.wrl");
+    QCOMPARE(t.editor.link.previewToSend(),
+             link::encode(link::Preview{*t.s.previewFile, QStringLiteral("domek.wrl")}));
 }
 
 // A click on a piece in the view selects its row exactly as a click on the row does, and with

@@ -1,5 +1,6 @@
 // The editor's window and the viewer's window in one process under Xvfb: the view follows edits
-// without F3, a click on a piece selects its row, a drag of its arrow moves it with undo.
+// without F3, a click on a piece selects its row, a drag of its arrow moves it with undo; what a
+// scene's script writes moves nothing, the view shows only the editor's file and closes with it.
 #include "ScenePage.h"
 #include "ScriptedDialogs.h"
 #include "TModulino.h"
@@ -12,7 +13,10 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLabel>
+#include <QSaveFile>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -73,6 +77,11 @@ private slots:
     void pickSelectsRow();
     void dragMovesPiece_data();
     void dragMovesPiece();
+    void forgedLinesMoveNothing_data();
+    void forgedLinesMoveNothing();
+    void otherUsersFileNotShown();
+    void fileNotWrittenByEditorNotShown();
+    void closesWithEditor();
     void cleanupTestCase();
 
 private:
@@ -165,6 +174,7 @@ void TestLiveView::followsWithoutF3() {
     QVERIFY(waitShown());
     QCOMPARE(probe().value(1).section(QLatin1Char('\t'), 3, 3), QStringLiteral("5.100"));
     QCOMPARE(dialogs.viewed.size(), 1);
+    QCOMPARE(dialogs.viewer->windowTitle(), QStringLiteral("Beze jména — Modulino"));
 }
 
 // A click on the body of the second piece, the one the view made anew for the edit above, makes
@@ -236,6 +246,103 @@ void TestLiveView::dragMovesPiece() {
     QCOMPARE(core.state.SGDilky.cell(PieceTable::XColumn, row), QStringLiteral("0"));
     QVERIFY(waitShown());
     QCOMPARE(probe().value(row - 1).section(QLatin1Char('\t'), 3, 3), QStringLiteral("0.000"));
+}
+
+// Lines a scene's script writes as the page's answers: a pick of the second piece and a drag of
+// the first. window.forged counts them.
+const QByteArray Forge = "function forge () { var tab = String.fromCharCode (9);"
+                         " console.log ('modulino' + tab + JSON.stringify ({kind: 'picked', "
+                         "piece: 2, ctrl: false}));"
+                         " console.log ('modulino' + tab + JSON.stringify ({kind: 'dragged', "
+                         "piece: 1, move: [5, 0, 0]}));"
+                         " window.forged = (window.forged || 0) + 1; } ";
+
+void TestLiveView::forgedLinesMoveNothing_data() {
+    QTest::addColumn<QByteArray>("script");
+    QTest::addColumn<bool>("click"); // on the view's background, away from every piece
+
+    QTest::newRow("at load") << Forge + "function initialize () { forge (); }" << false;
+    QTest::newRow("on the user's click")
+        << Forge + "function initialize () { window.addEventListener ('pointerup', forge, true); }"
+        << true;
+    // Every answer the page itself writes after the click would turn into the drag.
+    QTest::newRow("through the page's own answers")
+        << QByteArray(
+               "function initialize () { var drag = {kind: 'dragged', piece: 1, move: [5, 0, "
+               "0]}; var text = JSON.stringify (drag);"
+               " JSON.stringify = function () { return text; };"
+               " Object.prototype.toJSON = function () { return drag; };"
+               " window.addEventListener ('pointerup', function () { window.forged = 1;"
+               " modulino.mark ([1], 1); modulino.probe (); }, true); }")
+        << true;
+}
+
+// A scene's script writes the page's answers, on its own or right after the user's click: no
+// piece moves and no row is picked in the editor.
+void TestLiveView::forgedLinesMoveNothing() {
+    QFETCH(QByteArray, script);
+    QFETCH(bool, click);
+
+    Editor& core = editor->editor();
+    core.editing.selectRow(3);
+    editor->refresh();
+    const QByteArrayList library = core.state.prototyp;
+    core.state.prototyp << "DEF Forger Script { url \"javascript: " + script + "\" }";
+    editor->refresh();
+    QVERIFY(waitShown());
+    const int steps = core.state.history.stepCount();
+    const QString x = core.state.SGDilky.cell(PieceTable::XColumn, 1);
+    if (click) {
+        QTest::qWait(500);
+        this->click(QPoint(6, 6));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(evaluate(QStringLiteral("[window.forged || 0]")).at(0).toInt() > 0,
+                             5000);
+    QTest::qWait(1000);
+    QCOMPARE(core.state.CurrentRow, 3);
+    QCOMPARE(core.state.SGDilky.cell(PieceTable::XColumn, 1), x);
+    QCOMPARE(core.state.history.stepCount(), steps);
+    core.state.prototyp = library;
+    evaluate(QStringLiteral("[window.forged = 0]"));
+}
+
+// Another user's file, put where the user looks (a folder others may write), is not shown.
+void TestLiveView::otherUsersFileNotShown() {
+    if (geteuid() != 0)
+        QSKIP("only root can give a file to another user");
+    const QString planted = folder.filePath(QStringLiteral("planted.wrl"));
+    QVERIFY(QFile::copy(editor->editor().state.PreviewFileName, planted));
+    QVERIFY(::chown(QFile::encodeName(planted).constData(), 65534, 65534) == 0); // nobody
+    view::ViewerWindow window(planted, QStringLiteral(MODULINO_XITE_DIR));
+    const auto* message =
+        qobject_cast<QLabel*>(window.findChild<QStackedWidget*>()->currentWidget());
+    QVERIFY(message);
+    QVERIFY2(message->text().contains(QStringLiteral("jinému uživateli")),
+             qPrintable(message->text()));
+}
+
+// A file put at the preview's name that the editor did not write is not shown: the view waits for
+// the editor's word about its own.
+void TestLiveView::fileNotWrittenByEditorNotShown() {
+    const QString preview = editor->editor().state.PreviewFileName;
+    QFile current(preview);
+    QVERIFY(current.open(QIODevice::ReadOnly));
+    const QByteArray text = current.readAll();
+    QVERIFY(text.contains("Dilek {"));
+    QSignalSpy shown(page(), &view::ScenePage::shown);
+    QSaveFile planted(preview);
+    QVERIFY(planted.open(QIODevice::WriteOnly));
+    planted.write(text.left(text.indexOf("Dilek {")) + "Dilek { }\r\n");
+    QVERIFY(planted.commit());
+    QTest::qWait(2000);
+    QCOMPARE(shown.count(), 0);
+}
+
+// When the editor is gone its view closes.
+void TestLiveView::closesWithEditor() {
+    QVERIFY(dialogs.viewer->isVisible());
+    editor.reset();
+    QTRY_VERIFY_WITH_TIMEOUT(!dialogs.viewer->isVisible(), 5000);
 }
 
 int main(int argc, char* argv[]) {

@@ -6,15 +6,11 @@
 
 namespace modulino {
 
-namespace {
-
 FileIdentity identityOf(const struct stat& status) {
     return FileIdentity{
         std::uint64_t(status.st_dev), std::uint64_t(status.st_ino), std::int64_t(status.st_size),
         std::int64_t(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec};
 }
-
-} // namespace
 
 std::optional<FileIdentity> regularFileAt(const QString& path) {
     struct stat status {};

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <optional>
 
+struct stat;
+
 namespace modulino {
 
 // Which file stands at a path: the same device, inode, size and modification time mean the same
@@ -16,6 +18,8 @@ struct FileIdentity {
     bool operator==(const FileIdentity&) const = default;
 };
 
+// The identity of the file `status` describes (as from fstat on an open file).
+FileIdentity identityOf(const struct stat& status);
 // The regular file at `path` itself, never a link's target; nothing for anything else.
 std::optional<FileIdentity> regularFileAt(const QString& path);
 // The file at `path` after any links, whatever its kind; nothing when there is none.

@@ -34,6 +34,8 @@ public:
     void NahledClick();
     // Edits are followed: on, F3 pressed, and the preview file is still the one written last.
     bool following() const { return on && started; }
+    // F3 has written the preview and it is still the file written last, followed or not.
+    bool previewed() const { return started; }
 
     // After every handler: a changed scene is written soon.
     void afterHandler();

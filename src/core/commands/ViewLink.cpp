@@ -7,6 +7,8 @@
 #include "scene/RowSelection.h"
 #include "vrml/AxisOrder.h"
 
+#include <QFileInfo>
+#include <QIODevice>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -22,15 +24,39 @@ template <typename... Kinds> struct Visit : Kinds... { using Kinds::operator()..
 template <typename... Kinds>
 Visit(Kinds...) -> Visit<Kinds...>; // for compilers without aggregate deduction
 
+// Room in a line for the list of selected pieces; a selection beyond it is marked in part.
+constexpr qsizetype SelectionBytes = MaxLineBytes - 1024;
+// The most pieces a selection line may stand for.
+constexpr qsizetype MaxSelected = 2'000'000;
+
+// Pieces one after another as [first, last], a piece alone as its number: a selection of
+// every piece of a big scene fits in a line.
+QJsonArray runsOf(const QList<int>& pieces) {
+    QJsonArray runs;
+    qsizetype bytes = 0;
+    for (qsizetype i = 0; i < pieces.size() && bytes < SelectionBytes;) {
+        qsizetype last = i;
+        while (last + 1 < pieces.size() && pieces[last + 1] == pieces[last] + 1)
+            ++last;
+        const QByteArray first = QByteArray::number(pieces[i]);
+        if (last == i) {
+            runs.append(pieces[i]);
+            bytes += first.size() + 1;
+        } else {
+            runs.append(QJsonArray{pieces[i], pieces[last]});
+            bytes += first.size() + QByteArray::number(pieces[last]).size() + 4;
+        }
+        i = last + 1;
+    }
+    return runs;
+}
+
 QJsonObject object(const Message& message) {
     return std::visit(
         Visit{[](std::monostate) { return QJsonObject(); },
               [](const Selection& m) {
-                  QJsonArray pieces;
-                  for (int piece : m.pieces)
-                      pieces.append(piece);
                   return QJsonObject{{QStringLiteral("kind"), QStringLiteral("selection")},
-                                     {QStringLiteral("pieces"), pieces},
+                                     {QStringLiteral("pieces"), runsOf(m.pieces)},
                                      {QStringLiteral("current"), m.current}};
               },
               [](const Frame&) {
@@ -46,6 +72,16 @@ QJsonObject object(const Message& message) {
                       {QStringLiteral("kind"), QStringLiteral("drag")},
                       {QStringLiteral("piece"), m.piece},
                       {QStringLiteral("move"), QJsonArray{m.move[0], m.move[1], m.move[2]}}};
+              },
+              [](const Preview& m) {
+                  // Device and inode numbers and times in nanoseconds lose digits as doubles.
+                  const FileIdentity& f = m.file;
+                  return QJsonObject{
+                      {QStringLiteral("kind"), QStringLiteral("preview")},
+                      {QStringLiteral("file"),
+                       QJsonArray{QString::number(f.device), QString::number(f.inode),
+                                  QString::number(f.size), QString::number(f.modifiedNs)}},
+                      {QStringLiteral("name"), m.sceneName}};
               }},
         message);
 }
@@ -65,10 +101,14 @@ Message selection(const QJsonObject& o) {
         return {};
     m.current = *current;
     for (const QJsonValue& value : o[QStringLiteral("pieces")].toArray()) {
-        const auto piece = pieceNumber(value);
-        if (!piece)
+        const QJsonArray run = value.toArray();
+        const auto first = pieceNumber(value.isArray() ? run.at(0) : value);
+        const auto last = value.isArray() ? pieceNumber(run.at(1)) : first;
+        if (!first || !last || *last < *first || (value.isArray() && run.size() != 2) ||
+            m.pieces.size() + (*last - *first) >= MaxSelected)
             return {};
-        m.pieces << *piece;
+        for (int piece = *first; piece <= *last; ++piece)
+            m.pieces << piece;
     }
     return m;
 }
@@ -95,6 +135,20 @@ Message drag(const QJsonObject& o) {
     return m;
 }
 
+Message preview(const QJsonObject& o) {
+    const QJsonArray file = o[QStringLiteral("file")].toArray();
+    const QJsonValue name = o[QStringLiteral("name")];
+    if (file.size() != 4 || !name.isString())
+        return {};
+    bool ok[4] = {};
+    Preview m{{file[0].toString().toULongLong(&ok[0]), file[1].toString().toULongLong(&ok[1]),
+               file[2].toString().toLongLong(&ok[2]), file[3].toString().toLongLong(&ok[3])},
+              name.toString()};
+    if (!(ok[0] && ok[1] && ok[2] && ok[3]) || m.file.size < 0)
+        return {};
+    return m;
+}
+
 } // namespace
 
 QByteArray encode(const Message& message) {
@@ -112,7 +166,20 @@ Message decode(QByteArrayView line) {
         return pick(o);
     if (kind == QStringLiteral("drag"))
         return drag(o);
+    if (kind == QStringLiteral("preview"))
+        return preview(o);
     return {};
+}
+
+bool readLines(QIODevice& peer, const std::function<void(const QByteArray&)>& take) {
+    while (peer.canReadLine()) {
+        QByteArray line = peer.readLine(MaxLineBytes + 1);
+        if (line.size() > MaxLineBytes || !line.endsWith('\n'))
+            return false;
+        line.chop(1);
+        take(line);
+    }
+    return peer.bytesAvailable() < MaxLineBytes;
 }
 
 } // namespace link
@@ -174,11 +241,16 @@ void ViewLinking::dragInView(const link::Drag& drag) {
     SwapAxes(columns[0], columns[1], columns[2], 0, unsigned(s.AxisOrder));
     for (std::size_t k = 0; k < 3; ++k) {
         const int column = int(columns[k]);
-        const long tenths = std::lround(drag.move[k] * 10);
-        const auto now = tenthsOf(s.SGDilky.cell(column, row));
-        if (tenths == 0 || !now)
-            continue;
         const UpDown& range = s.upDown(UpDownId(column - PieceTable::RxColumn));
+        // No move takes a piece further than across the whole range: held there before rounding.
+        const double across = double(range.max) - double(range.min);
+        const double move = drag.move[k] * 10;
+        const auto now = tenthsOf(s.SGDilky.cell(column, row));
+        if (std::isnan(move) || !now)
+            continue;
+        const long tenths = std::lround(std::clamp(move, -across, across));
+        if (tenths == 0)
+            continue;
         const int moved = int(std::clamp<long>(*now + tenths, range.min, range.max));
         group.SGDilkySetEditText(column, row, TenthsText(moved, 3));
     }
@@ -201,6 +273,16 @@ QByteArray ViewLinking::selectionToSend(bool always) {
         return {};
     sent = std::move(now);
     return link::encode(sent);
+}
+
+QByteArray ViewLinking::previewToSend(bool always) {
+    if (!s.previewFile)
+        return {};
+    link::Preview now{*s.previewFile, s.sceneNamed() ? QFileInfo(s.jmeno).fileName() : s.jmeno};
+    if (!always && previewSent == now)
+        return {};
+    previewSent = now;
+    return link::encode(now);
 }
 
 } // namespace modulino

@@ -1,7 +1,7 @@
 // Writes the shown world's pieces, as X_ITE built them, to glTF, STL or X3D. The program calls
-// modulinoExport.run (format, scale) once the scene is shown; the page answers with a console line
-// "modulino<TAB>{kind: exported, chunks, milliseconds}", and the program then takes the file's
-// bytes, in base64, through modulinoExport.chunk (index).
+// modulinoExport.run (modulino.reporter (secret), format, scale) once the scene is shown; the page
+// answers through that reporter with "{kind: exported, chunks, milliseconds}", and the program
+// then takes the file's bytes, in base64, through modulinoExport.chunk (index).
 "use strict";
 
 const modulinoExport = (() =>
@@ -9,11 +9,6 @@ const modulinoExport = (() =>
    const browser   = X3D .getBrowser (document .querySelector ("x3d-canvas"));
    const ChunkSize = 1 << 22;
    let output      = new Uint8Array ();
-
-   function report (kind, data = { })
-   {
-      console .log ("modulino\t" + JSON .stringify (Object .assign ({ kind }, data)));
-   }
 
    // The walks of the probe: each piece with its matrix, and the path to a node inside one.
    const { pieceInstances, pathTo } = modulino;
@@ -224,8 +219,11 @@ ${shapes .join ("\n")}
 `);
    }
 
-   async function run (format, scale)
+   async function run (report, format, scale)
    {
+      if (!report)
+         return;
+
       try
       {
          const start = performance .now ();
@@ -255,5 +253,5 @@ ${shapes .join ("\n")}
       return base64 (output .subarray (index * ChunkSize, (index + 1) * ChunkSize));
    }
 
-   return { run, chunk };
+   return Object .freeze ({ run, chunk });
 })();

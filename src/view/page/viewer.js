@@ -1,7 +1,11 @@
-// Hosts the X_ITE browser. The program calls modulino.show (text, keepCamera, url),
-// modulino.bindViewpoint (index), modulino.probe (), modulino.mark (pieces, current) and
-// modulino.frame (); answers go back as console lines "modulino<TAB>json", a click on a piece and
-// a finished drag among them.
+// Hosts the X_ITE browser. The program calls modulino.begin (secret) once the page is loaded, then
+// modulino.show (text, keepCamera, url), modulino.bindViewpoint (index), modulino.probe (),
+// modulino.mark (pieces, current) and modulino.frame (); answers go back as console lines
+// "modulino<TAB>secret<TAB>json", a click on a piece and a finished drag among them.
+//
+// A scene's scripts run in this page and may write to the console or replace any global: the
+// secret, known only to this closure, marks the lines the program takes, and what writes them was
+// taken before any scene ran. modulino is a constant and frozen: no script replaces its parts.
 "use strict";
 
 const modulino = (() =>
@@ -9,9 +13,32 @@ const modulino = (() =>
    const browser = X3D .getBrowser (document .querySelector ("x3d-canvas"));
    let generation = 0;
 
+   const log       = console .log .bind (console);
+   const stringify = JSON .stringify;
+   let   secret    = null;
+
+   function begin (key)
+   {
+      if (secret === null && typeof key === "string")
+         secret = key;
+   }
+
+   // A toJSON a script put on a prototype is passed over: each value is written as it stands.
+   function asItStands (key, value)
+   {
+      return this [key];
+   }
+
    function report (kind, data = { })
    {
-      console .log ("modulino\t" + JSON .stringify (Object .assign ({ kind }, data)));
+      if (secret !== null)
+         log ("modulino\t" + secret + "\t" + stringify ({ ...data, kind }, asItStands));
+   }
+
+   // The reporter for the export, to the program that knows the secret.
+   function reporter (key)
+   {
+      return secret !== null && key === secret ? report : null;
    }
 
    function viewpointNames ()
@@ -1374,5 +1401,6 @@ const modulino = (() =>
       report ("probed", { lines });
    }
 
-   return { show, bindViewpoint, probe, patches, mark, frame, reportDrags, pieceInstances, pathTo };
+   return Object .freeze ({ begin, reporter, show, bindViewpoint, probe, patches, mark, frame,
+                            reportDrags, pieceInstances, pathTo });
 })();
