@@ -32,7 +32,7 @@ public:
         : QValidator(parent)
         , range(range) {}
     State validate(QString& input, int& /*position*/) const override {
-        return typedTenths(input, range) ? Acceptable : Intermediate;
+        return typedNumber(input, range) ? Acceptable : Intermediate;
     }
 
 private:

@@ -4,6 +4,7 @@
 #include "ClickFilter.h"
 #include "ColourSwatch.h"
 #include "OptionPictures.h"
+#include "PartsListDialog.h"
 #include "PieceTableView.h"
 #include "QtDialogs.h"
 #include "ShapeCombo.h"
@@ -74,6 +75,7 @@ constexpr CaptionTarget CaptionTargets[] = {
     {"Preview1", &Captions::Preview1},
     {"Pridej", &Captions::Pridej},
     {"Scna1", &Captions::Scna1},
+    {"SeznamDilku1", &Captions::SeznamDilku1},
     {"Smazat1", &Captions::Smazat1},
     {"Uloit1", &Captions::Uloit1},
     {"UkazatDilek1", &Captions::UkazatDilek1},
@@ -168,6 +170,7 @@ TModulino::TModulino(UserDialogs* dialogs, QWidget* parent)
     buildOptionsArea();
     buildMenu();
     buildGroupEditing();
+    buildPlacing();
     stackControls();
     applyCaptions();
     refresh();
@@ -779,6 +782,100 @@ void TModulino::refreshGroupEditing() {
     const bool pieces = !core.state.SGDilky.isEmpty();
     for (QAction* item : groupActions)
         item->setEnabled(pieces || item->objectName() == QLatin1String("Vlozit1"));
+}
+
+} // namespace modulino
+
+namespace modulino {
+
+// Placing pieces on, beside and in line with the current one; what a command says is shown.
+void TModulino::buildPlacing() {
+    const PlacingTexts& t = core.state.texts.placing;
+    const auto on = [this](QMenu* menu, const char* name, const QString& caption,
+                           const QKeySequence& shortcut, auto command) {
+        QAction* item = action(menu, name, shortcut);
+        item->setText(caption);
+        connect(item, &QAction::triggered, this, [this, command] {
+            run([this, command] {
+                if (const QString said = command(); !said.isEmpty())
+                    core.dialogs.message(said);
+            });
+        });
+        groupActions.push_back(item);
+    };
+    Placing& placing = core.placing;
+    auto* Dlekmodulino1 = findChild<QMenu*>(QStringLiteral("Dlekmodulino1"));
+    QMenu* Umistit1 = Dlekmodulino1->addMenu(t.Umistit);
+    Umistit1->setObjectName(QStringLiteral("Umistit1"));
+    on(Umistit1, "Polozit1", t.Polozit, Qt::ALT | Qt::Key_Down,
+       [&placing] { return placing.Polozit1Click(); });
+    on(Umistit1, "NahoruNaDilek1", t.NahoruNaDilek, Qt::ALT | Qt::Key_Up,
+       [&placing] { return placing.NahoruNaDilek1Click(); });
+    QMenu* VedleDilku1 = Umistit1->addMenu(t.VedleDilku);
+    using Side = Placing::Side;
+    const std::tuple<const char*, QString, QKeyCombination, Side> sides[] = {
+        {"VedlePlusX1", t.VedlePlusX, Qt::ALT | Qt::Key_Right, Side::PlusX},
+        {"VedleMinusX1", t.VedleMinusX, Qt::ALT | Qt::Key_Left, Side::MinusX},
+        {"VedlePlusZ1", t.VedlePlusZ, Qt::ALT | Qt::Key_PageDown, Side::PlusZ},
+        {"VedleMinusZ1", t.VedleMinusZ, Qt::ALT | Qt::Key_PageUp, Side::MinusZ}};
+    for (const auto& [name, caption, keys, side] : sides)
+        on(VedleDilku1, name, caption, keys,
+           [&placing, side] { return placing.VedleDilku1Click(side); });
+    QMenu* Zarovnat1 = Umistit1->addMenu(t.Zarovnat);
+    QMenu* Rozmistit1 = Umistit1->addMenu(t.Rozmistit);
+    using Edge = Placing::Edge;
+    const std::pair<Edge, QString> edges[] = {
+        {Edge::Min, t.ZarovnatMin}, {Edge::Centre, t.ZarovnatStred}, {Edge::Max, t.ZarovnatMax}};
+    const std::pair<SceneAxis, const char*> axes[] = {{SceneX, "x"}, {SceneY, "y"}, {SceneZ, "z"}};
+    for (const auto& [edge, caption] : edges) {
+        for (const auto& [axis, letter] : axes)
+            on(Zarovnat1, "Zarovnat1", caption.arg(QLatin1String(letter)), {},
+               [&placing, axis, edge] { return placing.Zarovnat1Click(axis, edge); });
+        Zarovnat1->addSeparator();
+    }
+    for (const auto& [axis, letter] : axes)
+        on(Rozmistit1, "Rozmistit1", t.RozmistitPodel.arg(QLatin1String(letter)), {},
+           [&placing, axis] { return placing.Rozmistit1Click(axis); });
+    on(findChild<QMenu*>(QStringLiteral("Upravy1")), "VybratPrekryvajici1", t.VybratPrekryvajici,
+       Qt::CTRL | Qt::SHIFT | Qt::Key_P, [&placing] { return placing.VybratPrekryvajici1Click(); });
+
+    auto* Scna1 = findChild<QMenu*>(QStringLiteral("Scna1"));
+    QAction* SeznamDilku1 = action(Scna1, "SeznamDilku1", {});
+    Scna1->removeAction(SeznamDilku1);
+    Scna1->insertAction(findChild<QAction*>(QStringLiteral("Exportovat1")), SeznamDilku1);
+    connect(SeznamDilku1, &QAction::triggered, this, &TModulino::showPartsList);
+    groupActions.push_back(SeznamDilku1);
+}
+
+// The scene's parts list; a double-click on a kind selects its pieces.
+void TModulino::showPartsList() {
+    SGDilky->finishTyping();
+    const EditorState& s = core.state;
+    std::vector<PartKind> kinds = partsList(s.SGDilky, s.texts, s.AxisOrder);
+    const PartsListTexts texts = partsListTexts(s.texts);
+    const auto save = [this, kinds, texts](bool html) {
+        const EditorState& s = core.state;
+        const QString name = QFileInfo(s.fileName).completeBaseName();
+        const QString suffix = html ? QStringLiteral(".html") : QStringLiteral(".csv");
+        const auto choice = core.dialogs.chooseFileToExport(
+            name.isEmpty() ? name : name + suffix, s.dialogFolder,
+            {html ? QStringLiteral("HTML (*.html)") : QStringLiteral("CSV (*.csv)")});
+        if (!choice)
+            return;
+        const QString path = choice->path.endsWith(suffix, Qt::CaseInsensitive)
+                                 ? choice->path
+                                 : choice->path + suffix;
+        const QString shownName =
+            name.isEmpty() ? s.texts.MessageTexts[3] : QFileInfo(s.fileName).fileName();
+        if (const QString error = savePartsList(kinds, texts, shownName, path, html);
+            !error.isEmpty())
+            core.dialogs.errorReport(error);
+    };
+    PartsListDialog dialog(std::move(kinds), texts, save, this);
+    connect(&dialog, &PartsListDialog::kindChosen, this, [this](const std::vector<int>& rows) {
+        run([this, rows] { core.selection.selectRows(rows, rows.front()); });
+    });
+    dialog.exec();
 }
 
 } // namespace modulino

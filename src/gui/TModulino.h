@@ -72,6 +72,8 @@ private:
     void linkToView();
     void followScene();
     void buildGroupEditing();
+    void buildPlacing();
+    void showPartsList();
     void refreshGroupEditing();
     void commitData(QSessionManager& manager);
 

@@ -202,7 +202,7 @@ void TestPlacing::commands() {
     addPieces(t, pieces);
     const SceneSnapshot before(t.s);
     const QString positionsBefore = positions(t);
-    const PlacingTexts texts;
+    const PlacingTexts texts = TextTables::builtIn().placing;
     const std::map<QString, QString> messages{{"HeldAtEdge", texts.HeldAtEdge},
                                               {"NeedsReference", texts.NeedsReference},
                                               {"NeedsThree", texts.NeedsThree},

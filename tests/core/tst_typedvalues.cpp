@@ -1,4 +1,5 @@
 #include "TestEditor.h"
+#include "scene/Hundredths.h"
 #include "scene/Numbers.h"
 #include "scene/TypedValue.h"
 
@@ -37,7 +38,12 @@ private slots:
         QTest::newRow("0 size") << "0" << int(Col::RyColumn) << "";
         QTest::newRow("0 position") << "0" << int(Col::YColumn) << "0.0";
         QTest::newRow(" ,5 ") << " ,5 " << int(Col::RzColumn) << "0.5";
-        QTest::newRow("1.25") << "1.25" << int(Col::RxColumn) << "";
+        QTest::newRow("1.25") << "1.25" << int(Col::RxColumn) << "1.25";
+        QTest::newRow("7,35") << "7,35" << int(Col::XColumn) << "7.35";
+        QTest::newRow("-0.05") << "-0.05" << int(Col::XColumn) << "-0.05";
+        QTest::newRow("1.125") << "1.125" << int(Col::RxColumn) << "";
+        QTest::newRow("0.05 size") << "0.05" << int(Col::RyColumn) << "";
+        QTest::newRow("20.01") << "20.01" << int(Col::ZColumn) << "";
         QTest::newRow("abc") << "abc" << int(Col::XColumn) << "";
         QTest::newRow("empty") << "" << int(Col::RxColumn) << "";
         QTest::newRow("1e1") << "1e1" << int(Col::RxColumn) << "";
@@ -62,7 +68,10 @@ private slots:
             return;
         }
         QCOMPARE(t.cell(column, 1), cell);
-        QCOMPARE(TenthsText(t.s.upDowns[std::size_t(column - Col::RxColumn)].position, 3), cell);
+        // The arrows go on from the nearest tenth.
+        const int hundredths = *hundredthsOf(cell);
+        const int tenths = (hundredths + (hundredths < 0 ? -5 : 5)) / 10;
+        QCOMPARE(t.s.upDowns[std::size_t(column - Col::RxColumn)].position, tenths);
         QVERIFY(!t.editor.editing.SGDilkySetEditText(column, 2, text)); // not the current piece
     }
 
@@ -71,15 +80,15 @@ private slots:
         QTest::addColumn<int>("problem");
         QTest::addColumn<QString>("hint");
         const QString range = QStringLiteral("-20.0 … 20.0");
-        const QString decimals = QStringLiteral("Nejvýše jedno desetinné místo.");
+        const QString decimals = QStringLiteral("Nejvýše dvě desetinná místa.");
         const auto row = [](const char* text, TypedProblem problem, const QString& hint) {
             QTest::newRow(text) << QString::fromUtf8(text) << int(problem) << hint;
         };
         row("7.3", TypedProblem::None, range);
-        row("7.35", TypedProblem::TooManyDecimals, decimals);
+        row("7.35", TypedProblem::None, range);
         row("-0,125", TypedProblem::TooManyDecimals, decimals);
-        row(",05", TypedProblem::TooManyDecimals, decimals);
-        row("99.99", TypedProblem::TooManyDecimals, decimals);
+        row(",005", TypedProblem::TooManyDecimals, decimals);
+        row("99.999", TypedProblem::TooManyDecimals, decimals);
         row("20.1", TypedProblem::OutOfRange, range);
         row("7.", TypedProblem::NotANumber, range);
         row("1e1", TypedProblem::NotANumber, range);

@@ -107,9 +107,9 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("tooltip");
         const QString decimals = Notices().TooManyDecimals;
-        QTest::newRow("7.35") << int(Col::XColumn) << "7.35" << decimals;
-        QTest::newRow("0,05") << int(Col::RxColumn) << "0,05" << decimals;
-        QTest::newRow("25.55") << int(Col::ZColumn) << "25.55" << decimals;
+        QTest::newRow("7.355") << int(Col::XColumn) << "7.355" << decimals;
+        QTest::newRow("0,005") << int(Col::RxColumn) << "0,005" << decimals;
+        QTest::newRow("25.555") << int(Col::ZColumn) << "25.555" << decimals;
         QTest::newRow("25") << int(Col::ZColumn) << "25"
                             << "-20.0 … 20.0";
         QTest::newRow("7.3") << int(Col::XColumn) << "7.3"

@@ -13,7 +13,7 @@ namespace {
 
 constexpr int LineCount = 72;
 // Lines after those: a file without them, or with them empty, keeps their built-in texts.
-constexpr int OptionalLineCount = 34;
+constexpr int OptionalLineCount = 60;
 constexpr char EndOfFile = 26; // Ctrl+Z
 
 // A file that is valid UTF-8 is read as UTF-8 (a byte-order mark at its start dropped); anything
@@ -41,6 +41,7 @@ std::array<QString*, LineCount + OptionalLineCount> lineTargets(EditorState& s) 
     auto& st = s.texts.ShapeTexts;
     Notices& n = s.texts.notices;
     Captions& c = s.captions;
+    PlacingTexts& p = s.texts.placing;
     s.Tvar.items.resize(7);
     QStringList& items = s.Tvar.items;
     // clang-format off
@@ -108,6 +109,15 @@ std::array<QString*, LineCount + OptionalLineCount> lineTargets(EditorState& s) 
         &s.texts.QtLanguage,                                        // line 102
         &n.RecoveryNotWritten, &n.Pasting, &n.PiecesAppended,       // lines 103-105
         &n.ArrayUnreadable,                                         // line 106
+        &p.Umistit, &p.Polozit, &p.NahoruNaDilek, &p.VedleDilku,    // lines 107-110
+        &p.VedlePlusX, &p.VedleMinusX, &p.VedlePlusZ,               // lines 111-113
+        &p.VedleMinusZ, &p.Zarovnat, &p.ZarovnatMin,                // lines 114-116
+        &p.ZarovnatStred, &p.ZarovnatMax, &p.Rozmistit,             // lines 117-119
+        &p.RozmistitPodel, &p.VybratPrekryvajici, &p.HeldAtEdge,    // lines 120-122
+        &p.NeedsReference, &p.NeedsThree, &p.OverlapPairs,          // lines 123-125
+        &p.NoOverlaps, &c.SeznamDilku1, &n.PartsListTitle,          // lines 126-128
+        &n.PartsCount, &n.PartsTotal, &n.PartsSaveCsv,              // lines 129-131
+        &n.PartsSaveHtml,                                           // line 132
     };
     // clang-format on
 }

@@ -39,7 +39,7 @@ struct Notices {
     QString PartsSaveCsv = QStringLiteral("Uložit jako CSV…");
     QString PartsSaveHtml = QStringLiteral("Uložit jako HTML…");
     // A typed size or position with more decimals than the table takes.
-    QString TooManyDecimals = QStringLiteral("Nejvýše jedno desetinné místo.");
+    QString TooManyDecimals = QStringLiteral("Nejvýše dvě desetinná místa.");
     // %1 the system's reason.
     QString RecoveryNotWritten = QStringLiteral(
         "Obnovovací kopii scény nelze zapsat: %1. Zkouším to znovu, dokud se to nepodaří.");
@@ -51,6 +51,36 @@ struct Notices {
     bool operator==(const Notices&) const = default;
 };
 
+// Captions and messages of the placing commands.
+struct PlacingTexts {
+    QString Umistit = QStringLiteral("Umístit"); // the submenu of "Dílek modulino"
+    QString Polozit = QStringLiteral("Položit");
+    QString NahoruNaDilek = QStringLiteral("Nahoru na dílek");
+    QString VedleDilku = QStringLiteral("Vedle dílku");
+    QString VedlePlusX = QStringLiteral("Vedle dílku +x");
+    QString VedleMinusX = QStringLiteral("Vedle dílku -x");
+    QString VedlePlusZ = QStringLiteral("Vedle dílku +z");
+    QString VedleMinusZ = QStringLiteral("Vedle dílku -z");
+    QString Zarovnat = QStringLiteral("Zarovnat");
+    // %1 the axis letter.
+    QString ZarovnatMin = QStringLiteral("Začátky na %1");
+    QString ZarovnatStred = QStringLiteral("Středy na %1");
+    QString ZarovnatMax = QStringLiteral("Konce na %1");
+    QString Rozmistit = QStringLiteral("Rozmístit rovnoměrně");
+    // %1 the axis letter.
+    QString RozmistitPodel = QStringLiteral("Podél %1");
+    QString VybratPrekryvajici = QStringLiteral("Vybrat překrývající se"); // in "Úpravy"
+
+    QString HeldAtEdge =
+        QStringLiteral("Některé dílky by vyšly mimo rozsah -20.0 až 20.0; zůstaly na jeho okraji.");
+    QString NeedsReference = QStringLiteral(
+        "Vyberte ještě další dílky: umístí se k aktuálnímu dílku (naposledy klepnutému).");
+    QString NeedsThree = QStringLiteral("Rovnoměrně lze rozmístit nejméně tři vybrané dílky.");
+    // %1 the number of pairs.
+    QString OverlapPairs = QStringLiteral("Překrývající se dvojice dílků: %1");
+    QString NoOverlaps = QStringLiteral("Žádné dílky se nepřekrývají.");
+};
+
 // Every message and shape name the program shows; the language file replaces them.
 struct TextTables {
     std::array<QString, 12> MessageTexts;
@@ -59,6 +89,7 @@ struct TextTables {
     QString YesText;
     QString NoText;
     Notices notices;
+    PlacingTexts placing;
     // The language of Qt's own dialogs and buttons, as a locale name: "cs" loads Qt's Czech
     // translations, a language without them (English) leaves Qt's own texts.
     QString QtLanguage = QStringLiteral("cs");
@@ -125,6 +156,7 @@ struct Captions {
     QString VybratBarvu1 = QStringLiteral("Vybrat stejnou barvu");
     QString Pole1 = QStringLiteral("Pole…");
     QString Pripojit1 = QStringLiteral("Připojit…");
+    QString SeznamDilku1 = QStringLiteral("Seznam dílků…");
     QString Exportovat1 = QStringLiteral("Exportovat…");
     bool operator==(const Captions&) const = default;
 };

@@ -113,7 +113,7 @@ QString Placing::commit(const std::vector<Piece>& pieces) {
         for (int i = 0; i < 3; ++i)
             if (const auto tenths = tenthsOf(s.SGDilky.cell(PieceTable::XColumn + i, s.CurrentRow)))
                 s.upDown(UpDownId(int(UpDownId::UDx) + i)).setPosition(*tenths);
-    return held ? texts.HeldAtEdge : QString();
+    return held ? s.texts.placing.HeldAtEdge : QString();
 }
 
 QString Placing::Polozit1Click() {
@@ -169,7 +169,7 @@ QString Placing::NahoruNaDilek1Click() {
     Piece reference;
     std::vector<Piece> others;
     if (!splitReference(reference, others))
-        return texts.NeedsReference;
+        return s.texts.placing.NeedsReference;
     int top = reference.to.max[SceneY];
     for (Piece& piece : others) {
         centreOn(piece.to, reference.to, SceneX);
@@ -184,7 +184,7 @@ QString Placing::VedleDilku1Click(Side side) {
     Piece reference;
     std::vector<Piece> others;
     if (!splitReference(reference, others))
-        return texts.NeedsReference;
+        return s.texts.placing.NeedsReference;
     const bool alongX = side == Side::PlusX || side == Side::MinusX;
     const int axis = alongX ? SceneX : SceneZ;
     const int across = alongX ? SceneZ : SceneX;
@@ -205,7 +205,7 @@ QString Placing::Zarovnat1Click(SceneAxis axis, Edge edge) {
     Piece reference;
     std::vector<Piece> others;
     if (!splitReference(reference, others))
-        return texts.NeedsReference;
+        return s.texts.placing.NeedsReference;
     const Box& to = reference.to;
     for (Piece& piece : others) {
         if (edge == Edge::Min)
@@ -221,7 +221,7 @@ QString Placing::Zarovnat1Click(SceneAxis axis, Edge edge) {
 QString Placing::Rozmistit1Click(SceneAxis axis) {
     std::vector<Piece> pieces = selectedPieces();
     if (pieces.size() < 3)
-        return texts.NeedsThree;
+        return s.texts.placing.NeedsThree;
     const std::size_t a = std::size_t(axis);
     std::ranges::sort(pieces, [a](const Piece& p, const Piece& q) {
         const auto centre = [a](const Piece& r) {
@@ -250,7 +250,7 @@ QString Placing::VybratPrekryvajici1Click() {
     const auto [boxes, rowOfBox] = allBoxes();
     const Overlaps found = findOverlaps(boxes);
     if (found.pairs == 0)
-        return texts.NoOverlaps;
+        return s.texts.placing.NoOverlaps;
     std::vector<int> rows;
     for (std::size_t i = 0; i < boxes.size(); ++i)
         if (found.overlapping[i])
@@ -259,7 +259,7 @@ QString Placing::VybratPrekryvajici1Click() {
     const int current =
         std::ranges::binary_search(rows, s.CurrentRow) ? s.CurrentRow : rows.front();
     selection.selectRows(rows, current);
-    return texts.OverlapPairs.arg(found.pairs);
+    return s.texts.placing.OverlapPairs.arg(found.pairs);
 }
 
 } // namespace modulino

@@ -10,36 +10,6 @@ namespace modulino {
 struct EditorState;
 class RowSelection;
 
-// Captions and messages of the placing commands.
-struct PlacingTexts {
-    QString Umistit = QStringLiteral("Umístit"); // the submenu of "Dílek modulino"
-    QString Polozit = QStringLiteral("Položit");
-    QString NahoruNaDilek = QStringLiteral("Nahoru na dílek");
-    QString VedleDilku = QStringLiteral("Vedle dílku");
-    QString VedlePlusX = QStringLiteral("Vedle dílku +x");
-    QString VedleMinusX = QStringLiteral("Vedle dílku -x");
-    QString VedlePlusZ = QStringLiteral("Vedle dílku +z");
-    QString VedleMinusZ = QStringLiteral("Vedle dílku -z");
-    QString Zarovnat = QStringLiteral("Zarovnat");
-    // %1 the axis letter.
-    QString ZarovnatMin = QStringLiteral("Začátky na %1");
-    QString ZarovnatStred = QStringLiteral("Středy na %1");
-    QString ZarovnatMax = QStringLiteral("Konce na %1");
-    QString Rozmistit = QStringLiteral("Rozmístit rovnoměrně");
-    // %1 the axis letter.
-    QString RozmistitPodel = QStringLiteral("Podél %1");
-    QString VybratPrekryvajici = QStringLiteral("Vybrat překrývající se"); // in "Úpravy"
-
-    QString HeldAtEdge =
-        QStringLiteral("Některé dílky by vyšly mimo rozsah -20.0 až 20.0; zůstaly na jeho okraji.");
-    QString NeedsReference = QStringLiteral(
-        "Vyberte ještě další dílky: umístí se k aktuálnímu dílku (naposledy klepnutému).");
-    QString NeedsThree = QStringLiteral("Rovnoměrně lze rozmístit nejméně tři vybrané dílky.");
-    // %1 the number of pairs.
-    QString OverlapPairs = QStringLiteral("Překrývající se dvojice dílků: %1");
-    QString NoOverlaps = QStringLiteral("Žádné dílky se nepřekrývají.");
-};
-
 // Placing the selected pieces by their boxes, so that they land exactly on, beside or in line with
 // each other. The reference is the current piece; every other selected piece moves. Each command
 // is one undo step and returns what it has to say (empty when nothing); a position that would
@@ -67,8 +37,6 @@ public:
     QString Rozmistit1Click(SceneAxis axis);
     // Selects every piece that goes into another by more than 0.01 and says how many pairs do.
     QString VybratPrekryvajici1Click();
-
-    PlacingTexts texts;
 
 private:
     struct Piece {

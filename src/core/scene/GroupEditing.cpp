@@ -123,13 +123,13 @@ bool GroupEditing::SGDilkySetEditText(int column, int row, QStringView text) {
         column > PieceTable::ZColumn)
         return editing.SGDilkySetEditText(column, row, text);
     const auto id = UpDownId(column - PieceTable::RxColumn);
-    const auto tenths = typedTenths(text, s.upDown(id));
-    if (!tenths)
+    const auto typed = typedNumber(text, s.upDown(id));
+    if (!typed)
         return false;
     const History::Step step(s.history);
     const PieceTable::Batch batch(s.SGDilky);
-    s.upDown(id).setPosition(*tenths);
-    setAll(column, TenthsText(*tenths, 3));
+    s.upDown(id).setPosition(typed->tenths());
+    setAll(column, typed->cellText());
     if (isSizeUpDown(id))
         checkShapes(s.SGDilky.selectedRows());
     return true;

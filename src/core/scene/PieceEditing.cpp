@@ -211,12 +211,12 @@ bool PieceEditing::SGDilkySetEditText(int column, int row, QStringView text) {
         !s.SGDilky.isPieceRow(row))
         return false;
     const auto id = UpDownId(column - PieceTable::RxColumn);
-    const auto tenths = typedTenths(text, s.upDown(id));
-    if (!tenths)
+    const auto typed = typedNumber(text, s.upDown(id));
+    if (!typed)
         return false;
     const History::Step step(s.history);
-    s.upDown(id).setPosition(*tenths);
-    s.SGDilky.setCell(column, row, TenthsText(*tenths, 3));
+    s.upDown(id).setPosition(typed->tenths());
+    s.SGDilky.setCell(column, row, typed->cellText());
     if (isSizeUpDown(id))
         Vyzva();
     return true;

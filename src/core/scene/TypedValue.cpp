@@ -1,6 +1,7 @@
 #include "scene/TypedValue.h"
 
 #include "base/TextTables.h"
+#include "scene/Hundredths.h"
 #include "scene/Numbers.h"
 
 #include <QRegularExpression>
@@ -9,11 +10,11 @@ namespace modulino {
 
 namespace {
 
-constexpr int TypedDecimals = 1;
+constexpr int TypedDecimals = 2;
 
 struct ReadNumber {
     TypedProblem problem = TypedProblem::None;
-    int tenths = 0;
+    int hundredths = 0;
 };
 
 ReadNumber readTyped(QStringView text, const UpDown& range) {
@@ -27,21 +28,29 @@ ReadNumber readTyped(QStringView text, const UpDown& range) {
         return {TypedProblem::TooManyDecimals};
     QString number = trimmed;
     number.replace(QLatin1Char(','), QLatin1Char('.'));
-    const auto tenths = tenthsOf(number);
-    if (!tenths)
+    const auto hundredths = hundredthsOf(number);
+    if (!hundredths)
         return {TypedProblem::NotANumber};
-    if (*tenths < range.min || *tenths > range.max)
+    if (*hundredths < range.min * 10 || *hundredths > range.max * 10)
         return {TypedProblem::OutOfRange};
-    return {TypedProblem::None, *tenths};
+    return {TypedProblem::None, *hundredths};
 }
 
 } // namespace
 
-std::optional<int> typedTenths(QStringView text, const UpDown& range) {
+int TypedNumber::tenths() const {
+    return (hundredths + (hundredths < 0 ? -5 : 5)) / 10;
+}
+
+QString TypedNumber::cellText() const {
+    return hundredths % 10 == 0 ? TenthsText(hundredths / 10, 3) : HundredthsText(hundredths);
+}
+
+std::optional<TypedNumber> typedNumber(QStringView text, const UpDown& range) {
     const ReadNumber read = readTyped(text, range);
     if (read.problem != TypedProblem::None)
         return std::nullopt;
-    return read.tenths;
+    return TypedNumber{read.hundredths};
 }
 
 TypedProblem typedProblem(QStringView text, const UpDown& range) {

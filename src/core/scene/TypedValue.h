@@ -10,10 +10,17 @@ namespace modulino {
 
 struct Notices;
 
-// A size or position typed into its table cell, in tenths: an optional sign, digits and at most
-// one decimal after '.' or ','. Nothing else is taken, and the value must lie in the range of the
-// column's up-down.
-std::optional<int> typedTenths(QStringView text, const UpDown& range);
+// A size or position typed into its table cell: an optional sign, digits and at most two decimals
+// after '.' or ','. Nothing else is taken, and the value must lie in the range of the column's
+// up-down.
+struct TypedNumber {
+    int hundredths = 0;
+    // The up-down's position: the nearest tenth, as for a value read from a file.
+    int tenths() const;
+    // The cell text: in tenths as the arrows write it, or with the two decimals typed.
+    QString cellText() const;
+};
+std::optional<TypedNumber> typedNumber(QStringView text, const UpDown& range);
 
 // What keeps a typed text from being taken, if anything.
 enum class TypedProblem { None, NotANumber, TooManyDecimals, OutOfRange };
