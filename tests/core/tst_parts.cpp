@@ -64,7 +64,7 @@ void TestParts::kinds_data() {
         << QStringList{"kvádr 1 2 3 " + white, "kvádr 3 1 2 " + white, "krychle 2 2 2 " + white,
                        "kvádr 2 2 2 " + white}
         << 0 << QStringList{"2 krychle 2 2 2 #FFFFFF", "2 kvádr 1 2 3 #FFFFFF"};
-    QTest::newRow("colour and shape part kinds; equal numbers of other texts do not")
+    QTest::newRow("colour and shape part kinds; 1 and 1.00 do not")
         << QStringList{"koule 1 1 1 " + white, "koule 1.0 1 1.00 " + white, "koule 1 1 1 " + red,
                        "válec 1 1 1 " + white}
         << 0
@@ -74,10 +74,10 @@ void TestParts::kinds_data() {
                        "disk 1 1 1 " + white}
         << 0
         << QStringList{"2 koule x 1 1 #FFFFFF", "1 koule y 1 1 #FFFFFF", "1 disk 1 1 1 #FFFFFF"};
-    QTest::newRow("sizes equal to the thousandth")
-        << QStringList{"koule 1.0004 -2 1e0 " + white, "koule 1 -2.000 1 " + white,
-                       "koule 1.0005 -2 1 " + white}
-        << 0 << QStringList{"2 koule 1.0004 -2 1e0 #FFFFFF", "1 koule 1.0005 -2 1 #FFFFFF"};
+    QTest::newRow("sizes equal to the hundredth")
+        << QStringList{"koule 1.004 -2 1e0 " + white, "koule 1 -2.000 1 " + white,
+                       "koule 1.006 -2 1 " + white}
+        << 0 << QStringList{"2 koule 1.004 -2 1e0 #FFFFFF", "1 koule 1.006 -2 1 #FFFFFF"};
 }
 
 void TestParts::kinds() {

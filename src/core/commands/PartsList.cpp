@@ -1,15 +1,13 @@
 #include "commands/PartsList.h"
 
 #include "base/SceneFile.h"
+#include "scene/Hundredths.h"
 #include "scene/PieceTable.h"
 #include "vrml/AxisOrder.h"
 
 #include <QHash>
-#include <QLocale>
 #include <algorithm>
-#include <cmath>
 #include <numeric>
-#include <optional>
 
 namespace modulino {
 
@@ -18,11 +16,11 @@ namespace {
 constexpr int BoxShapes = 2; // krychle and kvádr, the first two shapes
 constexpr int UnknownShape = 7;
 
-// The identity of a kind: sizes in thousandths, in the scene's axes once normalised.
+// The identity of a kind: sizes in hundredths, in the scene's axes once normalised.
 struct KindKey {
     int shapeClass = 0;
     Colour colour = 0;
-    std::array<qint64, 3> sizes{};
+    std::array<int, 3> sizes{};
     QString unreadable; // a shape or sizes that are no number keep their own text apart
     bool operator==(const KindKey&) const = default;
 };
@@ -39,42 +37,6 @@ int shapeIndex(const QString& name, const TextTables& texts) {
     return UnknownShape;
 }
 
-// A plain decimal in thousandths, the fourth decimal rounded; other texts through the C locale.
-std::optional<qint64> thousandths(QStringView text) {
-    qint64 whole = 0, fraction = 0;
-    int digits = 0, decimals = 0;
-    bool point = false;
-    const bool negative = text.startsWith(QLatin1Char('-'));
-    for (QChar ch : text.sliced(negative ? 1 : 0)) {
-        if (ch == QLatin1Char('.') && !point) {
-            point = true;
-        } else if (ch.isDigit() && ch.unicode() < 128 && digits < 12) {
-            const int digit = ch.unicode() - '0';
-            if (!point)
-                whole = whole * 10 + digit;
-            else if (decimals < 4) {
-                fraction = fraction * 10 + digit;
-                ++decimals;
-            }
-            ++digits;
-        } else {
-            bool ok = false;
-            const double value = QLocale::c().toDouble(text, &ok);
-            if (!ok || !std::isfinite(value) || std::abs(value) > 1e12)
-                return std::nullopt;
-            return std::llround(value * 1000);
-        }
-    }
-    if (digits == 0)
-        return std::nullopt;
-    for (; decimals < 3; ++decimals)
-        fraction *= 10;
-    if (decimals == 4)
-        fraction = (fraction + 5) / 10;
-    const qint64 value = whole * 1000 + fraction;
-    return negative ? -value : value;
-}
-
 // The size cells of the scene's x, y and z for a table in `axisOrder`.
 std::array<int, 3> sceneSizeColumns(int axisOrder) {
     unsigned c[3] = {PieceTable::RxColumn, PieceTable::RyColumn, PieceTable::RzColumn};
@@ -89,7 +51,7 @@ KindKey kindOf(const PieceRow& row, int shape, const std::array<int, 3>& columns
     if (shape == UnknownShape)
         key.unreadable = row[PieceTable::ShapeColumn];
     for (int axis = 0; axis < 3; ++axis) {
-        if (const auto value = thousandths(row[columns[axis]]))
+        if (const auto value = hundredthsOf(row[columns[axis]]))
             key.sizes[axis] = *value;
         else
             key.unreadable += QLatin1Char('\t') + row[columns[axis]];
