@@ -207,8 +207,31 @@ const modulino = (() =>
 
       const maker   = pieceMaker ?.scene === world .scene ? pieceMaker : null;
       let instances = 0;
-      const added   = after .slice (kept, after .length - keptAtEnd) .map (line =>
-         maker ?.canMake (line) ? maker .make (line) : (++ instances, createPiece (world .scene, line)));
+      const make    = line => maker ?.canMake (line) ? maker .make (line) : (++ instances, createPiece (world .scene, line));
+
+      if (before .length === after .length)
+      {
+         // Piece for piece: stand-ins take their new lines in place.
+         const removed = [ ];
+
+         for (let i = kept; i < before .length - keptAtEnd; ++ i)
+         {
+            if ((before [i] === after [i] && undisturbed (pieces [i])) || maker ?.restyle (pieces [i], after [i]))
+               continue;
+
+            roots [first + i] = make (after [i]);
+            removed .push (pieces [i]);
+         }
+
+         world .lines = after;
+
+         if (removed .length)
+            retirePieces (removed);
+
+         return instances;
+      }
+
+      const added   = after .slice (kept, after .length - keptAtEnd) .map (make);
       const removed = pieces .slice (kept, before .length - keptAtEnd);
 
       roots .splice (first + kept, before .length - kept - keptAtEnd, ... added);
@@ -482,7 +505,10 @@ const modulino = (() =>
       for (const { name, field, from } of recipe .values)
       {
          if (from && values)
+         {
             copy .getField (name) .fromString (values [from], scene);
+            record ?.lineFields .push ({ field: copy .getField (name), from });
+         }
          else if (!field .equals (copy .getField (name)))
             copy .getField (name) .assign (field);
       }
@@ -509,13 +535,13 @@ const modulino = (() =>
    // What a stand-in answers in place of an instance: its named nodes, its line's fields.
    function standInRecord (line, instance)
    {
-      const fields = new Map ();
-
       return {
          line,
          kind: instance, // the instance it copies
          named: new Map (),
          top: null,
+         lineFields: [ ], // the fields of its nodes that take a value of the line: { field, from }
+         fields: new Map (),
          getBody () { return this; },
          getTypeName () { return "Dilek"; },
          getRootNodes () { return [{ getValue: () => this .top }]; },
@@ -530,15 +556,15 @@ const modulino = (() =>
          },
          getField (name)
          {
-            if (!fields .has (name))
+            if (!this .fields .has (name))
             {
                const field = instance .getField (name) .create ();
 
-               field .fromString (lineValues (line) [name], browser .currentScene);
-               fields .set (name, field);
+               field .fromString (lineValues (this .line) [name], browser .currentScene);
+               this .fields .set (name, field);
             }
 
-            return fields .get (name);
+            return this .fields .get (name);
          },
       };
    }
@@ -662,6 +688,31 @@ const modulino = (() =>
          standIns .set (record .top, record);
 
          return record .top;
+      }
+
+      // Gives a stand-in the values of another line of its kind in place. The world keeps its root
+      // nodes: X_ITE takes every one of them in anew when one changes, seconds at 10,000 pieces.
+      restyle (node, line)
+      {
+         const record = standIns .get (node);
+
+         if (!record || !this .canMake (line) || this .kinds .get (this .kindOf (line)) .instance !== record .kind)
+            return false;
+
+         const values = lineValues (line);
+
+         for (const { field, from } of record .lineFields)
+         {
+            const value = field .create ();
+
+            value .fromString (values [from], this .scene);
+            field .assign (value);
+         }
+
+         record .line = line;
+         record .fields .clear ();
+
+         return true;
       }
 
       // Disposes of the kinds these lines do not need.
@@ -889,25 +940,34 @@ const modulino = (() =>
       if (!changed .length)
          return shown .length;
 
-      const inPlace = changed .length <= 100 && changed .at (-1) < lines .length;
-      const taken   = inPlace ? changed : Array .from ({ length: shown .length - changed [0] }, (_, i) => changed [0] + i);
-      const pieces  = taken .map (i => roots [first + i] .getValue ());
+      const pieces = [ ];
 
-      if (inPlace)
+      if (changed .length <= 100 && changed .at (-1) < lines .length)
       {
          for (const i of changed)
          {
-            roots [first + i] = maker .make (lines [i]);
-            shown [i]         = lines [i];
+            const piece = roots [first + i] .getValue ();
+
+            if (!maker .restyle (piece, lines [i]))
+            {
+               roots [first + i] = maker .make (lines [i]);
+               pieces .push (piece);
+            }
+
+            shown [i] = lines [i];
          }
       }
       else
       {
+         for (let i = changed [0]; i < shown .length; ++ i)
+            pieces .push (roots [first + i] .getValue ());
+
          roots .length = first + changed [0];
          shown .length = changed [0];
       }
 
-      retirePieces (pieces);
+      if (pieces .length)
+         retirePieces (pieces);
 
       return shown .length;
    }
@@ -1014,7 +1074,6 @@ const modulino = (() =>
             return false;
       }
 
-      const camera      = request .keepCamera ? request .camera : null;
       const progressive = split .lines .length > progressiveFrom && definesPieces (split);
       const scene       = await browser .createX3DFromString (progressive ? split .headText : request .text);
 
@@ -1023,7 +1082,7 @@ const modulino = (() =>
 
       timings .parsed = performance .now ();
       await browser .replaceWorld (scene);
-      await restoreCamera (camera);
+      await restoreCamera (request .camera);
 
       const lines = progressive ? await addPieces (browser .currentScene, request) : split .lines;
 
