@@ -201,7 +201,8 @@ void followedEditsMemory(const char* program, const QTemporaryDir& dir) {
 }
 
 // What follows the edits: the milliseconds from the last edit to the last scene drawn, once the
-// viewer drew none for quietMs (-1 for none), and how many failures it showed.
+// viewer drew none for quietMs after it (-1 for none), and how many failures it showed; a view
+// that shows neither is waited for ten minutes.
 struct CatchUp {
     qint64 ms = -1;
     int failures = 0;
@@ -211,7 +212,10 @@ CatchUp catchUp(QProcess& viewer, const QElapsedTimer& sinceLastEdit, int quietM
     CatchUp result;
     QElapsedTimer quiet;
     quiet.start();
-    while (quiet.elapsed() < quietMs && sinceLastEdit.elapsed() < 600000) {
+    const auto waiting = [&] {
+        return (result.ms < 0 && result.failures == 0) || quiet.elapsed() < quietMs;
+    };
+    while (waiting() && sinceLastEdit.elapsed() < 600000) {
         if (!viewer.canReadLine())
             viewer.waitForReadyRead(200);
         while (viewer.canReadLine()) {
@@ -221,6 +225,7 @@ CatchUp catchUp(QProcess& viewer, const QElapsedTimer& sinceLastEdit, int quietM
                 quiet.restart();
             } else if (line.startsWith("message")) {
                 ++result.failures;
+                quiet.restart();
             }
         }
     }
@@ -234,9 +239,14 @@ void followedEditsCatchUp(const char* program, const QTemporaryDir& dir) {
     constexpr int Pieces = 10000, Edits = 30, EditMs = 500;
     const QString scene = dir.filePath(QStringLiteral("~prev02.wrl"));
     const QByteArray big = modulino::bench::generateScene(Pieces, 21);
+    // Written whole, as the editor writes its preview: the viewer never reads half a file.
+    const auto write = [&](const QByteArray& bytes) {
+        if (!modulino::writeWholeFile(scene, bytes).isEmpty())
+            qFatal("cannot write %s", qPrintable(scene));
+    };
     const auto edit = [&](const QByteArray& bytes, QElapsedTimer& clock) {
         QTest::qWait(EditMs);
-        writeBytes(scene, bytes);
+        write(bytes);
         clock.restart();
     };
     const auto print = [](const char* what, const CatchUp& result) {
@@ -244,7 +254,7 @@ void followedEditsCatchUp(const char* program, const QTemporaryDir& dir) {
                     result.ms / 1000.0, result.failures);
     };
 
-    writeBytes(scene, big);
+    write(big);
     std::unique_ptr<QProcess> viewer(startViewer(program, scene, dir.path()));
     QElapsedTimer clock;
     clock.start();
@@ -257,7 +267,7 @@ void followedEditsCatchUp(const char* program, const QTemporaryDir& dir) {
     viewer->terminate();
     viewer->waitForFinished();
 
-    writeBytes(scene, modulino::bench::generateScene(1000, 22));
+    write(modulino::bench::generateScene(1000, 22));
     viewer.reset(startViewer(program, scene, dir.path()));
     waitForDrawn(*viewer, clock);
     edit(big, clock);

@@ -262,8 +262,8 @@ const modulino = (() =>
    // A replaced piece leaves WebGL buffers behind that only the garbage collector frees, and it
    // does not count them: without a collection now and then every followed edit adds megabytes.
    // Chromium runs with --js-flags=--expose-gc. A full collection costs about a millisecond a
-   // piece, so it waits for two quiet seconds; in a small world it also follows every twentieth
-   // update in a row.
+   // piece, so it waits for two quiet seconds, and for the show under way to end (at 10,000 pieces
+   // a frame may take longer); in a small world it also follows every twentieth update in a row.
    const collection = { timer: 0, updates: 0 };
 
    function collectGarbageSoon (pieces)
@@ -280,7 +280,18 @@ const modulino = (() =>
       }
       else
       {
-         collection .timer = setTimeout (() => { collection .updates = 0; gc (); }, 2000);
+         collection .timer = setTimeout (function collect ()
+         {
+            if (showing)
+            {
+               collection .timer = setTimeout (collect, 2000);
+               return;
+            }
+
+            collection .updates = 0;
+            gc ();
+         },
+         2000);
       }
    }
 
