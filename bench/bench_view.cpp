@@ -90,8 +90,9 @@ QByteArray withOneEdit(QByteArray scene, int edit) {
 
 // The scene with every piece's colour changed, as after Ctrl+A and an edit of all of them.
 QByteArray withAllEdited(QByteArray scene, int edit) {
-    for (qsizetype at = scene.indexOf("povrch "); at >= 0; at = scene.indexOf("povrch ", at + 1))
-        scene[at + 10] = char('0' + edit % 10);
+    for (qsizetype at = scene.indexOf("\nDilek {"); at >= 0;
+         at = scene.indexOf("\nDilek {", at + 1))
+        scene[scene.indexOf("povrch ", at) + 10] = char('0' + edit % 10);
     return scene;
 }
 
@@ -206,6 +207,7 @@ void followedEditsMemory(const char* program, const QTemporaryDir& dir) {
 struct CatchUp {
     qint64 ms = -1;
     int failures = 0;
+    QStringList shown; // each scene drawn after the last edit: when, and the viewer's figures
 };
 
 CatchUp catchUp(QProcess& viewer, const QElapsedTimer& sinceLastEdit, int quietMs) {
@@ -222,6 +224,10 @@ CatchUp catchUp(QProcess& viewer, const QElapsedTimer& sinceLastEdit, int quietM
             const QByteArray line = viewer.readLine();
             if (line.startsWith("shown")) {
                 result.ms = sinceLastEdit.elapsed();
+                result.shown << QStringLiteral("%1 ms (%2)")
+                                    .arg(result.ms)
+                                    .arg(QString::fromUtf8(line).trimmed().split('\t').mid(2).join(
+                                        QStringLiteral(" / ")));
                 quiet.restart();
             } else if (line.startsWith("message")) {
                 ++result.failures;
@@ -250,8 +256,10 @@ void followedEditsCatchUp(const char* program, const QTemporaryDir& dir) {
         clock.restart();
     };
     const auto print = [](const char* what, const CatchUp& result) {
-        std::printf("%s: %.1f s after the last edit, %d failures shown (target within 3 s)\n", what,
-                    result.ms / 1000.0, result.failures);
+        std::printf("%s: %.1f s after the last edit, %d failures shown (target within 3 s); "
+                    "drawn after the last edit: %s\n",
+                    what, result.ms / 1000.0, result.failures,
+                    qPrintable(result.shown.join(QStringLiteral(", "))));
     };
 
     write(big);

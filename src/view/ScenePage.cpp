@@ -60,9 +60,28 @@ ScenePage::ScenePage(const QString& xiteDir, QObject* parent)
 }
 
 void ScenePage::showScene(const QString& text, const QString& path, bool keepCamera) {
-    call(QStringLiteral("modulino.show(%1, %2, %3)")
-             .arg(literal(text), keepCamera ? QStringLiteral("true") : QStringLiteral("false"),
-                  literal(QUrl::fromLocalFile(path).toString())));
+    const QString script =
+        QStringLiteral("modulino.show(%1, %2, %3)")
+            .arg(literal(text), keepCamera ? QStringLiteral("true") : QStringLiteral("false"),
+                 literal(QUrl::fromLocalFile(path).toString()));
+    if (!ready) {
+        call(script);
+        return;
+    }
+    if (showSent) {
+        nextShow = script;
+        return;
+    }
+    showSent = true;
+    runJavaScript(script);
+}
+
+void ScenePage::sceneTaken() {
+    showSent = false;
+    if (!nextShow.isEmpty()) {
+        showSent = true;
+        runJavaScript(std::exchange(nextShow, {}));
+    }
 }
 
 void ScenePage::bindViewpoint(int index) {
@@ -120,8 +139,10 @@ void ScenePage::pageLoaded(bool ok) {
     }
     ready = true;
     QMap<QString, QString> waiting = std::exchange(waitingScripts, {});
-    if (const QString show = waiting.take(QStringLiteral("show")); !show.isEmpty())
+    if (const QString show = waiting.take(QStringLiteral("show")); !show.isEmpty()) {
+        showSent = show.startsWith(QStringLiteral("modulino.show("));
         runJavaScript(show); // the scene first, then what works on it
+    }
     for (const QString& script : std::as_const(waiting))
         runJavaScript(script);
 }
@@ -144,6 +165,8 @@ void ScenePage::answered(const QJsonObject& answer) {
                    answer[QStringLiteral("bound")].toInt(),
                    numbers(answer[QStringLiteral("milliseconds")])
                        << answer[QStringLiteral("heapMegabytes")].toInt());
+    else if (kind == QStringLiteral("taken"))
+        sceneTaken();
     else if (kind == QStringLiteral("progress"))
         emit progress(answer[QStringLiteral("made")].toInt(),
                       answer[QStringLiteral("total")].toInt());

@@ -262,9 +262,9 @@ const modulino = (() =>
    // A replaced piece leaves WebGL buffers behind that only the garbage collector frees, and it
    // does not count them: without a collection now and then every followed edit adds megabytes.
    // Chromium runs with --js-flags=--expose-gc. A full collection costs about a millisecond a
-   // piece, so it waits for two quiet seconds, and for the show under way to end (at 10,000 pieces
-   // a frame may take longer); in a small world it also follows every twentieth update in a row.
-   const collection = { timer: 0, updates: 0 };
+   // piece, so it waits for two seconds without a file to show (at 10,000 pieces one show may take
+   // longer); in a small world it also follows every twentieth update in a row.
+   const collection = { timer: 0, updates: 0, busy: 0 }; // busy: when the last show ended or came
 
    function collectGarbageSoon (pieces)
    {
@@ -282,7 +282,7 @@ const modulino = (() =>
       {
          collection .timer = setTimeout (function collect ()
          {
-            if (showing)
+            if (showing || performance .now () - collection .busy < 2000)
             {
                collection .timer = setTimeout (collect, 2000);
                return;
@@ -1111,6 +1111,8 @@ const modulino = (() =>
    function show (text, keepCamera, url)
    {
       wanted = { text, keepCamera, url };
+      collection .busy = performance .now ();
+      report ("taken"); // the program sends the next file only now, the newest it has by then
 
       if (!showing)
          showWanted ();
@@ -1133,6 +1135,7 @@ const modulino = (() =>
       finally
       {
          showing = false;
+         collection .busy = performance .now ();
       }
    }
 
