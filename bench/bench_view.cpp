@@ -250,20 +250,24 @@ void followedEditsCatchUp(const char* program, const QTemporaryDir& dir) {
         if (!modulino::writeWholeFile(scene, bytes).isEmpty())
             qFatal("cannot write %s", qPrintable(scene));
     };
+    std::unique_ptr<QProcess> viewer;
+    int failures = 0; // shown before the last edit
     const auto edit = [&](const QByteArray& bytes, QElapsedTimer& clock) {
         QTest::qWait(EditMs);
+        while (viewer->canReadLine())
+            failures += viewer->readLine().startsWith("message");
         write(bytes);
         clock.restart();
     };
-    const auto print = [](const char* what, const CatchUp& result) {
+    const auto print = [&](const char* what, const CatchUp& result) {
         std::printf("%s: %.1f s after the last edit, %d failures shown (target within 3 s); "
                     "drawn after the last edit: %s\n",
-                    what, result.ms / 1000.0, result.failures,
+                    what, result.ms / 1000.0, std::exchange(failures, 0) + result.failures,
                     qPrintable(result.shown.join(QStringLiteral(", "))));
     };
 
     write(big);
-    std::unique_ptr<QProcess> viewer(startViewer(program, scene, dir.path()));
+    viewer.reset(startViewer(program, scene, dir.path()));
     QElapsedTimer clock;
     clock.start();
     waitForDrawn(*viewer, clock);
