@@ -3,7 +3,8 @@
 // JavaScript heap (MODULINO_VIEW_TIMINGS). Then the viewer's memory after 1,000 followed edits,
 // and the live link between the editor's window and a viewer window in this process. Needs a
 // display: scripts/bench runs it under xvfb-run. Further arguments choose the piece counts
-// (10 100 1000 10000 when none are given), or --live measures the live link alone.
+// (10 100 1000 10000 when none are given), --live measures the live link alone, --catch-up how
+// soon a 10,000-piece view shows the last of quick edits.
 #include "SceneGenerator.h"
 
 #include "ScenePage.h"
@@ -84,6 +85,14 @@ QByteArray withOneEdit(QByteArray scene, int edit) {
     const qsizetype middle = scene.indexOf("Dilek {", scene.size() / 2 + scene.size() / 4);
     const qsizetype colour = scene.indexOf("povrch ", middle) + 7;
     scene[colour + 3] = char('0' + edit % 10); // the red fraction's second decimal
+    return scene;
+}
+
+// The scene with every piece's colour changed, as after Ctrl+A and an edit of all of them.
+QByteArray withAllEdited(QByteArray scene, int edit) {
+    for (qsizetype at = scene.indexOf("\nDilek {"); at >= 0;
+         at = scene.indexOf("\nDilek {", at + 1))
+        scene[scene.indexOf("povrch ", at) + 10] = char('0' + edit % 10);
     return scene;
 }
 
@@ -190,6 +199,98 @@ void followedEditsMemory(const char* program, const QTemporaryDir& dir) {
                 "followed edits %.0f MB, fresh load of the last file %.0f MB: %+.1f %% "
                 "(target within 10 %%)\n",
                 first, Edits, followed, fresh, (followed / fresh - 1) * 100);
+}
+
+// What follows the edits: the milliseconds from the last edit to the last scene drawn, once the
+// viewer drew none for quietMs after it (-1 for none), and how many failures it showed; a view
+// that shows neither is waited for ten minutes.
+struct CatchUp {
+    qint64 ms = -1;
+    int failures = 0;
+    QStringList shown; // each scene drawn after the last edit: when, and the viewer's figures
+};
+
+CatchUp catchUp(QProcess& viewer, const QElapsedTimer& sinceLastEdit, int quietMs) {
+    CatchUp result;
+    QElapsedTimer quiet;
+    quiet.start();
+    const auto waiting = [&] {
+        return (result.ms < 0 && result.failures == 0) || quiet.elapsed() < quietMs;
+    };
+    while (waiting() && sinceLastEdit.elapsed() < 600000) {
+        if (!viewer.canReadLine())
+            viewer.waitForReadyRead(200);
+        while (viewer.canReadLine()) {
+            const QByteArray line = viewer.readLine();
+            if (line.startsWith("shown")) {
+                result.ms = sinceLastEdit.elapsed();
+                result.shown << QStringLiteral("%1 ms (%2)")
+                                    .arg(result.ms)
+                                    .arg(QString::fromUtf8(line).trimmed().split('\t').mid(2).join(
+                                        QStringLiteral(" / ")));
+                quiet.restart();
+            } else if (line.startsWith("message")) {
+                ++result.failures;
+                quiet.restart();
+            }
+        }
+    }
+    return result;
+}
+
+// The view of 10,000 pieces following 30 edits of one piece at two a second, as arrow clicks
+// in the editor write them; then a 1,000-piece view taking a 10,000-piece scene (Ctrl+O in the
+// editor) with the 30 edits while it loads and five of every piece after them (Ctrl+A).
+void followedEditsCatchUp(const char* program, const QTemporaryDir& dir) {
+    constexpr int Pieces = 10000, Edits = 30, EditMs = 500;
+    const QString scene = dir.filePath(QStringLiteral("~prev02.wrl"));
+    const QByteArray big = modulino::bench::generateScene(Pieces, 21);
+    // Written whole, as the editor writes its preview: the viewer never reads half a file.
+    const auto write = [&](const QByteArray& bytes) {
+        if (!modulino::writeWholeFile(scene, bytes).isEmpty())
+            qFatal("cannot write %s", qPrintable(scene));
+    };
+    std::unique_ptr<QProcess> viewer;
+    int failures = 0; // shown before the last edit
+    const auto edit = [&](const QByteArray& bytes, QElapsedTimer& clock) {
+        QTest::qWait(EditMs);
+        while (viewer->canReadLine())
+            failures += viewer->readLine().startsWith("message");
+        write(bytes);
+        clock.restart();
+    };
+    const auto print = [&](const char* what, const CatchUp& result) {
+        std::printf("%s: %.1f s after the last edit, %d failures shown (target within 3 s); "
+                    "drawn after the last edit: %s\n",
+                    what, result.ms / 1000.0, std::exchange(failures, 0) + result.failures,
+                    qPrintable(result.shown.join(QStringLiteral(", "))));
+    };
+
+    write(big);
+    viewer.reset(startViewer(program, scene, dir.path()));
+    QElapsedTimer clock;
+    clock.start();
+    waitForDrawn(*viewer, clock);
+    QTest::qWait(2500);
+    for (int i = 1; i <= Edits; ++i)
+        edit(withOneEdit(big, i), clock);
+    print("10,000 pieces, the last of 30 edits at 2 a second drawn",
+          catchUp(*viewer, clock, 30000));
+    viewer->terminate();
+    viewer->waitForFinished();
+
+    write(modulino::bench::generateScene(1000, 22));
+    viewer.reset(startViewer(program, scene, dir.path()));
+    waitForDrawn(*viewer, clock);
+    edit(big, clock);
+    for (int i = 1; i <= Edits; ++i)
+        edit(withOneEdit(big, i), clock);
+    for (int i = 1; i <= 5; ++i)
+        edit(withAllEdited(withOneEdit(big, Edits), i), clock);
+    print("1,000 pieces, then 10,000 with 30 edits while it loads and 5 of every piece, drawn",
+          catchUp(*viewer, clock, 60000));
+    viewer->terminate();
+    viewer->waitForFinished();
 }
 
 // F3 shows the preview in a viewer window of this process.
@@ -406,17 +507,23 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0); // each figure as soon as it is measured
     const bool liveOnly = argc == 3 && qstrcmp(argv[2], "--live") == 0;
+    const bool catchUpOnly = argc == 3 && qstrcmp(argv[2], "--catch-up") == 0;
     if (argc < 2) {
         std::fprintf(stderr,
-                     "usage: modulino-bench-view PATH-TO-modulino-view [--live | PIECES...]\n");
+                     "usage: modulino-bench-view PATH-TO-modulino-view [--live | --catch-up | "
+                     "PIECES...]\n");
         return 2;
     }
     QList<int> counts;
-    for (int i = 2; i < argc && !liveOnly; ++i)
+    for (int i = 2; i < argc && !liveOnly && !catchUpOnly; ++i)
         counts << std::atoi(argv[i]);
     if (counts.isEmpty())
         counts = {10, 100, 1000, 10000};
     QTemporaryDir dir;
+    if (catchUpOnly) {
+        followedEditsCatchUp(argv[1], dir);
+        return 0;
+    }
     if (liveOnly) {
         followedEditsMemory(argv[1], dir);
         liveLink(QFileInfo(QString::fromLocal8Bit(argv[1])).absolutePath() +
@@ -493,6 +600,7 @@ int main(int argc, char* argv[]) {
     viewer.waitForFinished();
 
     followedEditsMemory(argv[1], dir);
+    followedEditsCatchUp(argv[1], dir);
     std::printf("\nthe live link, editor and viewer windows in one process:\n");
     liveLink(QFileInfo(QString::fromLocal8Bit(argv[1])).absolutePath() + QStringLiteral("/x_ite"),
              dir);

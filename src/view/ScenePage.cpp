@@ -129,6 +129,10 @@ void ScenePage::processEnded(RenderProcessTerminationStatus status) {
     ++pings; // the answers of the ended page do not count
     ready = false;
     sceneShown = false;
+    // The new page takes the newest scene that the ended one had not taken yet.
+    showSent = false;
+    if (!nextShow.isEmpty())
+        waitingScripts[QStringLiteral("show")] = std::exchange(nextShow, {});
     QTimer::singleShot(0, this, &ScenePage::loadPage);
     if (hung || status != NormalTerminationStatus)
         emit abandoned(hung ? SceneHung : SceneCrashed);
@@ -138,9 +142,28 @@ void ScenePage::showScene(const QString& text, const QString& path, bool keepCam
     keepCamera = std::exchange(sceneShown, true) && keepCamera; // a new page has no camera to keep
     hangMs = int(std::min<qsizetype>(
         HangMs + HangMsPerPiece * text.count(QStringLiteral("\nDilek {")), MostHangMs));
-    call(QStringLiteral("modulino.show(%1, %2, %3)")
-             .arg(literal(text), keepCamera ? QStringLiteral("true") : QStringLiteral("false"),
-                  literal(PageFiles::instance()->showFolderOf(host, path).toString())));
+    const QString script =
+        QStringLiteral("modulino.show(%1, %2, %3)")
+            .arg(literal(text), keepCamera ? QStringLiteral("true") : QStringLiteral("false"),
+                 literal(PageFiles::instance()->showFolderOf(host, path).toString()));
+    if (!ready) {
+        call(script);
+        return;
+    }
+    if (showSent) {
+        nextShow = script;
+        return;
+    }
+    showSent = true;
+    runJavaScript(script);
+}
+
+void ScenePage::sceneTaken() {
+    showSent = false;
+    if (!nextShow.isEmpty()) {
+        showSent = true;
+        runJavaScript(std::exchange(nextShow, {}));
+    }
 }
 
 void ScenePage::bindViewpoint(int index) {
@@ -206,8 +229,10 @@ void ScenePage::pageLoaded(bool ok) {
              QString::number(QRandomGenerator::system()->generate64(), 36);
     runJavaScript(QStringLiteral("modulino.begin(%1)").arg(literal(secret)));
     QMap<QString, QString> waiting = std::exchange(waitingScripts, {});
-    if (const QString show = waiting.take(QStringLiteral("show")); !show.isEmpty())
+    if (const QString show = waiting.take(QStringLiteral("show")); !show.isEmpty()) {
+        showSent = show.startsWith(QStringLiteral("modulino.show("));
         runJavaScript(show); // the scene first, then what works on it
+    }
     for (const QString& script : std::as_const(waiting))
         runJavaScript(script);
 }
@@ -232,6 +257,8 @@ void ScenePage::answered(const QJsonObject& answer) {
                    answer[QStringLiteral("bound")].toInt(),
                    numbers(answer[QStringLiteral("milliseconds")])
                        << answer[QStringLiteral("heapMegabytes")].toInt());
+    else if (kind == QStringLiteral("taken"))
+        sceneTaken();
     else if (kind == QStringLiteral("progress"))
         emit progress(answer[QStringLiteral("made")].toInt(),
                       answer[QStringLiteral("total")].toInt());

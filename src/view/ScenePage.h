@@ -81,6 +81,7 @@ private:
     // Runs script once the page is ready; of the scripts waiting with one key only the latest runs.
     void call(const QString& script, const QString& key = QStringLiteral("show"));
     void answered(const QJsonObject& answer);
+    void sceneTaken();
     void fetchExport(int chunk, const QJsonObject& answer, QByteArray bytes);
 
     QString host;
@@ -96,6 +97,10 @@ private:
     int pings = 0;
     int hangMs; // how long the page may be silent before it is taken for hung
     bool endedHung = false;
+    // A scene sent that the page has not taken yet, and the newest one to send when it has: a page
+    // busy drawing a big world takes one call a frame, and would take every rewrite in turn.
+    bool showSent = false;
+    QString nextShow;
 };
 
 } // namespace modulino::view

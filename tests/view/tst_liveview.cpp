@@ -6,6 +6,7 @@
 #include "TModulino.h"
 #include "UpDownArrows.h"
 #include "ViewerWindow.h"
+#include "base/SceneFile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -79,8 +80,10 @@ private slots:
     void dragMovesPiece();
     void forgedLinesMoveNothing_data();
     void forgedLinesMoveNothing();
+    void followsEditsWhileBiggerSceneLoads();
     void otherUsersFileNotShown();
     void fileNotWrittenByEditorNotShown();
+    // Last: the editor goes.
     void closesWithEditor();
     void cleanupTestCase();
 
@@ -343,6 +346,83 @@ void TestLiveView::closesWithEditor() {
     QVERIFY(dialogs.viewer->isVisible());
     editor.reset();
     QTRY_VERIFY_WITH_TIMEOUT(!dialogs.viewer->isVisible(), 5000);
+}
+
+namespace {
+
+// The preview's scene with its piece lines replaced by count copies of its last one, placed along
+// a diagonal.
+QByteArray sceneOfPieces(const QString& preview, int count) {
+    QFile file(preview);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArrayList lines = file.readAll().split('\n');
+    while (!lines.isEmpty() && !lines.last().startsWith("Dilek {"))
+        lines.removeLast();
+    const QByteArray piece = lines.value(lines.size() - 1);
+    lines.removeIf([](const QByteArray& line) { return line.startsWith("Dilek {"); });
+    const qsizetype at = piece.indexOf(" poloha ") + 8;
+    const qsizetype end = piece.indexOf(" tvar ");
+    for (int i = 0; i < count; ++i) {
+        const QByteArray place = QByteArray::number((i % 400 - 200) / 10.0, 'f', 1);
+        lines << piece.left(at) + place + ' ' + place + " 0" + piece.mid(end);
+    }
+    return lines.join('\n') + '\n';
+}
+
+} // namespace
+
+// Another scene opened while the view shows a smaller one, arrow clicks while it loads and after
+// it, every piece selected and moved: the view shows the last state of the file, and nothing
+// failed on the way.
+void TestLiveView::followsEditsWhileBiggerSceneLoads() {
+    Editor& core = editor->editor();
+    const QString preview = dialogs.viewed.last();
+    QSignalSpy failed(page(), &view::ScenePage::failed);
+    const auto open = [&](int pieces) {
+        const QString path = folder.filePath(QStringLiteral("pieces%1.wrl").arg(pieces));
+        QVERIFY(writeWholeFile(path, sceneOfPieces(preview, pieces)).isEmpty());
+        core.state.markSaved();
+        editor->openFile(path);
+        QCOMPARE(core.state.SGDilky.rowCount() - 1, pieces);
+    };
+    QWidget* upArrow = editor->findChild<UpDownArrows*>(QStringLiteral("UDx"))->upArrow();
+    const auto clickUp = [&](int times) {
+        for (int i = 0; i < times; ++i) {
+            QTest::mouseClick(upArrow, Qt::LeftButton);
+            QTest::qWait(250);
+        }
+    };
+
+    open(100);
+    QTRY_COMPARE_WITH_TIMEOUT(probe().size(), 100, 60000);
+    open(1000);
+    core.editing.selectRow(500);
+    editor->refresh();
+    clickUp(12);
+    core.selection.VybratVse1Click();
+    editor->refresh();
+    clickUp(3);
+
+    // Every piece moved by 0.3, the one of row 500 (0.1 to the right of row 499) by 1.2 before.
+    const auto tableX = [&](int row) {
+        return core.state.SGDilky.cell(PieceTable::XColumn, row).toDouble();
+    };
+    QCOMPARE(tableX(500), tableX(499) + 1.3);
+    const auto showsTable = [&] {
+        const QStringList lines = probe();
+        if (lines.size() != 1000)
+            return false;
+        for (int row : {1, 499, 500, 1000}) {
+            if (qAbs(lines[row - 1].section(QLatin1Char('\t'), 3, 3).toDouble() - tableX(row)) >
+                5e-4)
+                return false;
+        }
+        return true;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(showsTable(), 120000);
+    QCOMPARE(failed.count(), 0);
+    core.state.markSaved();
 }
 
 int main(int argc, char* argv[]) {

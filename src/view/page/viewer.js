@@ -11,7 +11,6 @@
 const modulino = (() =>
 {
    const browser = X3D .getBrowser (document .querySelector ("x3d-canvas"));
-   let generation = 0;
 
    const log       = console .log .bind (console);
    const stringify = JSON .stringify;
@@ -196,14 +195,15 @@ const modulino = (() =>
    }
 
    // When only piece lines changed since the world was built, replaces just the pieces that
-   // differ; X_ITE spends most of a load making the pieces from their prototype.
+   // differ; X_ITE spends most of a load making the pieces from their prototype. The number of
+   // instances made (the rest are stand-ins), or null when it cannot.
    function updatePieces (split)
    {
       const world  = shownWorld;
       const pieces = shownPiecesFor (split);
 
       if (!pieces)
-         return false;
+         return null;
 
       const roots  = world .scene .getRootNodes ();
       const before = world .lines;
@@ -230,11 +230,35 @@ const modulino = (() =>
       const changed = Math .max (before .length, after .length) - kept - keptAtEnd;
 
       if (changed > kept + keptAtEnd || (pieceMaker ?.substituted && 8 * changed > after .length))
-         return false;
+         return null;
 
       const maker   = pieceMaker ?.scene === world .scene ? pieceMaker : null;
-      const added   = after .slice (kept, after .length - keptAtEnd) .map (line =>
-         maker ?.canMake (line) ? maker .make (line) : createPiece (world .scene, line));
+      let instances = 0;
+      const make    = line => maker ?.canMake (line) ? maker .make (line) : (++ instances, createPiece (world .scene, line));
+
+      if (before .length === after .length)
+      {
+         // Piece for piece: stand-ins take their new lines in place.
+         const removed = [ ];
+
+         for (let i = kept; i < before .length - keptAtEnd; ++ i)
+         {
+            if ((before [i] === after [i] && undisturbed (pieces [i])) || maker ?.restyle (pieces [i], after [i]))
+               continue;
+
+            roots [first + i] = make (after [i]);
+            removed .push (pieces [i]);
+         }
+
+         world .lines = after;
+
+         if (removed .length)
+            retirePieces (removed);
+
+         return instances;
+      }
+
+      const added   = after .slice (kept, after .length - keptAtEnd) .map (make);
       const removed = pieces .slice (kept, before .length - keptAtEnd);
 
       roots .splice (first + kept, before .length - kept - keptAtEnd, ... added);
@@ -242,7 +266,7 @@ const modulino = (() =>
 
       retirePieces (removed);
 
-      return true;
+      return instances;
    }
 
    // A piece taken out of the world stays live: its sensors stay registered with the browser, which
@@ -265,9 +289,9 @@ const modulino = (() =>
    // A replaced piece leaves WebGL buffers behind that only the garbage collector frees, and it
    // does not count them: without a collection now and then every followed edit adds megabytes.
    // Chromium runs with --js-flags=--expose-gc. A full collection costs about a millisecond a
-   // piece, so it waits for two quiet seconds; in a small world it also follows every twentieth
-   // update in a row.
-   const collection = { timer: 0, updates: 0 };
+   // piece, so it waits for two seconds without a file to show (at 10,000 pieces one show may take
+   // longer); in a small world it also follows every twentieth update in a row.
+   const collection = { timer: 0, updates: 0, busy: 0 }; // busy: when the last show ended or came
 
    function collectGarbageSoon (pieces)
    {
@@ -283,7 +307,18 @@ const modulino = (() =>
       }
       else
       {
-         collection .timer = setTimeout (() => { collection .updates = 0; gc (); }, 2000);
+         collection .timer = setTimeout (function collect ()
+         {
+            if (showing || performance .now () - collection .busy < 2000)
+            {
+               collection .timer = setTimeout (collect, 2000);
+               return;
+            }
+
+            collection .updates = 0;
+            gc ();
+         },
+         2000);
       }
    }
 
@@ -508,7 +543,10 @@ const modulino = (() =>
       for (const { name, field, from } of recipe .values)
       {
          if (from && values)
+         {
             copy .getField (name) .fromString (values [from], scene);
+            record ?.lineFields .push ({ field: copy .getField (name), from });
+         }
          else if (!field .equals (copy .getField (name)))
             copy .getField (name) .assign (field);
       }
@@ -535,13 +573,13 @@ const modulino = (() =>
    // What a stand-in answers in place of an instance: its named nodes, its line's fields.
    function standInRecord (line, instance)
    {
-      const fields = new Map ();
-
       return {
          line,
          kind: instance, // the instance it copies
          named: new Map (),
          top: null,
+         lineFields: [ ], // the fields of its nodes that take a value of the line: { field, from }
+         fields: new Map (),
          getBody () { return this; },
          getTypeName () { return "Dilek"; },
          getRootNodes () { return [{ getValue: () => this .top }]; },
@@ -556,15 +594,15 @@ const modulino = (() =>
          },
          getField (name)
          {
-            if (!fields .has (name))
+            if (!this .fields .has (name))
             {
                const field = instance .getField (name) .create ();
 
-               field .fromString (lineValues (line) [name], browser .currentScene);
-               fields .set (name, field);
+               field .fromString (lineValues (this .line) [name], browser .currentScene);
+               this .fields .set (name, field);
             }
 
-            return fields .get (name);
+            return this .fields .get (name);
          },
       };
    }
@@ -675,9 +713,10 @@ const modulino = (() =>
          return this .substituted !== null && this .kinds .has (this .kindOf (line));
       }
 
+      // A stand-in where its kind is known, an instance otherwise.
       make (line)
       {
-         if (!this .substituted)
+         if (!this .canMake (line))
             return createPiece (this .scene, line);
 
          const { instance, recipe } = this .kinds .get (this .kindOf (line));
@@ -687,6 +726,31 @@ const modulino = (() =>
          standIns .set (record .top, record);
 
          return record .top;
+      }
+
+      // Gives a stand-in the values of another line of its kind in place. The world keeps its root
+      // nodes: X_ITE takes every one of them in anew when one changes, seconds at 10,000 pieces.
+      restyle (node, line)
+      {
+         const record = standIns .get (node);
+
+         if (!record || !this .canMake (line) || this .kinds .get (this .kindOf (line)) .instance !== record .kind)
+            return false;
+
+         const values = lineValues (line);
+
+         for (const { field, from } of record .lineFields)
+         {
+            const value = field .create ();
+
+            value .fromString (values [from], this .scene);
+            field .assign (value);
+         }
+
+         record .line = line;
+         record .fields .clear ();
+
+         return true;
       }
 
       // Disposes of the kinds these lines do not need.
@@ -813,10 +877,38 @@ const modulino = (() =>
    // The maker of the shown world's pieces; its instances stand for the stand-ins' kinds.
    let pieceMaker = null;
 
-   // Adds the pieces to the shown scene; false when a newer file took over meanwhile.
-   async function addPieces (scene, lines, current)
+   // The newest file the program asked to show that no show has taken up yet. Edits come faster
+   // than a big world follows them: only the newest file matters, and a load in progress goes on
+   // with its piece lines when it keeps the library.
+   let wanted  = null;
+   let showing = false;
+
+   // A file to show as its text's head and piece lines, split once.
+   function splitOf (request)
+   {
+      request .split ??= splitPieces (request .text);
+
+      return request .split;
+   }
+
+   // A newer file continues the world being built from this one: same place, same head.
+   function continues (newer, request)
+   {
+      return newer .url === request .url && splitOf (newer) .head === splitOf (request) .head;
+   }
+
+   // A newer file waits that the world being built from this one cannot take.
+   function superseded (request)
+   {
+      return wanted !== null && !continues (wanted, request);
+   }
+
+   // Adds the pieces to the shown scene, from the newest piece lines of the same head as they
+   // come; the lines of the pieces made, or null when a newer file took over meanwhile.
+   async function addPieces (scene, request)
    {
       const roots = scene .getRootNodes ();
+      let lines   = splitOf (request) .lines;
       let made = 0, frame = 0;
 
       if (pieceMaker ?.scene !== scene)
@@ -827,9 +919,16 @@ const modulino = (() =>
       }
 
       const maker = pieceMaker;
+      const shown = [ ];
 
       while (made < lines .length)
       {
+         if (wanted && continues (wanted, request))
+         {
+            lines = splitOf (wanted) .lines;
+            made  = remakeChanged (roots, shown, lines, maker);
+         }
+
          // Each batch takes at least four times as long as drawing the scene did, so that
          // making the pieces takes most of the time.
          const start = performance .now ();
@@ -837,11 +936,14 @@ const modulino = (() =>
 
          await maker .prepare (lines .slice (made, made + 200));
 
-         if (current !== generation)
-            return false;
+         if (superseded (request))
+            return null;
 
          while (made < lines .length && (batch .length < 5 || performance .now () - start < Math .max (300, 4 * frame)))
+         {
+            shown .push (lines [made]);
             batch .push (maker .make (lines [made ++]));
+         }
 
          roots .push (... batch);
          report ("progress", { made, total: lines .length });
@@ -850,13 +952,62 @@ const modulino = (() =>
 
          await browser .nextFrame ();
 
-         if (current !== generation)
-            return false;
+         if (superseded (request))
+            return null;
 
          frame = performance .now () - drawing;
       }
 
-      return true;
+      return shown;
+   }
+
+   // The pieces made so far (the last root nodes, of the lines shown) that newer lines change: a
+   // few are made anew in place; when more changed, those from the first changed one on are taken
+   // out, to be made in batches again. The number of pieces that stay.
+   function remakeChanged (roots, shown, lines, maker)
+   {
+      const first   = roots .length - shown .length;
+      const changed = [ ];
+
+      for (let i = 0; i < shown .length; ++ i)
+      {
+         if (shown [i] !== lines [i])
+            changed .push (i);
+      }
+
+      if (!changed .length)
+         return shown .length;
+
+      const pieces = [ ];
+
+      if (changed .length <= 100 && changed .at (-1) < lines .length)
+      {
+         for (const i of changed)
+         {
+            const piece = roots [first + i] .getValue ();
+
+            if (!maker .restyle (piece, lines [i]))
+            {
+               roots [first + i] = maker .make (lines [i]);
+               pieces .push (piece);
+            }
+
+            shown [i] = lines [i];
+         }
+      }
+      else
+      {
+         for (let i = changed [0]; i < shown .length; ++ i)
+            pieces .push (roots [first + i] .getValue ());
+
+         roots .length = first + changed [0];
+         shown .length = changed [0];
+      }
+
+      if (pieces .length)
+         retirePieces (pieces);
+
+      return shown .length;
    }
 
    // When most pieces changed but the library did not (another scene in the same file), the
@@ -866,14 +1017,19 @@ const modulino = (() =>
    function canRefill (split, url)
    {
       const world = shownWorld;
-      const kinds = pieceMaker ?.scene === world ?.scene && pieceMaker .substituted;
 
-      return world ?.url === url && split .lines .length > progressiveFrom && definesPieces (split) &&
-         (kinds || world .lines .length <= progressiveFrom) && shownPiecesFor (split) !== null;
+      if (world ?.url !== url || split .lines .length <= progressiveFrom || !definesPieces (split))
+         return false;
+
+      const kinds = pieceMaker ?.scene === world .scene && pieceMaker .substituted !== null;
+
+      return (kinds || world .lines .length <= progressiveFrom) && shownPiecesFor (split) !== null;
    }
 
-   async function refillPieces (split, current)
+   // The shown world's pieces made anew; false when a newer file took over meanwhile.
+   async function refillPieces (request)
    {
+      const split  = splitOf (request);
       const world  = shownWorld;
       const roots  = world .scene .getRootNodes ();
       const pieces = shownPiecesFor (split);
@@ -885,99 +1041,184 @@ const modulino = (() =>
       if (pieceMaker ?.scene === world .scene && pieceMaker .substituted)
          pieceMaker .forget (split .lines);
 
-      return await addPieces (world .scene, split .lines, current);
+      const lines = await addPieces (world .scene, request);
+
+      if (!lines)
+         return false;
+
+      shownWorld = { scene: world .scene, head: split .head, lines, url: request .url };
+
+      return true;
    }
 
-   async function show (text, keepCamera, url)
+   // The shown world follows the file: its changed pieces made anew, or all of them in the same
+   // library. True when it did, false when a newer file took over meanwhile, null when it cannot.
+   async function followFile (request, timings)
    {
-      const current = ++ generation;
+      const split     = splitOf (request);
+      const instances = updatePieces (split);
+
+      if (instances !== null)
+      {
+         timings .parsed = timings .replaced = performance .now ();
+         timings .frames = instances ? 2 : 1;
+
+         return true;
+      }
+
+      if (!request .keepCamera || !canRefill (split, request .url))
+         return null;
+
+      if (!await refillPieces (request))
+         return false;
+
+      timings .parsed   = timings .start;
+      timings .replaced = performance .now ();
+      timings .frames   = standInsDrawn ();
+
+      return true;
+   }
+
+   // Frames still to wait after pieces were made in batches, each batch drawn: none when they are
+   // stand-ins, whose kinds' instances ran their scripts before the stand-ins were made; two for
+   // instances, whose scripts run their initialize () in the first event cycles.
+   function standInsDrawn ()
+   {
+      return pieceMaker ?.substituted ? 0 : 2;
+   }
+
+   function forgetWorld ()
+   {
+      shownWorld = null;
+      pieceMaker ?.dispose ();
+      pieceMaker = null;
+   }
+
+   // The file loaded as a new world; false when a newer file took over meanwhile.
+   async function loadFile (request, timings)
+   {
+      const split = splitOf (request);
+      const small = shownWorld ?.lines .length <= progressiveFrom;
+
+      forgetWorld ();
+      browser .baseURL = request .url;
+
+      // A big old world out first, so that both never fill the memory together.
+      if (!small && browser .currentScene .getRootNodes () .length)
+      {
+         await browser .replaceWorld (null);
+
+         if (superseded (request))
+            return false;
+      }
+
+      const progressive = split .lines .length > progressiveFrom && definesPieces (split);
+      const scene       = await browser .createX3DFromString (progressive ? split .headText : request .text);
+
+      if (superseded (request))
+         return false;
+
+      timings .parsed = performance .now ();
+      await browser .replaceWorld (scene);
+      await restoreCamera (request .camera);
+
+      const lines = progressive ? await addPieces (browser .currentScene, request) : split .lines;
+
+      if (!lines)
+         return false;
+
+      timings .replaced = performance .now ();
+      timings .frames   = progressive ? standInsDrawn () : 2;
+      shownWorld = { scene: browser .currentScene, head: split .head, lines, url: request .url };
+
+      return true;
+   }
+
+   // Shows the newest file asked for, and then the newest one asked for meanwhile, until none waits.
+   function show (text, keepCamera, url)
+   {
+      wanted = { text, keepCamera, url };
+      collection .busy = performance .now ();
+      report ("taken"); // the program sends the next file only now, the newest it has by then
+
+      if (!showing)
+         showWanted ();
+   }
+
+   async function showWanted ()
+   {
+      showing = true;
 
       try
       {
-         const camera  = keepCamera ? saveCamera () : null;
-         const timings = { start: performance .now () };
-         const split   = splitPieces (text);
-         let standInsDrawn = false; // pieces made by stand-ins, drawn with the last batch
-
-         if (updatePieces (split))
+         while (wanted)
          {
-            timings .parsed = timings .replaced = performance .now ();
+            const request = wanted;
+
+            wanted = null;
+            await showRequest (request);
          }
-         else if (keepCamera && canRefill (split, url))
-         {
-            if (!await refillPieces (split, current))
-               return;
+      }
+      finally
+      {
+         showing = false;
+         collection .busy = performance .now ();
+      }
+   }
 
-            standInsDrawn = pieceMaker .substituted !== null;
-            timings .parsed = timings .start;
-            timings .replaced = performance .now ();
-            shownWorld = { scene: browser .currentScene, head: split .head, lines: split .lines, url };
-         }
-         else
-         {
-            const small = shownWorld ?.lines .length <= progressiveFrom;
+   // A failure while the shown world follows the file leaves the world as it came to be: the file
+   // is loaded anew then, so that the view never stays broken. Only a file that cannot be loaded
+   // is reported.
+   async function showRequest (request)
+   {
+      const timings = { start: performance .now () };
+      let done;
 
-            shownWorld = null;
-            browser .baseURL = url;
-            pieceMaker ?.dispose ();
-            pieceMaker = null;
-
-            // A big old world out first, so that both never fill the memory together.
-            if (!small && browser .currentScene .getRootNodes () .length)
-            {
-               await browser .replaceWorld (null);
-
-               if (current !== generation)
-                  return;
-            }
-
-            const progressive = split .lines .length > progressiveFrom && definesPieces (split);
-            const scene       = await browser .createX3DFromString (progressive ? split .headText : text);
-
-            if (current !== generation)
-               return;
-
-            timings .parsed = performance .now ();
-            await browser .replaceWorld (scene);
-            await restoreCamera (camera);
-
-            if (progressive && !await addPieces (browser .currentScene, split .lines, current))
-               return;
-
-            standInsDrawn = progressive && pieceMaker .substituted !== null;
-            timings .replaced = performance .now ();
-            shownWorld = { scene: browser .currentScene, head: split .head, lines: split .lines, url };
-         }
-
-         collectGarbageSoon (split .lines .length);
-
-         // Scripts run their initialize () in the first event cycles of the new world; those of
-         // the stand-ins' kinds ran before the stand-ins were made.
-         if (!standInsDrawn)
-         {
-            await browser .nextFrame ();
-            await browser .nextFrame ();
-         }
-
-         timings .drawn = performance .now ();
-
-         if (current === generation)
-         {
-            mark (selection .pieces, selection .current);
-            report ("shown", Object .assign (viewpointNames (), {
-               milliseconds: [timings .parsed - timings .start, timings .replaced - timings .parsed,
-                              timings .drawn - timings .replaced] .map (Math .round),
-               heapMegabytes: Math .round ((performance .memory ?.usedJSHeapSize ?? 0) / 1e6),
-            }));
-         }
+      try
+      {
+         request .camera = request .keepCamera ? saveCamera () : null;
+         done = await followFile (request, timings);
       }
       catch (error)
       {
-         shownWorld = null;
-
-         if (current === generation)
-            report ("failed", { message: String (error .message ?? error) });
+         console .warn ("update:", error);
+         done = null;
       }
+
+      try
+      {
+         done ??= await loadFile (request, timings);
+      }
+      catch (error)
+      {
+         forgetWorld ();
+
+         if (!superseded (request))
+            report ("failed", { message: String (error .message ?? error) });
+
+         return;
+      }
+
+      if (!done)
+         return;
+
+      collectGarbageSoon (shownWorld .lines .length);
+
+      // A newer file needs no frames of this one.
+      for (let frame = 0; frame < timings .frames && !wanted; ++ frame)
+         await browser .nextFrame ();
+
+      timings .drawn = performance .now ();
+
+      if (wanted)
+         return;
+
+      mark (selection .pieces, selection .current);
+      report ("shown", Object .assign (viewpointNames (), {
+         milliseconds: [timings .parsed - timings .start, timings .replaced - timings .parsed,
+                        timings .drawn - timings .replaced] .map (Math .round),
+         heapMegabytes: Math .round ((performance .memory ?.usedJSHeapSize ?? 0) / 1e6),
+      }));
    }
 
    function bindViewpoint (index)
