@@ -93,8 +93,9 @@ void TestHostile::scene_data() {
     const QByteArray shown = "shown";
     for (const char* file :
          {"read-xhr", "read-fetch", "read-link", "read-foreign", "inline-file", "send-fetch",
-          "send-xhr", "send-websocket", "send-eventsource", "send-webrtc", "send-beacon",
-          "send-form", "send-frame", "send-window", "send-location", "send-texture", "alert-loop"})
+          "send-xhr", "send-websocket", "send-eventsource", "send-webrtc", "send-webrtc-rewritten",
+          "send-beacon", "send-form", "send-frame", "send-window", "send-location", "send-texture",
+          "alert-loop"})
         QTest::newRow(file) << file << shown << QByteArrayList() << false;
     for (const char* file : {"endless-loop", "memory-bomb", "huge-grid"})
         QTest::newRow(file) << file << QByteArray("message") << QByteArrayList() << false;

@@ -105,6 +105,25 @@ for (const name of ["RTCPeerConnection", "webkitRTCPeerConnection", "RTCDataChan
    }
 }
 
+// Rewriting the document wipes the page's listeners above, and inserting HTML through an
+// editing command goes round the wrapped methods: the page needs neither.
+for (const name of ["open", "write", "writeln"])
+{
+   Object .defineProperty (Document .prototype, name, { value () { }, writable: true, configurable: true });
+}
+
+{
+   const execCommand = Document .prototype .execCommand;
+
+   Object .defineProperty (Document .prototype, "execCommand", { value (command, ... args)
+   {
+      if (/^insert(html|image)$/i .test (String (command)))
+         return false;
+
+      return execCommand .call (this, command, ... args);
+   }, writable: true, configurable: true });
+}
+
 // This QtWebEngine's fetch () takes no scheme but its own; X_ITE loads the scene's files (an
 // Inline, an EXTERNPROTO) and its own libraries with it. Those of the page's origin come
 // through XMLHttpRequest; anything else goes to fetch () as before, where the policy stops it.
