@@ -121,7 +121,11 @@ QString Placing::Polozit1Click() {
     if (dropping.empty())
         return {};
     // Every piece may be under a selected one.
-    auto [boxes, rowOfBox] = allBoxes();
+    // Named apart: a lambda below takes the boxes, which a structured binding cannot give it in
+    // every compiler the fuzzing build uses.
+    auto all = allBoxes();
+    std::vector<Box>& boxes = all.first;
+    const std::vector<int>& rowOfBox = all.second;
     std::vector<int> boxOfRow(std::size_t(s.SGDilky.rowCount()), -1);
     for (std::size_t b = 0; b < boxes.size(); ++b)
         boxOfRow[std::size_t(rowOfBox[b])] = int(b);
