@@ -74,11 +74,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(readScene(again.state, again.editing, s.Final));
     require(again.state.SGDilky.rowCount() == s.SGDilky.rowCount());
 
-    // The same pieces through the clipboard: copied, pasted, selected, taken back in one step.
+    // The same pieces through the clipboard: copied, pasted, selected, taken back in one step;
+    // a paste takes only lines as the writer makes them from values it can read back, so pieces
+    // kept as an odd file had them are refused, and nothing changes.
     editor.selection.VybratVse1Click();
     const QString copied = editor.transfer.Kopirovat1Click();
     const int pieces = s.SGDilky.rowCount() - 1;
-    require(again.transfer.Vlozit1Click(copied) == (pieces > 0));
+    const bool clean = pieceLineFaults(s.Final).empty();
+    const bool pasted = again.transfer.Vlozit1Click(copied);
+    require(pasted == (pieces > 0 && clean));
+    if (!pasted) {
+        require(again.state.SGDilky.rowCount() == 1 + pieces);
+        return 0;
+    }
     require(again.state.SGDilky.rowCount() == 1 + 2 * pieces);
     require(again.state.SGDilky.selectedCount() == pieces);
     again.undoRedo.ZpetClick();
