@@ -668,9 +668,12 @@ void TModulino::linkToView() {
 }
 
 // A key from the view triggers what the key triggers here; where a dialog or typing may follow,
-// this window comes to the front first.
+// this window comes to the front first. While a dialog of the editor's waits for an answer, the
+// view's keys wait with the editor's own.
 void TModulino::pressedInView(link::EditKey key) {
     using enum link::EditKey;
+    if (QApplication::activeModalWidget())
+        return;
     if (key == Type || key == Save) {
         raise();
         activateWindow();
