@@ -668,8 +668,8 @@ void TModulino::linkToView() {
 }
 
 // A key from the view triggers what the key triggers here; where a dialog or typing may follow,
-// this window comes to the front first. While a dialog of the editor's waits for an answer, the
-// view's keys wait with the editor's own.
+// this window comes to the front first. While a dialog of the editor's waits for an answer, keys
+// from the view are dropped, as the editor's own keys do not reach its window then.
 void TModulino::pressedInView(link::EditKey key) {
     using enum link::EditKey;
     if (QApplication::activeModalWidget())

@@ -156,10 +156,12 @@ void ViewerWindow::resizeEvent(QResizeEvent* event) {
     placeReport.start();
 }
 
-// A place the user chose is kept by the editor for its next view.
+// A place the user chose is kept by the editor for its next view, each place once.
 void ViewerWindow::reportPlace() {
-    if (editor && editor->linked() && isVisible() && frameGeometry() != placedAt)
-        editor->send(link::Moved{frameGeometry()});
+    if (!editor || !editor->linked() || !isVisible() || frameGeometry() == placedAt)
+        return;
+    placedAt = frameGeometry();
+    editor->send(link::Moved{placedAt});
 }
 
 void ViewerWindow::previewWritten(const FileIdentity& file, const QString& sceneName) {

@@ -64,7 +64,7 @@ private:
     QFileSystemWatcher watcher;
     QTimer reloadDelay;
     QTimer placeReport; // a move or resize is told to the editor once it has ended
-    QRect placedAt;     // where the editor's word put the window
+    QRect placedAt;     // where the editor's word put the window, or where it was last told
     QDateTime lastSeen;
     bool everShown = false;
     int shownPieces = 0;
