@@ -319,7 +319,7 @@ void PieceTableView::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
     if (key == Qt::Key_F2 || key == Qt::Key_Return || key == Qt::Key_Enter) {
         event->accept();
-        startTyping(clickedColumn);
+        typeInCurrentCell();
         return;
     }
     const int target = targetOfKey(key);

@@ -77,6 +77,8 @@ public:
     void takeWheel(QWheelEvent* event);
     // An open cell editor hands its text to the core and closes, before any other command runs.
     void finishTyping();
+    // F2: opens the editor on the current piece's cell in the column last clicked.
+    void typeInCurrentCell() { startTyping(clickedColumn); }
     bool isTyping() const { return state() == EditingState; }
 
 signals:

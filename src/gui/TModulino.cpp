@@ -22,10 +22,12 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QSessionManager>
 #include <QSignalBlocker>
 #include <QWheelEvent>
 #include <exception>
+#include <map>
 
 namespace modulino {
 
@@ -637,24 +639,59 @@ void TModulino::refresh() {
     followScene();
 }
 
-// The editor's side of the live view: picks and drags from the view are handlers like any other.
+// The editor's side of the live view: picks and drags from the view are handlers like any other,
+// edit keys pressed there act as pressed here.
 void TModulino::linkToView() {
     viewLink = new ViewLinkServer(this);
     connect(viewLink, &ViewLinkServer::received, this, [this](const QByteArray& line) {
-        if (!core.preview.following())
-            return;
-        run([this, &line] {
-            if (std::holds_alternative<link::Drag>(core.link.take(line)))
-                core.preview.rewrite(); // the dragged piece shows where its line puts it
-        });
+        const link::Message message = link::decode(line);
+        if (std::holds_alternative<link::Pick>(message) ||
+            std::holds_alternative<link::Drag>(message)) {
+            if (core.preview.following())
+                run([this, &message] {
+                    if (std::holds_alternative<link::Drag>(core.link.take(message)))
+                        core.preview.rewrite(); // the dragged piece shows where its line puts it
+                });
+        } else if (const auto key = core.link.take(message);
+                   std::holds_alternative<link::Key>(key)) {
+            pressedInView(std::get<link::Key>(key).key);
+        }
     });
     connect(viewLink, &ViewLinkServer::viewConnected, this, [this] {
         viewLink->send(core.link.previewToSend(true));
         viewLink->send(core.link.selectionToSend(true));
+        viewLink->send(core.link.placeToSend(frameGeometry(), screen()->availableGeometry()));
     });
     // The view shows the preview only as this editor wrote it.
     connect(&core.preview, &PreviewFollowing::written, this,
             [this] { viewLink->send(core.link.previewToSend()); });
+}
+
+// A key from the view triggers what the key triggers here; where a dialog or typing may follow,
+// this window comes to the front first. While a dialog of the editor's waits for an answer, keys
+// from the view are dropped, as the editor's own keys do not reach its window then.
+void TModulino::pressedInView(link::EditKey key) {
+    using enum link::EditKey;
+    if (QApplication::activeModalWidget())
+        return;
+    if (key == Type || key == Save) {
+        raise();
+        activateWindow();
+    }
+    if (key == Type) {
+        SGDilky->setFocus(Qt::OtherFocusReason);
+        SGDilky->typeInCurrentCell();
+        return;
+    }
+    static const std::map<link::EditKey, const char*> actions{
+        {Undo, "Zpet1"},     {Redo, "Znovu1"},           {Save, "Uloit1"},
+        {Delete, "Smazat1"}, {Duplicate, "Duplikovat1"}, {Copy, "Kopirovat1"},
+        {Cut, "Vyjmout1"},   {Paste, "Vlozit1"},         {SelectAll, "VybratVse1"},
+        {Add, "Pidat1"},
+    };
+    auto* action = findChild<QAction*>(QLatin1String(actions.at(key)));
+    if (action && action->isEnabled())
+        action->trigger();
 }
 
 // After every handler: the preview file follows the scene, the view the selection. The view is

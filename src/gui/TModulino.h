@@ -70,6 +70,7 @@ private:
     void applyCaptions();
     void refreshOptions();
     void linkToView();
+    void pressedInView(link::EditKey key);
     void followScene();
     void buildGroupEditing();
     void buildPlacing();

@@ -37,6 +37,8 @@ void EditorLink::read() {
             emit frameRequested();
         else if (const auto* preview = std::get_if<link::Preview>(&message))
             emit previewWritten(preview->file, preview->sceneName);
+        else if (const auto* place = std::get_if<link::Place>(&message))
+            emit placeTold(*place);
     });
     if (!bounded)
         socket.abort();

@@ -28,6 +28,8 @@ signals:
     void frameRequested();
     // The editor wrote its preview, which is now this file, for the scene named sceneName.
     void previewWritten(const FileIdentity& file, const QString& sceneName);
+    // Where the window goes, as the editor tells when the link is made.
+    void placeTold(const link::Place& place);
     // The editor closed the link, quit or died.
     void lost();
 

@@ -6,6 +6,7 @@
 #include "UserPointer.h"
 #include "XiteLocation.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -22,6 +23,8 @@ namespace {
 
 // The editor rewrites its preview file at every F3; a short pause lets the write finish.
 constexpr int ReloadDelayMs = 100;
+// A window being dragged moves many times a second: its place is told after this pause.
+constexpr int PlaceReportDelayMs = 500;
 
 QString titleFor(const QString& sceneName) {
     return QStringLiteral("%1 — Modulino").arg(sceneName);
@@ -33,6 +36,9 @@ ViewerWindow::ViewerWindow(const QString& path, const QString& xiteDir)
     : filePath(QFileInfo(path).absoluteFilePath()) {
     setWindowTitle(titleFor(QFileInfo(filePath).fileName()));
     setWindowIcon(QIcon::fromTheme(QStringLiteral("modulino-view")));
+    placeReport.setSingleShot(true);
+    placeReport.setInterval(PlaceReportDelayMs);
+    connect(&placeReport, &QTimer::timeout, this, &ViewerWindow::reportPlace);
     resize(900, 680);
 
     stack = new QStackedWidget(this);
@@ -85,6 +91,8 @@ void ViewerWindow::linkToEditor() {
     connect(editor, &EditorLink::frameRequested, page, &ScenePage::frameMark);
     connect(editor, &EditorLink::previewWritten, this, &ViewerWindow::previewWritten);
     connect(editor, &EditorLink::lost, this, &ViewerWindow::editorGone);
+    connect(editor, &EditorLink::placeTold, this, &ViewerWindow::placeBesideEditor);
+    addEditKeys();
     connect(page, &ScenePage::picked, editor, [this](int piece, bool ctrl) {
         if (pointer->takeClick())
             editor->send(link::Pick{piece, ctrl});
@@ -94,6 +102,66 @@ void ViewerWindow::linkToEditor() {
                 if (pointer->releasedJustNow())
                     editor->send(link::Drag{piece, move});
             });
+}
+
+// Keys that mean an edit go to the editor as pressed there. They are actions of the window, which
+// the key reaches before the page does: the page cannot press them, nor keep them from the editor.
+void ViewerWindow::addEditKeys() {
+    using enum link::EditKey;
+    const std::pair<link::EditKey, QList<QKeySequence>> keys[] = {
+        {Undo, {Qt::CTRL | Qt::Key_Z}},
+        {Redo, {Qt::CTRL | Qt::SHIFT | Qt::Key_Z, Qt::CTRL | Qt::Key_Y}},
+        {Save, {Qt::CTRL | Qt::Key_S}},
+        {Delete, {Qt::SHIFT | Qt::Key_Delete}},
+        {Duplicate, {Qt::CTRL | Qt::Key_D}},
+        {Copy, {Qt::CTRL | Qt::Key_C}},
+        {Cut, {Qt::CTRL | Qt::Key_X}},
+        {Paste, {Qt::CTRL | Qt::Key_V}},
+        {SelectAll, {Qt::CTRL | Qt::Key_A}},
+        {Type, {Qt::Key_F2}},
+        {Add, {Qt::Key_Insert}},
+    };
+    for (const auto& [key, sequences] : keys) {
+        auto* action = new QAction(this);
+        action->setShortcuts(sequences);
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, editor, [this, key] {
+            if (editor->linked())
+                editor->send(link::Key{key});
+        });
+        addAction(action);
+    }
+}
+
+// Beside the editor, or where the user last put a view of it; on the editor's screen.
+void ViewerWindow::placeBesideEditor(const link::Place& place) {
+    const QRect frame = place.view
+                            ? link::keptOn(*place.view, place.screen)
+                            : link::placeBeside(place.editor, place.screen, frameGeometry().size());
+    const QMargins margins(geometry().left() - frameGeometry().left(),
+                           geometry().top() - frameGeometry().top(),
+                           frameGeometry().right() - geometry().right(),
+                           frameGeometry().bottom() - geometry().bottom());
+    setGeometry(frame - margins);
+    placedAt = frame;
+}
+
+void ViewerWindow::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    placeReport.start();
+}
+
+void ViewerWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    placeReport.start();
+}
+
+// A place the user chose is kept by the editor for its next view, each place once.
+void ViewerWindow::reportPlace() {
+    if (!editor || !editor->linked() || !isVisible() || frameGeometry() == placedAt)
+        return;
+    placedAt = frameGeometry();
+    editor->send(link::Moved{placedAt});
 }
 
 void ViewerWindow::previewWritten(const FileIdentity& file, const QString& sceneName) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/FileIdentity.h"
+#include "commands/ViewLink.h"
 
 #include <QDateTime>
 #include <QFileSystemWatcher>
@@ -31,11 +32,18 @@ public:
     // Reads the file again and shows it; a closed window starts following the file again.
     void reload();
 
+protected:
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void buildToolBar();
     void followFile();
     void watch();
     void linkToEditor();
+    void addEditKeys();
+    void placeBesideEditor(const link::Place& place);
+    void reportPlace();
     void previewWritten(const FileIdentity& file, const QString& sceneName);
     void editorGone();
     void showMessage(const QString& text);
@@ -55,6 +63,8 @@ private:
     QComboBox* viewpoints = nullptr;
     QFileSystemWatcher watcher;
     QTimer reloadDelay;
+    QTimer placeReport; // a move or resize is told to the editor once it has ended
+    QRect placedAt;     // where the editor's word put the window, or where it was last told
     QDateTime lastSeen;
     bool everShown = false;
     int shownPieces = 0;

@@ -77,6 +77,11 @@ private slots:
     void following();
     void writePause_data();
     void writePause();
+    void keyRate_data();
+    void keyRate();
+    void keysAndMovesFromView();
+    void placeBeside_data();
+    void placeBeside();
 };
 
 // Each message reads back as written; anything else is no message.
@@ -132,6 +137,31 @@ void TestViewLink::messages_data() {
         << QByteArray(R"({"kind":"preview","file":["1","1","-1","1"],"name":""})") << Message();
     QTest::newRow("identity as numbers")
         << QByteArray(R"({"kind":"preview","file":[1,1,1,1],"name":""})") << Message();
+    QTest::newRow("key") << QByteArray(R"({"kind":"key","key":"undo"})")
+                         << Message(link::Key{link::EditKey::Undo});
+    QTest::newRow("F2") << QByteArray(R"({"kind":"key","key":"type"})")
+                        << Message(link::Key{link::EditKey::Type});
+    QTest::newRow("unknown key") << QByteArray(R"({"kind":"key","key":"quit"})") << Message();
+    QTest::newRow("key as number") << QByteArray(R"({"kind":"key","key":0})") << Message();
+    QTest::newRow("place") << QByteArray(R"({"kind":"place","editor":[307,117,682,530],)"
+                                         R"("screen":[0,0,1280,1024],"view":[-5,20,560,480]})")
+                           << Message(link::Place{{307, 117, 682, 530},
+                                                  {0, 0, 1280, 1024},
+                                                  QRect(-5, 20, 560, 480)});
+    QTest::newRow("place of a first view")
+        << QByteArray(R"({"kind":"place","editor":[0,0,10,10],"screen":[0,0,99,99]})")
+        << Message(link::Place{{0, 0, 10, 10}, {0, 0, 99, 99}, std::nullopt});
+    QTest::newRow("place far beyond any screen")
+        << QByteArray(R"({"kind":"place","editor":[0,0,10,10],"screen":[0,0,1e9,99]})")
+        << Message();
+    QTest::newRow("view without room")
+        << QByteArray(R"({"kind":"place","editor":[0,0,10,10],"screen":[0,0,99,99],)"
+                      R"("view":[0,0,0,99]})")
+        << Message();
+    QTest::newRow("moved") << QByteArray(R"({"kind":"moved","frame":[40,30,500,400]})")
+                           << Message(link::Moved{{40, 30, 500, 400}});
+    QTest::newRow("moved by halves")
+        << QByteArray(R"({"kind":"moved","frame":[40.5,30,500,400]})") << Message();
     QTest::newRow("unknown kind") << QByteArray(R"({"kind":"explode","piece":1})") << Message();
     QTest::newRow("not JSON") << QByteArray("pick 1") << Message();
     QTest::newRow("empty") << QByteArray() << Message();
@@ -436,6 +466,96 @@ void TestViewLink::writePause() {
     t.editor.preview.afterHandler();
     QVERIFY(t.editor.preview.msUntilWrite() >= 0);
     QCOMPARE(t.editor.preview.msUntilWrite() == 0, drag);
+}
+
+// Keys from the view are taken as fast as a person types and no faster.
+void TestViewLink::keyRate_data() {
+    QTest::addColumn<QList<qint64>>("times"); // when each key came, in milliseconds
+    QTest::addColumn<int>("taken");
+
+    const auto every = [](int count, qint64 ms) {
+        QList<qint64> times;
+        for (int i = 0; i < count; ++i)
+            times << i * ms;
+        return times;
+    };
+    QTest::newRow("typing") << every(50, 120) << 50;
+    QTest::newRow("a held key") << every(30, 100) << 30;
+    QTest::newRow("a burst") << every(link::KeyRate::Burst, 0) << link::KeyRate::Burst;
+    QTest::newRow("a flood") << every(10'000, 0) << link::KeyRate::Burst;
+    QTest::newRow("a flood for a second")
+        << every(1000, 1) << link::KeyRate::Burst + link::KeyRate::PerSecond - 1;
+    QTest::newRow("a clock going back") << QList<qint64>{5000, 0, 0, 0, 0, 0, 0, 0, 0, 0} << 8;
+}
+
+void TestViewLink::keyRate() {
+    QFETCH(QList<qint64>, times);
+    QFETCH(int, taken);
+
+    link::KeyRate rate;
+    QCOMPARE(std::ranges::count_if(times, [&](qint64 ms) { return rate.take(ms); }), taken);
+}
+
+// A key from the view goes back to the window, within the rate; a move of the view is kept for
+// the next view's place and changes nothing in the scene.
+void TestViewLink::keysAndMovesFromView() {
+    TestEditor t;
+    t.editor.editing.PridejClick();
+    const SceneSnapshot before(t.s);
+    int keys = 0;
+    for (int i = 0; i < 100; ++i)
+        keys += std::holds_alternative<link::Key>(
+            t.editor.link.take(link::encode(link::Key{link::EditKey::Delete})));
+    QVERIFY2(keys >= link::KeyRate::Burst && keys <= link::KeyRate::Burst + 2,
+             qPrintable(QString::number(keys)));
+
+    const QRect editor(307, 117, 682, 530), screen(0, 0, 1280, 1024), moved(40, 30, 500, 400);
+    QCOMPARE(t.editor.link.placeToSend(editor, screen),
+             link::encode(link::Place{editor, screen, std::nullopt}));
+    QCOMPARE(t.editor.link.take(link::encode(link::Moved{moved})), Message(link::Moved{moved}));
+    QCOMPARE(t.editor.link.placeToSend(editor, screen),
+             link::encode(link::Place{editor, screen, moved}));
+    QVERIFY(SceneSnapshot(t.s) == before);
+    QCOMPARE(t.s.history.stepCount(), 1);
+}
+
+// The view goes right of the editor, else left, else below; made smaller where it fits nowhere;
+// always on the screen.
+void TestViewLink::placeBeside_data() {
+    QTest::addColumn<QRect>("editor");
+    QTest::addColumn<QRect>("screen");
+    QTest::addColumn<QSize>("view");
+    QTest::addColumn<QRect>("placed");
+
+    const QRect full(0, 0, 1920, 1080);
+    QTest::newRow("right") << QRect(100, 100, 600, 500) << full << QSize(800, 600)
+                           << QRect(700, 100, 800, 600);
+    QTest::newRow("left") << QRect(1000, 100, 800, 500) << full << QSize(800, 600)
+                          << QRect(200, 100, 800, 600);
+    QTest::newRow("below") << QRect(300, 0, 1300, 400) << full << QSize(800, 600)
+                           << QRect(300, 400, 800, 600);
+    QTest::newRow("right, up from the screen's foot")
+        << QRect(100, 700, 600, 300) << full << QSize(800, 600) << QRect(700, 480, 800, 600);
+    QTest::newRow("below, in from the screen's edge")
+        << QRect(300, 0, 650, 300) << QRect(0, 0, 1000, 1080) << QSize(800, 600)
+        << QRect(200, 300, 800, 600);
+    QTest::newRow("second screen") << QRect(2000, 100, 600, 500) << QRect(1920, 0, 1280, 1024)
+                                   << QSize(500, 400) << QRect(2600, 100, 500, 400);
+    QTest::newRow("smaller, below") << QRect(307, 117, 682, 530) << QRect(0, 0, 1280, 1024)
+                                    << QSize(560, 480) << QRect(307, 647, 560, 377);
+    QTest::newRow("smaller, right")
+        << QRect(0, 0, 100, 100) << full << QSize(3000, 2000) << QRect(100, 0, 1820, 1080);
+    QTest::newRow("no room anywhere") << full << full << QSize(800, 600) << QRect(0, 0, 800, 600);
+}
+
+void TestViewLink::placeBeside() {
+    QFETCH(QRect, editor);
+    QFETCH(QRect, screen);
+    QFETCH(QSize, view);
+    QFETCH(QRect, placed);
+
+    QCOMPARE(link::placeBeside(editor, screen, view), placed);
+    QVERIFY(screen.contains(placed));
 }
 
 QTEST_GUILESS_MAIN(TestViewLink)

@@ -16,6 +16,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QSaveFile>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -83,8 +84,9 @@ private slots:
     void followsEditsWhileBiggerSceneLoads();
     void otherUsersFileNotShown();
     void fileNotWrittenByEditorNotShown();
-    // Last: the editor goes.
+    // The editor goes; the next test starts a new one.
     void closesWithEditor();
+    void keysAndPlaceBesideEditor();
     void cleanupTestCase();
 
 private:
@@ -423,6 +425,38 @@ void TestLiveView::followsEditsWhileBiggerSceneLoads() {
     QTRY_VERIFY_WITH_TIMEOUT(showsTable(), 120000);
     QCOMPARE(failed.count(), 0);
     core.state.markSaved();
+}
+
+// A new editor's view opens beside it on its screen; Ctrl+Z pressed in the view undoes an arrow
+// click made in the editor; a view the user moved opens there again at the next F3.
+void TestLiveView::keysAndPlaceBesideEditor() {
+    dialogs.viewer.reset();
+    editor = std::make_unique<TModulino>(&dialogs);
+    editor->show();
+    Editor& core = editor->editor();
+    core.editing.PridejClick();
+    editor->refresh();
+    trigger("Preview1"); // F3
+    QVERIFY(waitShown());
+    view::ViewerWindow* viewer = dialogs.viewer.get();
+    QTRY_VERIFY(!viewer->frameGeometry().intersects(editor->frameGeometry()));
+    QVERIFY(editor->screen()->availableGeometry().contains(viewer->frameGeometry()));
+
+    QTest::mouseClick(editor->findChild<UpDownArrows*>(QStringLiteral("UDx"))->upArrow(),
+                      Qt::LeftButton);
+    QCOMPARE(core.state.SGDilky.cell(PieceTable::XColumn, 1).toDouble(), 0.1);
+    viewer->activateWindow();
+    webView()->setFocus();
+    QTRY_VERIFY(webView()->focusProxy()->hasFocus());
+    QTest::keyClick(webView()->focusProxy(), Qt::Key_Z, Qt::ControlModifier);
+    QTRY_COMPARE(core.state.SGDilky.cell(PieceTable::XColumn, 1), QStringLiteral("0"));
+
+    const QRect moved(20, 10, 420, 300);
+    viewer->setGeometry(moved);
+    QTest::qWait(1000); // the view tells its new place once the move has ended
+    dialogs.viewer.reset();
+    trigger("Preview1");
+    QTRY_COMPARE(dialogs.viewer->frameGeometry(), moved);
 }
 
 int main(int argc, char* argv[]) {

@@ -12,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 #include <cmath>
 
 namespace modulino {
@@ -28,6 +29,46 @@ Visit(Kinds...) -> Visit<Kinds...>; // for compilers without aggregate deduction
 constexpr qsizetype SelectionBytes = MaxLineBytes - 1024;
 // The most pieces a selection line may stand for.
 constexpr qsizetype MaxSelected = 2'000'000;
+
+using KeyName = std::pair<EditKey, const char*>;
+constexpr KeyName KeyNames[] = {
+    {EditKey::Undo, "undo"},
+    {EditKey::Redo, "redo"},
+    {EditKey::Save, "save"},
+    {EditKey::Delete, "delete"},
+    {EditKey::Duplicate, "duplicate"},
+    {EditKey::Copy, "copy"},
+    {EditKey::Cut, "cut"},
+    {EditKey::Paste, "paste"},
+    {EditKey::SelectAll, "selectAll"},
+    {EditKey::Type, "type"},
+    {EditKey::Add, "add"},
+};
+
+// A window's place on the desktop; far beyond any screen is no place.
+constexpr int FarestPixel = 100'000;
+// A view made smaller to fit beside the editor stays big enough to see a scene in.
+constexpr QSize LeastView{320, 240};
+
+QJsonArray rectArray(const QRect& r) {
+    return QJsonArray{r.x(), r.y(), r.width(), r.height()};
+}
+
+std::optional<QRect> rectOf(const QJsonValue& value) {
+    const QJsonArray a = value.toArray();
+    if (a.size() != 4)
+        return std::nullopt;
+    int n[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        const double d = a[i].toDouble(FarestPixel + 1);
+        if (!a[i].isDouble() || d != std::floor(d) || std::abs(d) > FarestPixel)
+            return std::nullopt;
+        n[i] = int(d);
+    }
+    if (n[2] < 1 || n[3] < 1)
+        return std::nullopt;
+    return QRect(n[0], n[1], n[2], n[3]);
+}
 
 // Pieces one after another as [first, last], a piece alone as its number: a selection of
 // every piece of a big scene fits in a line.
@@ -82,6 +123,23 @@ QJsonObject object(const Message& message) {
                        QJsonArray{QString::number(f.device), QString::number(f.inode),
                                   QString::number(f.size), QString::number(f.modifiedNs)}},
                       {QStringLiteral("name"), m.sceneName}};
+              },
+              [](const Key& m) {
+                  const auto* named = std::ranges::find(KeyNames, m.key, &KeyName::first);
+                  return QJsonObject{{QStringLiteral("kind"), QStringLiteral("key")},
+                                     {QStringLiteral("key"), QLatin1String(named->second)}};
+              },
+              [](const Place& m) {
+                  QJsonObject o{{QStringLiteral("kind"), QStringLiteral("place")},
+                                {QStringLiteral("editor"), rectArray(m.editor)},
+                                {QStringLiteral("screen"), rectArray(m.screen)}};
+                  if (m.view)
+                      o[QStringLiteral("view")] = rectArray(*m.view);
+                  return o;
+              },
+              [](const Moved& m) {
+                  return QJsonObject{{QStringLiteral("kind"), QStringLiteral("moved")},
+                                     {QStringLiteral("frame"), rectArray(m.frame)}};
               }},
         message);
 }
@@ -149,6 +207,30 @@ Message preview(const QJsonObject& o) {
     return m;
 }
 
+Message key(const QJsonObject& o) {
+    const QString name = o[QStringLiteral("key")].toString();
+    for (const auto& [key, keyName] : KeyNames)
+        if (name == QLatin1String(keyName))
+            return Key{key};
+    return {};
+}
+
+Message place(const QJsonObject& o) {
+    const auto editor = rectOf(o[QStringLiteral("editor")]);
+    const auto screen = rectOf(o[QStringLiteral("screen")]);
+    const QJsonValue view = o[QStringLiteral("view")];
+    if (!editor || !screen || (!view.isUndefined() && !rectOf(view)))
+        return {};
+    return Place{*editor, *screen, rectOf(view)};
+}
+
+Message moved(const QJsonObject& o) {
+    const auto frame = rectOf(o[QStringLiteral("frame")]);
+    if (!frame)
+        return {};
+    return Moved{*frame};
+}
+
 } // namespace
 
 QByteArray encode(const Message& message) {
@@ -168,6 +250,12 @@ Message decode(QByteArrayView line) {
         return drag(o);
     if (kind == QStringLiteral("preview"))
         return preview(o);
+    if (kind == QStringLiteral("key"))
+        return key(o);
+    if (kind == QStringLiteral("place"))
+        return place(o);
+    if (kind == QStringLiteral("moved"))
+        return moved(o);
     return {};
 }
 
@@ -182,6 +270,51 @@ bool readLines(QIODevice& peer, const std::function<void(const QByteArray&)>& ta
     return peer.bytesAvailable() < MaxLineBytes;
 }
 
+QRect keptOn(const QRect& frame, const QRect& screen) {
+    const QSize size = frame.size().boundedTo(screen.size());
+    const int x = std::clamp(frame.x(), screen.left(), screen.right() + 1 - size.width());
+    const int y = std::clamp(frame.y(), screen.top(), screen.bottom() + 1 - size.height());
+    return {QPoint(x, y), size};
+}
+
+QRect placeBeside(const QRect& editor, const QRect& screen, QSize size) {
+    const QRect right(QPoint(editor.right() + 1, screen.top()),
+                      QPoint(screen.right(), screen.bottom()));
+    const QRect left(screen.topLeft(), QPoint(editor.left() - 1, screen.bottom()));
+    const QRect below(QPoint(screen.left(), editor.bottom() + 1), screen.bottomRight());
+    const auto room = [](const QRect& side) {
+        return side.isValid() ? qint64(side.width()) * side.height() : 0;
+    };
+    const QRect* side = nullptr;
+    for (const QRect* each : {&right, &left, &below})
+        if (!side && each->isValid() && each->width() >= size.width() &&
+            each->height() >= size.height())
+            side = each;
+    if (!side) {
+        side = std::ranges::max({&right, &left, &below}, {},
+                                [&](const QRect* each) { return room(*each); });
+        if (room(*side) == 0)
+            return keptOn(QRect(editor.topLeft(), size), screen);
+        size = size.boundedTo(side->size()).expandedTo(LeastView);
+    }
+    // Beside the editor's top, or below its left edge, as far as the side allows.
+    const QPoint corner = side == &below  ? QPoint(editor.left(), side->top())
+                          : side == &left ? QPoint(side->right() + 1 - size.width(), editor.top())
+                                          : QPoint(side->left(), editor.top());
+    return keptOn(QRect(corner, size), screen);
+}
+
+bool KeyRate::take(qint64 ms) {
+    if (last)
+        allowed = std::min<double>(Burst, allowed + double(std::max<qint64>(0, ms - *last)) *
+                                                        PerSecond / 1000.0);
+    last = ms;
+    if (allowed < 1)
+        return false;
+    allowed -= 1;
+    return true;
+}
+
 } // namespace link
 
 ViewLinking::ViewLinking(EditorState& state, PieceEditing& editing, RowSelection& rows,
@@ -190,6 +323,7 @@ ViewLinking::ViewLinking(EditorState& state, PieceEditing& editing, RowSelection
     , editing(editing)
     , rows(rows)
     , group(group) {
+    clock.start();
     // Reading a selection of many rows costs a pass over the table: only after it moved.
     const PieceTable* table = &s.SGDilky;
     const auto moved = [this] {
@@ -208,12 +342,15 @@ ViewLinking::~ViewLinking() {
         QObject::disconnect(connection);
 }
 
-link::Message ViewLinking::take(QByteArrayView line) {
-    link::Message message = link::decode(line);
+link::Message ViewLinking::take(link::Message message) {
     if (const auto* pick = std::get_if<link::Pick>(&message))
         pickInView(*pick);
     else if (const auto* drag = std::get_if<link::Drag>(&message))
         dragInView(*drag);
+    else if (std::holds_alternative<link::Key>(message) && keyRate.take(clock.elapsed()))
+        return message;
+    else if (const auto* moved = std::get_if<link::Moved>(&message))
+        viewFrame = moved->frame;
     else
         message = std::monostate{};
     return message;
@@ -283,6 +420,10 @@ QByteArray ViewLinking::previewToSend(bool always) {
         return {};
     previewSent = now;
     return link::encode(now);
+}
+
+QByteArray ViewLinking::placeToSend(const QRect& editorFrame, const QRect& screen) const {
+    return link::encode(link::Place{editorFrame, screen, viewFrame});
 }
 
 } // namespace modulino

@@ -4,8 +4,10 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
+#include <QRect>
 #include <array>
 #include <functional>
 #include <variant>
@@ -56,7 +58,28 @@ struct Preview {
     bool operator==(const Preview&) const = default;
 };
 
-using Message = std::variant<std::monostate, Selection, Frame, Pick, Drag, Preview>;
+// View to editor: a key pressed in the view's window that means an edit in the editor.
+enum class EditKey { Undo, Redo, Save, Delete, Duplicate, Copy, Cut, Paste, SelectAll, Type, Add };
+struct Key {
+    EditKey key = EditKey::Undo;
+    bool operator==(const Key&) const = default;
+};
+// Editor to view, as the view connects: the editor's window with its frame, the free part of its
+// screen, and where the user last put a view of this editor, if anywhere.
+struct Place {
+    QRect editor;
+    QRect screen;
+    std::optional<QRect> view;
+    bool operator==(const Place&) const = default;
+};
+// View to editor: the user moved or resized the view's window to `frame`.
+struct Moved {
+    QRect frame;
+    bool operator==(const Moved&) const = default;
+};
+
+using Message =
+    std::variant<std::monostate, Selection, Frame, Pick, Drag, Preview, Key, Place, Moved>;
 
 // The line for a message, with its '\n'.
 QByteArray encode(const Message& message);
@@ -72,6 +95,26 @@ constexpr int MaxConnections = 4;
 // a line longer than MaxLineBytes (or that many bytes without an end): drop the connection.
 bool readLines(QIODevice& peer, const std::function<void(const QByteArray&)>& take);
 
+// Where a window of `size` goes beside `editor` on `screen`: to its right if it fits there, else
+// to its left, else below it; where it fits nowhere, on the roomiest of these sides, made smaller
+// to fit but not below 320 × 240 pixels. Always on the screen.
+QRect placeBeside(const QRect& editor, const QRect& screen, QSize size);
+// `frame` moved (and made smaller where it must) so that it lies on `screen`.
+QRect keptOn(const QRect& frame, const QRect& screen);
+
+// Keys from the view beyond what a person types are dropped: a few at once, then so many a second.
+class KeyRate {
+public:
+    static constexpr int Burst = 8;
+    static constexpr int PerSecond = 10;
+    // Whether a key that came at `ms` (a steady clock's milliseconds) is taken.
+    bool take(qint64 ms);
+
+private:
+    double allowed = Burst;
+    std::optional<qint64> last;
+};
+
 } // namespace link
 
 // The editor's side of the link: what it sends after a handler and what a message from the view
@@ -84,8 +127,10 @@ public:
     ViewLinking& operator=(const ViewLinking&) = delete;
 
     // Takes a line from the view; returns the message it carried (std::monostate when ignored).
-    // Only picks and drags are taken.
-    link::Message take(QByteArrayView line);
+    // Picks and drags act on the scene; keys are handed back for the window to act on, within the
+    // key rate; where the user put the view is kept for placeToSend.
+    link::Message take(QByteArrayView line) { return take(link::decode(line)); }
+    link::Message take(link::Message message);
     // The piece becomes the current row exactly as a click on its row makes it; with Ctrl it joins
     // or leaves the selection as a Ctrl+click on its row does.
     void pickInView(const link::Pick& pick);
@@ -101,6 +146,8 @@ public:
     // The preview line when the preview file or the scene's name changed since it was last sent
     // (or `always`); empty otherwise and before the preview was first written.
     QByteArray previewToSend(bool always = false);
+    // The place line for a view that connects, beside the editor's window `editorFrame`.
+    QByteArray placeToSend(const QRect& editorFrame, const QRect& screen) const;
 
 private:
     EditorState& s;
@@ -111,6 +158,10 @@ private:
     std::optional<link::Preview> previewSent;
     // The table told of a new selection or of moved rows since the selection was last read.
     bool selectionMoved = true;
+    link::KeyRate keyRate;
+    QElapsedTimer clock;
+    // Where the user last put a view of this editor.
+    std::optional<QRect> viewFrame;
     QList<QMetaObject::Connection> heard;
 };
 
