@@ -291,8 +291,9 @@ QRect placeBeside(const QRect& editor, const QRect& screen, QSize size) {
             each->height() >= size.height())
             side = each;
     if (!side) {
-        side = std::ranges::max({&right, &left, &below}, {},
-                                [&](const QRect* each) { return room(*each); });
+        // std::max, not std::ranges::max: the fuzzing build's clang cannot take the latter here.
+        side = std::max({&right, &left, &below},
+                        [&](const QRect* a, const QRect* b) { return room(*a) < room(*b); });
         if (room(*side) == 0)
             return keptOn(QRect(editor.topLeft(), size), screen);
         size = size.boundedTo(side->size()).expandedTo(LeastView);
