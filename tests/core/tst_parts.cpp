@@ -8,8 +8,8 @@ using namespace modulino;
 namespace {
 
 // A piece as "shape rx ry rz colour", the colour as three fractions "r/g/b".
-PieceRow piece(const QString& spec) {
-    const QStringList f = spec.split(QLatin1Char(' '));
+PieceRow piece(const QString& description) {
+    const QStringList f = description.split(QLatin1Char(' '));
     const QStringList rgb = f[4].split(QLatin1Char('/'));
     PieceRow row;
     row[PieceTable::ShapeColumn] = f[0];
@@ -85,8 +85,8 @@ void TestParts::kinds() {
     QFETCH(int, axisOrder);
     QFETCH(QStringList, expected);
     TestEditor t;
-    for (const QString& spec : pieces)
-        t.s.SGDilky.appendRow(piece(spec));
+    for (const QString& description : pieces)
+        t.s.SGDilky.appendRow(piece(description));
     const std::vector<PartKind> kinds = partsList(t.s.SGDilky, t.s.texts, axisOrder);
     QCOMPARE(listed(kinds), expected);
     std::vector<int> rows;

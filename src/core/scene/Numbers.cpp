@@ -131,35 +131,31 @@ int saturated(double tenths) {
     return int(std::clamp(tenths, -limit, limit));
 }
 
-// The texts the editor writes, with at most one decimal, convert exactly without floating point.
-std::optional<int> tenthsOfShortDecimal(QStringView t) {
+} // namespace
+
+std::optional<long long> shortDecimal(QStringView t, int decimals) {
     qsizetype i = 0;
     const bool negative = i < t.size() && t[i] == QLatin1Char('-');
     if (i < t.size() && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-')))
         ++i;
-    long long tenths = 0;
+    long long value = 0;
     int digits = 0;
     for (; i < t.size() && isDigit(t[i]) && digits < 15; ++i, ++digits)
-        tenths = tenths * 10 + (t[i].unicode() - '0');
-    tenths *= 10;
-    if (i < t.size() && t[i] == QLatin1Char('.')) {
-        ++i;
-        if (i < t.size() && isDigit(t[i])) {
-            tenths += t[i].unicode() - '0';
-            ++i;
-            ++digits;
-        }
-    }
-    if (i != t.size() || digits == 0)
+        value = value * 10 + (t[i].unicode() - '0');
+    int places = 0;
+    if (i < t.size() && t[i] == QLatin1Char('.'))
+        for (++i; i < t.size() && isDigit(t[i]) && places < decimals; ++i, ++places)
+            value = value * 10 + (t[i].unicode() - '0');
+    if (i != t.size() || digits + places == 0)
         return std::nullopt;
-    return saturated(double(negative ? -tenths : tenths));
+    for (; places < decimals; ++places)
+        value *= 10;
+    return negative ? -value : value;
 }
 
-} // namespace
-
 std::optional<int> tenthsOf(QStringView text) {
-    if (const auto exact = tenthsOfShortDecimal(text))
-        return exact;
+    if (const auto exact = shortDecimal(text, 1))
+        return saturated(double(*exact));
     const auto value = parseNumber(text);
     if (!value)
         return std::nullopt;

@@ -24,6 +24,10 @@ bool isPlainDecimal(QStringView text);
 // A decimal integer without decimals, whatever the locale.
 std::optional<int> parseInteger(QStringView text);
 
+// The texts the editor writes, "[+-]digits[.digits]" with at most `decimals` decimals, scaled by
+// 10^decimals exactly, without floating point; nothing for any other text.
+std::optional<long long> shortDecimal(QStringView text, int decimals);
+
 // The cell text of a size or position loaded into an up-down: value x 10, nearest integer with
 // ties to even, saturated to the int range.
 std::optional<int> tenthsOf(QStringView text);
