@@ -13,7 +13,7 @@ namespace {
 
 constexpr int LineCount = 72;
 // Lines after those: a file without them, or with them empty, keeps their built-in texts.
-constexpr int OptionalLineCount = 60;
+constexpr int OptionalLineCount = 63;
 constexpr char EndOfFile = 26; // Ctrl+Z
 
 // A file that is valid UTF-8 is read as UTF-8 (a byte-order mark at its start dropped); anything
@@ -118,6 +118,7 @@ std::array<QString*, LineCount + OptionalLineCount> lineTargets(EditorState& s) 
         &p.NoOverlaps, &c.SeznamDilku1, &n.PartsListTitle,          // lines 126-128
         &n.PartsCount, &n.PartsTotal, &n.PartsSaveCsv,              // lines 129-131
         &n.PartsSaveHtml,                                           // line 132
+        &p.DragPosition, &p.DragTouches, &p.DragOnFloor,            // lines 133-135
     };
     // clang-format on
 }

@@ -315,3 +315,9 @@ export function guideLine (box, other, axis, plane)
 
    return [from .map (v => v / 100), to .map (v => v / 100)];
 }
+
+// Whether the box goes into another by more than 0.01 along every axis.
+export function overlapsAny (index, box, skip = () => false)
+{
+   return index .near (box, 0) .some (i => !skip (i) && [0, 1, 2] .every (axis => overlapAlong (box, index .boxes [i], axis)));
+}

@@ -1284,7 +1284,8 @@ const modulino = (() =>
    }
 
    // The outlines live in one group, a root node before the pieces: the current piece's in
-   // magenta, those of the other selected pieces in orange.
+   // magenta, those of the other selected pieces in orange, those that go into another piece in
+   // red.
    function createOutline (scene)
    {
       const group = scene .createNode ("Group");
@@ -1292,7 +1293,7 @@ const modulino = (() =>
       scene .getRootNodes () .splice (0, 0, group .getValue ());
 
       return { scene, group, current: createOutlineShape (scene, [1, 0, 0.8]),
-               other: createOutlineShape (scene, [1, 0.55, 0]) };
+               other: createOutlineShape (scene, [1, 0.55, 0]), overlap: createOutlineShape (scene, [1, 0, 0]) };
    }
 
    // Puts an outline around every selected piece, a little larger than its body.
@@ -1309,6 +1310,8 @@ const modulino = (() =>
 
       wanted .add (selection .current);
 
+      const overlapping = placer ?.overlapping (wanted) ?? new Set ();
+
       for (const field of scene .getRootNodes ())
       {
          const node = field ?.getValue ();
@@ -1323,7 +1326,7 @@ const modulino = (() =>
 
          transform .translation = new X3D .SFVec3f (box .center .x, box .center .y, box .center .z);
          transform .scale       = new X3D .SFVec3f (size .x + margin, size .y + margin, size .z + margin);
-         transform .children    = new X3D .MFNode (count === selection .current ? outline .current : outline .other);
+         transform .children    = new X3D .MFNode (overlapping .has (count) ? outline .overlap : count === selection .current ? outline .current : outline .other);
          transforms .push (transform);
       }
 
@@ -1424,7 +1427,7 @@ const modulino = (() =>
             return;
 
          dragsReported .set (node, key);
-         report ("dragged", { piece: index + 1, move: [move .x, move .y, move .z] });
+         report ("dragged", { piece: index + 1, move: [move .x, move .y, move .z], exact: placer ?.exact (node) ?? false });
       });
    }
 
@@ -1449,6 +1452,15 @@ const modulino = (() =>
             if (press .on && !press .on .body)
                becomeInstance (browser .getHit ());
          }
+
+         // A selected piece pressed on its body slides instead of turning the camera.
+         if (press && placer && (selection .pieces .length || selection .current))
+         {
+            if (press .on === undefined)
+               press .on = pieceUnder (press .at);
+
+            placer .press (event, press .on);
+         }
       },
       true);
 
@@ -1458,14 +1470,21 @@ const modulino = (() =>
       {
          if (!event .buttons && pieceMaker ?.substituted)
             becomeInstance (browser .getHit ());
+
+         placer ?.move (event, browser .getPointerFromEvent (event));
       },
       true);
+
+      canvas .addEventListener ("pointerleave", () => placer ?.leave ());
 
       canvas .addEventListener ("pointerup", async event =>
       {
          const pressed = press;
 
          press = null;
+
+         // A drag of the view's own ends after X_ITE's, in its mouseup after this pointerup.
+         const slid = placer ? new Promise (resolve => setTimeout (resolve)) .then (() => placer .release ()) : false;
 
          // X_ITE made no pass for the press (a world without pointing sensors, Shift+Ctrl).
          if (pressed && pressed .on === undefined)
@@ -1478,7 +1497,7 @@ const modulino = (() =>
 
          if (!moved && pressed .on .body)
             report ("picked", { piece: pressed .on .piece, ctrl: event .ctrlKey });
-         else if (moved && !pressed .on .body)
+         else if (moved && (!pressed .on .body || await slid))
          {
             // X_ITE ends the drag in its mouseup, which follows this pointerup in the same task;
             // the manipulators have moved the piece by then, without waiting for a frame.
@@ -1497,6 +1516,44 @@ const modulino = (() =>
    }
 
    followPointer (document .querySelector ("x3d-canvas"));
+
+   // Snapping drags, sliding selected pieces, Ins on a surface: a module of its own.
+   let placer = null;
+
+   import ("./placing.js") .then (({ createPlacing }) =>
+   {
+      placer = createPlacing ({
+         X3D, browser, report, pathTo,
+         pieces: shownPieces,
+         lines: () => shownWorld ?.scene === browser .currentScene ? shownWorld .lines : null,
+         pieceHit,
+         selected: n => n === selection .current || selection .pieces .includes (n),
+         instanceOf (n)
+         {
+            const roots = browser .currentScene .getRootNodes ();
+            const i     = roots .length - shownWorld .lines .length + n - 1;
+            const node  = roots [i] .getValue ();
+
+            if (!standIns .has (node))
+               return node;
+
+            roots [i] = instanceFor (standIns .get (node));
+            browser [Symbol .for ("X_ITE.X3DRoutingContext.processEvents")] ?.();
+
+            return roots [i] .getValue ();
+         },
+      });
+   })
+   .catch (error => console .warn ("placing:", error));
+
+   // Where a piece added with Ins would rest on the surface under the pointer.
+   function placeNew ()
+   {
+      if (placer)
+         placer .placeNew ();
+      else
+         report ("newPiece", { at: null });
+   }
 
    // The matrix from the coordinates in which target lies to those of nodes.
    function pathTo (nodes, target, matrix)
@@ -1643,5 +1700,5 @@ const modulino = (() =>
    }
 
    return Object .freeze ({ begin, reporter, show, bindViewpoint, probe, patches, mark, frame,
-                            reportDrags, pieceInstances, pathTo });
+                            reportDrags, pieceInstances, pathTo, placeNew });
 })();
