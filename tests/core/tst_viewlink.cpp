@@ -346,7 +346,7 @@ void TestViewLink::placedInView() {
     t.editor.panels.ImXYZClick(axisOrder);
     t.s.BackCornerMode = backCorner;
     QStringList start{"7.35", "1", "0"};
-    SwapAxesText(start[0], start[1], start[2], 0, axisOrder);
+    SwapAxesText(start[0], start[1], start[2], axisOrder, 0);
     addPiece(t, start);
     addPiece(t, {"0", "0", "0"});
     t.editor.editing.TvarChange(2); // the list shows the third shape

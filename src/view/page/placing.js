@@ -21,6 +21,7 @@ export function createPlacing (deps)
    let guide   = null;
    let pointer = null; // where the pointer last was over the view, in X_ITE's pixels
    let shift   = false;
+   let arrowLook = false; // the press may have been on an arrow, not looked at yet
 
    const exactly = new WeakSet (); // instances that the view placed to the hundredth
 
@@ -328,7 +329,8 @@ export function createPlacing (deps)
       // true says so; on (the press's piece) may be found here.
       press (event, on)
       {
-         shift = event .shiftKey;
+         shift     = event .shiftKey;
+         arrowLook = event .button === 0 && !on ?.body;
 
          if (event .button !== 0 || event .ctrlKey || !on ?.body || !deps .selected (on .piece) || !boxes ())
             return false;
@@ -359,8 +361,10 @@ export function createPlacing (deps)
          }
 
          // The first move after a press on an arrow: the drag starts.
-         if (!drag && boxes ())
+         if (!drag && arrowLook && boxes ())
          {
+            arrowLook = false;
+
             const pressed = arrowPressed ();
 
             if (pressed)
@@ -375,6 +379,8 @@ export function createPlacing (deps)
       release ()
       {
          const slid = drag ?.slid ?? false;
+
+         arrowLook = false;
 
          if (drag)
             endDrag ();

@@ -1454,9 +1454,9 @@ const modulino = (() =>
          }
 
          // A selected piece pressed on its body slides instead of turning the camera.
-         if (press && placer && (selection .pieces .length || selection .current))
+         if (press && placer)
          {
-            if (press .on === undefined)
+            if (press .on === undefined && (selection .pieces .length || selection .current))
                press .on = pieceUnder (press .at);
 
             placer .press (event, press .on);
