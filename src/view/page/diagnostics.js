@@ -1,8 +1,7 @@
 // What the program asks of the shown world to check it: the probe of its pieces and the patches
 // of X_ITE.
-import { browser } from "./browser.js";
 import { report, reportFailure } from "./host.js";
-import { bodyOf, pieceInstances, shownPieces } from "./sceneGraph.js";
+import { bodyOf, scenePieces, shownPieces } from "./sceneGraph.js";
 
 // The body of a piece in scene coordinates, and its geometry's type, as a line: its number, tvar,
 // geometry type and the corners of its bounding box.
@@ -27,9 +26,7 @@ export function probe ()
 {
    try
    {
-      const pieces = pieceInstances (browser .currentScene .getRootNodes (), X3D .Matrix4 .IDENTITY .copy ());
-
-      report ("probed", { lines: pieces .map (({ instance, matrix }, i) => probeLine (i + 1, instance, matrix)) });
+      report ("probed", { lines: scenePieces () .map (({ instance, matrix }, i) => probeLine (i + 1, instance, matrix)) });
    }
    catch (error)
    {

@@ -2,8 +2,7 @@
 // modulinoExport.run (modulino.reporter (secret), format, scale) once the scene is shown; the page
 // answers through that reporter with "{kind: exported, chunks, milliseconds}", and the program
 // then takes the file's bytes, in base64, through modulinoExport.chunk (index).
-import { browser } from "./browser.js";
-import { pathTo, pieceInstances } from "./sceneGraph.js";
+import { pathTo, scenePieces } from "./sceneGraph.js";
 
 const ChunkSize = 1 << 22;
 let output      = new Uint8Array ();
@@ -45,7 +44,7 @@ function triangles (instance, modelMatrix)
    const body     = instance .getBody ();
    const shape    = body .getNamedNode ("TVAR") .getValue ();
    const geometry = shape ._geometry .getValue ();
-   const path     = pathTo (body .getRootNodes (), shape, X3D .Matrix4 .IDENTITY .copy ());
+   const path     = pathTo (body .getRootNodes (), shape);
 
    if (!geometry || !path || geometry .getGeometryType () < 2)
       return { positions: [ ], normals: [ ] };
@@ -89,11 +88,10 @@ function triangles (instance, modelMatrix)
 // Each piece: its name "N tvar", its povrch colour and its triangles.
 function pieces ()
 {
-   return pieceInstances (browser .currentScene .getRootNodes (), X3D .Matrix4 .IDENTITY .copy ())
-      .map (({ instance, matrix }, i) => Object .assign ({
-         name: `${i + 1} ${instance .getField ("tvar") .getValue ()}`,
-         colour: [... instance .getField ("povrch") .getValue ()],
-      }, triangles (instance, matrix)));
+   return scenePieces () .map (({ instance, matrix }, i) => Object .assign ({
+      name: `${i + 1} ${instance .getField ("tvar") .getValue ()}`,
+      colour: [... instance .getField ("povrch") .getValue ()],
+   }, triangles (instance, matrix)));
 }
 
 function base64 (bytes)

@@ -28,7 +28,7 @@ function becomeInstance (hit)
    for (let i = 0; i < roots .length; ++ i)
    {
       const record = standIns .get (roots [i] ?.getValue ());
-      const path   = record && pathTo ([{ getValue: () => record .top }], shape, X3D .Matrix4 .IDENTITY .copy ());
+      const path   = record && pathTo ([{ getValue: () => record .top }], shape);
 
       if (path)
          near .push ({ distance: path .multVecMatrix (new X3D .Vector3 (0, 0, 0)) .distance (origin), index: i, record });

@@ -71,7 +71,7 @@ export function bodyOf (instance)
    const body  = instance .getBody ();
    const dilek = body .getNamedNode ("DILEK") .getValue ();
 
-   return { dilek, matrix: pathTo (body .getRootNodes (), dilek, X3D .Matrix4 .IDENTITY .copy ()) };
+   return { dilek, matrix: pathTo (body .getRootNodes (), dilek) };
 }
 
 // The piece's body in scene coordinates; pieces are root nodes.
@@ -83,7 +83,7 @@ export function pieceBox (instance)
 }
 
 // The matrix from the coordinates in which target lies to those of nodes.
-export function pathTo (nodes, target, matrix)
+export function pathTo (nodes, target, matrix = X3D .Matrix4 .IDENTITY .copy ())
 {
    for (const field of nodes)
    {
@@ -115,7 +115,12 @@ export function pathTo (nodes, target, matrix)
 }
 
 // Every Dilek instance of the world with the matrix from its coordinates to the scene's.
-export function pieceInstances (nodes, modelMatrix, found = [ ])
+export function scenePieces ()
+{
+   return pieceInstances (browser .currentScene .getRootNodes (), X3D .Matrix4 .IDENTITY .copy ());
+}
+
+function pieceInstances (nodes, modelMatrix, found = [ ])
 {
    for (const field of nodes)
    {
@@ -125,9 +130,7 @@ export function pieceInstances (nodes, modelMatrix, found = [ ])
          continue;
 
       if (standIns .has (node))
-      {
          found .push ({ instance: standIns .get (node), matrix: modelMatrix });
-      }
       else if (isInstance (node))
       {
          if (node .getTypeName () === "Dilek")

@@ -80,11 +80,11 @@ function updatePieces (split)
    let instances = 0;
    const make    = line => maker ?.canMake (line) ? maker .make (line) : (++ instances, createPiece (world .scene, line));
 
+   const removed = [ ];
+
    if (before .length === after .length)
    {
       // Piece for piece: stand-ins take their new lines in place.
-      const removed = [ ];
-
       for (let i = kept; i < before .length - keptAtEnd; ++ i)
       {
          if ((before [i] === after [i] && undisturbed (pieces [i])) || maker ?.restyle (pieces [i], after [i]))
@@ -93,22 +93,17 @@ function updatePieces (split)
          roots [first + i] = make (after [i]);
          removed .push (pieces [i]);
       }
-
-      world .lines = after;
-
-      if (removed .length)
-         retirePieces (removed);
-
-      return instances;
+   }
+   else
+   {
+      removed .push (... pieces .slice (kept, before .length - keptAtEnd));
+      roots .splice (first + kept, before .length - kept - keptAtEnd, ... after .slice (kept, after .length - keptAtEnd) .map (make));
    }
 
-   const added   = after .slice (kept, after .length - keptAtEnd) .map (make);
-   const removed = pieces .slice (kept, before .length - keptAtEnd);
-
-   roots .splice (first + kept, before .length - kept - keptAtEnd, ... added);
    world .lines = after;
 
-   retirePieces (removed);
+   if (removed .length)
+      retirePieces (removed);
 
    return instances;
 }
