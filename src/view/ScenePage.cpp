@@ -2,7 +2,6 @@
 
 #include "PageScheme.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -33,12 +32,6 @@ constexpr int HangMs = 5000;
 constexpr int HangMsPerPiece = 3;
 constexpr int MostHangMs = 60000;
 constexpr int PingMs = 500;
-
-QString resourceText(const QString& name) {
-    QFile file(QStringLiteral(":/page/") + name);
-    file.open(QIODevice::ReadOnly);
-    return QString::fromUtf8(file.readAll());
-}
 
 // A JavaScript string literal holding text.
 QString literal(const QString& text) {
@@ -193,7 +186,6 @@ void ScenePage::probe(const QString& function) {
 }
 
 void ScenePage::exportScene(const QString& format, double scale) {
-    runJavaScript(resourceText(QStringLiteral("export.js")));
     call(QStringLiteral("modulinoExport.run(modulino.reporter(%1), %2, %3)")
              .arg(literal(secret), literal(format))
              .arg(scale),

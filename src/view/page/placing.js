@@ -2,435 +2,437 @@
 // piece pressed on its body slides over the surfaces under the pointer, Ins asks where a new piece
 // would rest, and selected pieces that go into others are outlined in red. The box arithmetic is
 // snapping.js; this module moves X_ITE's nodes and reports to the program.
+import { browser } from "./browser.js";
+import { report } from "./host.js";
+import { instanceOf, pieceHit } from "./pointer.js";
+import { pathTo, shownPieces } from "./sceneGraph.js";
+import { isSelected } from "./selection.js";
 import { BoxIndex, boxOf, faceAt, guideLine, overlapsAny, restOn, snapDrag, touching } from "./snapping.js";
+import { shownLines } from "./world.js";
 
 const lineValues = /velikost (\S+) (\S+) (\S+) poloha (\S+) (\S+) (\S+)/;
 const sensorAxes = [["ROVOVLx", 0], ["ROVOVLy", 1], ["ROVOVLz", 2]];
 const moverNames = ["POSx", "POSy", "POSz"];
 const NewPieceSize = [100, 100, 100];
 
-// deps: X3D, browser, report (kind, data), pieces () (the shown pieces in file order), lines ()
-// (their lines), instanceOf (n) (piece n as an instance, made one if it is a stand-in), pathTo,
-// pieceHit (hit), selected (n).
-export function createPlacing (deps)
+let world   = null; // { lines, boxes, index } of the lines last looked at
+let drag    = null; // the piece being dragged or slid
+let guide   = null;
+let pointer = null; // where the pointer last was over the view, in X_ITE's pixels
+let shift   = false;
+let arrowLook = false; // the press may have been on an arrow, not looked at yet
+
+const exactly = new WeakSet (); // instances that the view placed to the hundredth
+
+// The library's corner: the first piece's body as X_ITE draws it against its line.
+function backCorner (piece, line)
 {
-   const { X3D, browser, report, pathTo } = deps;
-
-   let world   = null; // { lines, boxes, index } of the lines last looked at
-   let drag    = null; // the piece being dragged or slid
-   let guide   = null;
-   let pointer = null; // where the pointer last was over the view, in X_ITE's pixels
-   let shift   = false;
-   let arrowLook = false; // the press may have been on an arrow, not looked at yet
-
-   const exactly = new WeakSet (); // instances that the view placed to the hundredth
-
-   // The library's corner: the first piece's body as X_ITE draws it against its line.
-   function backCorner (piece, line)
+   try
    {
-      try
-      {
-         const body  = piece .getBody ();
-         const dilek = body .getNamedNode ("DILEK") .getValue ();
-         const path  = pathTo (body .getRootNodes (), dilek, X3D .Matrix4 .IDENTITY .copy ());
-         const box   = dilek .getBBox (new X3D .Box3 ()) .multRight (path);
-         const [, , , , , , z] = lineValues .exec (line);
-         const min   = new X3D .Vector3 ();
+      const body  = piece .getBody ();
+      const dilek = body .getNamedNode ("DILEK") .getValue ();
+      const path  = pathTo (body .getRootNodes (), dilek, X3D .Matrix4 .IDENTITY .copy ());
+      const box   = dilek .getBBox (new X3D .Box3 ()) .multRight (path);
+      const [, , , , , , z] = lineValues .exec (line);
+      const min   = new X3D .Vector3 ();
 
-         box .getExtents (min, new X3D .Vector3 ());
+      box .getExtents (min, new X3D .Vector3 ());
 
-         return Math .abs (min .z - (Number (z) - 1)) < 0.01 && Math .abs (min .z - Number (z)) >= 0.01;
-      }
-      catch
-      {
-         return false;
-      }
+      return Math .abs (min .z - (Number (z) - 1)) < 0.01 && Math .abs (min .z - Number (z)) >= 0.01;
    }
-
-   function boxes ()
+   catch
    {
-      const lines = deps .lines ();
-
-      if (!lines ?.length)
-         return null;
-
-      if (world ?.lines !== lines)
-      {
-         const back  = backCorner (deps .pieces () [0], lines [0]);
-         const boxes = lines .map (line =>
-         {
-            const v = lineValues .exec (line) ?? [ ];
-
-            return boxOf (v .slice (1, 4), v .slice (4, 7), back);
-         });
-
-         let index = null;
-
-         world = { lines, boxes, get index () { return index ??= new BoxIndex (boxes); } };
-      }
-
-      return world;
+      return false;
    }
+}
 
-   function bodyOf (piece)
-   {
-      return piece .getBody ();
-   }
+function boxes ()
+{
+   const lines = shownLines ();
 
-   // How far the piece is from where its line puts it, in scene units.
-   function displacement (piece)
-   {
-      const body   = bodyOf (piece);
-      const dilek  = body .getNamedNode ("DILEK") .getValue ();
-      const path   = pathTo (body .getRootNodes (), dilek, X3D .Matrix4 .IDENTITY .copy ());
-      const origin = path .multVecMatrix (new X3D .Vector3 (0, 0, 0));
-
-      return origin .subtract (piece .getField ("poloha") .getValue ());
-   }
-
-   // Moves the piece by `by` (scene units) with one of its movers.
-   function moveBy (piece, name, by)
-   {
-      const body  = bodyOf (piece);
-      const mover = body .getNamedNode (name) .getValue ();
-      const path  = pathTo (body .getRootNodes (), mover, X3D .Matrix4 .IDENTITY .copy ());
-      const local = path .copy () .inverse () .multDirMatrix (by .copy ());
-
-      mover ._translation = mover ._translation .getValue () .copy () .add (local);
-   }
-
-   function hundredthsOf (vector)
-   {
-      return [vector .x, vector .y, vector .z] .map (v => Math .round (v * 100));
-   }
-
-   // A short line in a colour no piece is made of, shown while a drag snaps.
-   function showGuide (snap, box)
-   {
-      const scene = browser .currentScene;
-
-      if (guide ?.scene !== scene)
-      {
-         const group      = scene .createNode ("Group");
-         const shape      = scene .createNode ("Shape");
-         const lines      = scene .createNode ("IndexedLineSet");
-         const coordinate = scene .createNode ("Coordinate");
-         const appearance = scene .createNode ("Appearance");
-         const material   = scene .createNode ("Material");
-
-         material .diffuseColor  = new X3D .SFColor (0, 0, 0);
-         material .emissiveColor = new X3D .SFColor (0, 0.9, 1);
-         appearance .material    = material;
-         lines .coordIndex       = new X3D .MFInt32 (0, 1, -1);
-         lines .coord            = coordinate;
-         shape .appearance       = appearance;
-         shape .geometry         = lines;
-         shape .pointerEvents    = false;
-         scene .getRootNodes () .splice (0, 0, group .getValue ());
-         guide = { scene, group, shape, coordinate };
-      }
-
-      if (!snap)
-      {
-         guide .group .children = new X3D .MFNode ();
-         return;
-      }
-
-      const ends = guideLine (box, world .boxes [snap .other], snap .axis, snap .plane);
-
-      guide .coordinate .point = new X3D .MFVec3f (... ends .map (end => new X3D .SFVec3f (... end)));
-      guide .group .children   = new X3D .MFNode (guide .shape);
-   }
-
-   // The status bar: where the dragged piece is (its line's position moved) and what it touches.
-   function tellMoving (box)
-   {
-      const move     = hundredthsOf (displacement (drag .piece));
-      const position = drag .position .map ((v, a) => v + move [a]);
-      const touched  = touching (world .index, box, drag .skip);
-
-      report ("moving", { piece: drag .number, position, touches: touched .pieces .map (i => i + 1), onFloor: touched .floor });
-   }
-
-   // Drags with the arrows: X_ITE's sensor moves one mover; the move is put right at once.
-   function followArrow (piece, number, axis)
-   {
-      const { index, boxes: all } = world;
-      const start = hundredthsOf (displacement (piece));
-      const from  = all [number - 1];
-      const begin = { min: from .min .map ((v, a) => v + start [a]), max: from .max .map ((v, a) => v + start [a]) };
-      const line  = lineValues .exec (world .lines [number - 1]);
-      let putting = false;
-
-      drag = { piece, number, position: line .slice (4, 7) .map (v => Math .round (Number (v) * 100)), skip: i => i === number - 1, movers: [ ] };
-
-      for (const name of moverNames)
-      {
-         const field = bodyOf (piece) .getNamedNode (name) .getValue () ._translation;
-         const key   = Symbol ();
-
-         field .addFieldCallback (key, () =>
-         {
-            if (putting || drag ?.piece !== piece)
-               return;
-
-            const now      = displacement (piece);
-            const proposed = [now .x, now .y, now .z] [axis] * 100 - start [axis];
-            const { by, snap } = snapDrag (index, begin, axis, proposed, { free: shift, skip: drag .skip });
-            const wrong    = (start [axis] + by) / 100 - [now .x, now .y, now .z] [axis];
-            const box      = { min: [... begin .min], max: [... begin .max] };
-
-            box .min [axis] += by;
-            box .max [axis] += by;
-
-            if (Math .abs (wrong) > 1e-9)
-            {
-               const correction = new X3D .Vector3 (0, 0, 0);
-
-               correction [["x", "y", "z"] [axis]] = wrong;
-               putting = true;
-
-               try { moveBy (piece, name, correction); }
-               finally { putting = false; }
-            }
-
-            showGuide (snap, box);
-            tellMoving (box);
-         });
-
-         drag .movers .push (() => field .removeFieldCallback (key));
-      }
-
-      exactly .add (piece);
-   }
-
-   // The piece whose arrow X_ITE took the press on, and along which axis it moves.
-   function arrowPressed ()
-   {
-      const pieces = deps .pieces ();
-
-      for (let n = 0; n < pieces .length; ++ n)
-      {
-         const piece = pieces [n];
-
-         if (piece .kind) // a stand-in has no sensors
-            continue;
-
-         for (const [name, axis] of sensorAxes)
-         {
-            try
-            {
-               if (bodyOf (piece) .getNamedNode (name) .getValue () ._isActive .getValue ())
-                  return { piece, number: n + 1, axis };
-            }
-            catch { /* a library without this sensor */ }
-         }
-      }
-
+   if (!lines ?.length)
       return null;
-   }
 
-   // The surface under the pointer: a piece's face or the floor, with the point on it in
-   // hundredths; null where the pointer points at neither.
-   function surfaceAt (at, skipNumber)
+   if (world ?.lines !== lines)
    {
-      const layer = browser .getActiveLayer ();
-
-      if (!layer || !browser .touch (at .x, at .y))
+      const back  = backCorner (shownPieces () [0], lines [0]);
+      const boxes = lines .map (line =>
       {
-         const viewpoint = layer ?.getViewpoint ();
+         const v = lineValues .exec (line) ?? [ ];
 
-         return viewpoint ? floorAt (layer, viewpoint) : null;
-      }
+         return boxOf (v .slice (1, 4), v .slice (4, 7), back);
+      });
 
-      const hit = browser .getHit ();
-      const on  = deps .pieceHit (hit);
+      let index = null;
 
-      if (on ?.body && on .piece !== skipNumber && world ?.boxes [on .piece - 1])
+      world = { lines, boxes, get index () { return index ??= new BoxIndex (boxes); } };
+   }
+
+   return world;
+}
+
+function bodyOf (piece)
+{
+   return piece .getBody ();
+}
+
+// How far the piece is from where its line puts it, in scene units.
+function displacement (piece)
+{
+   const body   = bodyOf (piece);
+   const dilek  = body .getNamedNode ("DILEK") .getValue ();
+   const path   = pathTo (body .getRootNodes (), dilek, X3D .Matrix4 .IDENTITY .copy ());
+   const origin = path .multVecMatrix (new X3D .Vector3 (0, 0, 0));
+
+   return origin .subtract (piece .getField ("poloha") .getValue ());
+}
+
+// Moves the piece by `by` (scene units) with one of its movers.
+function moveBy (piece, name, by)
+{
+   const body  = bodyOf (piece);
+   const mover = body .getNamedNode (name) .getValue ();
+   const path  = pathTo (body .getRootNodes (), mover, X3D .Matrix4 .IDENTITY .copy ());
+   const local = path .copy () .inverse () .multDirMatrix (by .copy ());
+
+   mover ._translation = mover ._translation .getValue () .copy () .add (local);
+}
+
+function hundredthsOf (vector)
+{
+   return [vector .x, vector .y, vector .z] .map (v => Math .round (v * 100));
+}
+
+// A short line in a colour no piece is made of, shown while a drag snaps.
+function showGuide (snap, box)
+{
+   const scene = browser .currentScene;
+
+   if (guide ?.scene !== scene)
+   {
+      const group      = scene .createNode ("Group");
+      const shape      = scene .createNode ("Shape");
+      const lines      = scene .createNode ("IndexedLineSet");
+      const coordinate = scene .createNode ("Coordinate");
+      const appearance = scene .createNode ("Appearance");
+      const material   = scene .createNode ("Material");
+
+      material .diffuseColor  = new X3D .SFColor (0, 0, 0);
+      material .emissiveColor = new X3D .SFColor (0, 0.9, 1);
+      appearance .material    = material;
+      lines .coordIndex       = new X3D .MFInt32 (0, 1, -1);
+      lines .coord            = coordinate;
+      shape .appearance       = appearance;
+      shape .geometry         = lines;
+      shape .pointerEvents    = false;
+      scene .getRootNodes () .splice (0, 0, group .getValue ());
+      guide = { scene, group, shape, coordinate };
+   }
+
+   if (!snap)
+   {
+      guide .group .children = new X3D .MFNode ();
+      return;
+   }
+
+   const ends = guideLine (box, world .boxes [snap .other], snap .axis, snap .plane);
+
+   guide .coordinate .point = new X3D .MFVec3f (... ends .map (end => new X3D .SFVec3f (... end)));
+   guide .group .children   = new X3D .MFNode (guide .shape);
+}
+
+// The status bar: where the dragged piece is (its line's position moved) and what it touches.
+function tellMoving (box)
+{
+   const move     = hundredthsOf (displacement (drag .piece));
+   const position = drag .position .map ((v, a) => v + move [a]);
+   const touched  = touching (world .index, box, drag .skip);
+
+   report ("moving", { piece: drag .number, position, touches: touched .pieces .map (i => i + 1), onFloor: touched .floor });
+}
+
+// Drags with the arrows: X_ITE's sensor moves one mover; the move is put right at once.
+function followArrow (piece, number, axis)
+{
+   const { index, boxes: all } = world;
+   const start = hundredthsOf (displacement (piece));
+   const from  = all [number - 1];
+   const begin = { min: from .min .map ((v, a) => v + start [a]), max: from .max .map ((v, a) => v + start [a]) };
+   const line  = lineValues .exec (world .lines [number - 1]);
+   let putting = false;
+
+   drag = { piece, number, position: line .slice (4, 7) .map (v => Math .round (Number (v) * 100)), skip: i => i === number - 1, movers: [ ] };
+
+   for (const name of moverNames)
+   {
+      const field = bodyOf (piece) .getNamedNode (name) .getValue () ._translation;
+      const key   = Symbol ();
+
+      field .addFieldCallback (key, () =>
       {
-         const point = hundredthsOf (hit .viewMatrix .copy () .inverse () .multVecMatrix (hit .point .copy ()));
-         const box   = world .boxes [on .piece - 1];
-
-         return { surface: { box, face: faceAt (box, point) }, point };
-      }
-
-      return floorAt (layer, layer .getViewpoint ());
-   }
-
-   // Where the pointer's ray meets the floor, if it points down at it.
-   function floorAt (layer, viewpoint)
-   {
-      const ray    = layer .getHitRay ();
-      const camera = viewpoint .getCameraSpaceMatrix ();
-      const from   = camera .multVecMatrix (ray .point .copy ());
-      const along  = camera .multDirMatrix (ray .direction .copy ());
-
-      if (!(along .y < 0 && from .y > 0))
-         return null;
-
-      const t = -from .y / along .y;
-
-      return { surface: null, point: [from .x + t * along .x, 0, from .z + t * along .z] .map (v => Math .round (v * 100)) };
-   }
-
-   // A selected piece pressed on its body follows the pointer over the surfaces.
-   function beginSlide (number)
-   {
-      const piece = deps .instanceOf (number);
-      const tvar  = bodyOf (piece) .getNamedNode ("TVAR") .getValue ();
-      const line  = lineValues .exec (world .lines [number - 1]);
-      const from  = world .boxes [number - 1];
-
-      tvar ._pointerEvents = false; // the pointer looks through it at what lies beneath
-      exactly .add (piece);
-      drag = {
-         piece, number, from, slid: false,
-         position: line .slice (4, 7) .map (v => Math .round (Number (v) * 100)),
-         size: from .max .map ((v, a) => v - from .min [a]),
-         skip: i => i === number - 1,
-         movers: [() => { tvar ._pointerEvents = true; }],
-      };
-   }
-
-   function slideTo (at)
-   {
-      const under = surfaceAt (at, drag .number);
-
-      if (!under)
-         return;
-
-      const { box, snaps } = restOn (world .index, under .surface, drag .size, under .point, { free: shift, skip: drag .skip });
-      const now    = displacement (drag .piece);
-      const wanted = box .min .map ((v, a) => (v - drag .from .min [a]) / 100);
-
-      moveBy (drag .piece, "POSx", new X3D .Vector3 (wanted [0] - now .x, wanted [1] - now .y, wanted [2] - now .z));
-      drag .slid = true;
-      showGuide (snaps [0] ?? null, box);
-      tellMoving (box);
-   }
-
-   function endDrag ()
-   {
-      for (const undo of drag ?.movers ?? [ ])
-         undo ();
-
-      drag = null;
-
-      if (guide)
-         guide .group .children = new X3D .MFNode ();
-
-      report ("moving", { piece: 0 });
-   }
-
-   let slideWaiting = null;
-
-   return Object .freeze ({
-      // The press on the view: a selected piece's body starts a slide (the camera stays), and
-      // true says so; on (the press's piece) may be found here.
-      press (event, on)
-      {
-         shift     = event .shiftKey;
-         arrowLook = event .button === 0 && !on ?.body;
-
-         if (event .button !== 0 || event .ctrlKey || !on ?.body || !deps .selected (on .piece) || !boxes ())
-            return false;
-
-         beginSlide (on .piece);
-         event .preventDefault ();
-         return true;
-      },
-      // Each move of the pointer over the view.
-      move (event, at)
-      {
-         pointer = at;
-         shift   = event .shiftKey;
-
-         if (!event .buttons)
+         if (putting || drag ?.piece !== piece)
             return;
 
-         if (drag ?.from)
+         const now      = displacement (piece);
+         const proposed = [now .x, now .y, now .z] [axis] * 100 - start [axis];
+         const { by, snap } = snapDrag (index, begin, axis, proposed, { free: shift, skip: drag .skip });
+         const wrong    = (start [axis] + by) / 100 - [now .x, now .y, now .z] [axis];
+         const box      = { min: [... begin .min], max: [... begin .max] };
+
+         box .min [axis] += by;
+         box .max [axis] += by;
+
+         if (Math .abs (wrong) > 1e-9)
          {
-            event .preventDefault ();
+            const correction = new X3D .Vector3 (0, 0, 0);
 
-            // One slide a frame, to the pointer's newest place.
-            if (!slideWaiting)
-               requestAnimationFrame (() => { const at = slideWaiting; slideWaiting = null; if (drag ?.from) slideTo (at); });
+            correction [["x", "y", "z"] [axis]] = wrong;
+            putting = true;
 
-            slideWaiting = at;
-            return;
+            try { moveBy (piece, name, correction); }
+            finally { putting = false; }
          }
 
-         // The first move after a press on an arrow: the drag starts.
-         if (!drag && arrowLook && boxes ())
-         {
-            arrowLook = false;
+         showGuide (snap, box);
+         tellMoving (box);
+      });
 
-            const pressed = arrowPressed ();
+      drag .movers .push (() => field .removeFieldCallback (key));
+   }
 
-            if (pressed)
-               followArrow (pressed .piece, pressed .number, pressed .axis);
-         }
-      },
-      leave ()
+   exactly .add (piece);
+}
+
+// The piece whose arrow X_ITE took the press on, and along which axis it moves.
+function arrowPressed ()
+{
+   const pieces = shownPieces ();
+
+   for (let n = 0; n < pieces .length; ++ n)
+   {
+      const piece = pieces [n];
+
+      if (piece .kind) // a stand-in has no sensors
+         continue;
+
+      for (const [name, axis] of sensorAxes)
       {
-         pointer = null;
-      },
-      // The release: whether a slide moved the piece (its drag is to be reported).
-      release ()
-      {
-         const slid = drag ?.slid ?? false;
-
-         arrowLook = false;
-
-         if (drag)
-            endDrag ();
-
-         return slid;
-      },
-      // Whether the piece was put where it is to the hundredth.
-      exact (piece)
-      {
-         return exactly .has (piece);
-      },
-      // Where a new piece would rest on the surface under the pointer, reported as newPiece.
-      placeNew ()
-      {
-         let at = null;
-
          try
          {
-            boxes ();
-
-            const under = pointer ? surfaceAt (pointer, 0) : null;
-
-            if (under)
-               at = restOn (world ?.index ?? new BoxIndex ([ ]), under .surface, NewPieceSize, under .point, { free: shift }) .box .min;
+            if (bodyOf (piece) .getNamedNode (name) .getValue () ._isActive .getValue ())
+               return { piece, number: n + 1, axis };
          }
-         catch (error)
-         {
-            console .warn ("placing:", error);
-         }
+         catch { /* a library without this sensor */ }
+      }
+   }
 
-         report ("newPiece", { at });
-      },
-      // The selected pieces among numbers that go into another piece.
-      overlapping (numbers)
-      {
-         const { boxes: all, index } = boxes () ?? { };
-         const found = new Set ();
-
-         const wanted = [... numbers] .filter (n => all ?.[n - 1]);
-         // A few pieces are looked at against all; many through the index.
-         const within = wanted .length > 20 ? index : { boxes: all, near: () => all .map ((_, i) => i) };
-
-         for (const n of wanted)
-         {
-            if (overlapsAny (within, all [n - 1], i => i === n - 1))
-               found .add (n);
-         }
-
-         return found;
-      },
-   });
-
+   return null;
 }
+
+// The surface under the pointer: a piece's face or the floor, with the point on it in
+// hundredths; null where the pointer points at neither.
+function surfaceAt (at, skipNumber)
+{
+   const layer = browser .getActiveLayer ();
+
+   if (!layer || !browser .touch (at .x, at .y))
+   {
+      const viewpoint = layer ?.getViewpoint ();
+
+      return viewpoint ? floorAt (layer, viewpoint) : null;
+   }
+
+   const hit = browser .getHit ();
+   const on  = pieceHit (hit);
+
+   if (on ?.body && on .piece !== skipNumber && world ?.boxes [on .piece - 1])
+   {
+      const point = hundredthsOf (hit .viewMatrix .copy () .inverse () .multVecMatrix (hit .point .copy ()));
+      const box   = world .boxes [on .piece - 1];
+
+      return { surface: { box, face: faceAt (box, point) }, point };
+   }
+
+   return floorAt (layer, layer .getViewpoint ());
+}
+
+// Where the pointer's ray meets the floor, if it points down at it.
+function floorAt (layer, viewpoint)
+{
+   const ray    = layer .getHitRay ();
+   const camera = viewpoint .getCameraSpaceMatrix ();
+   const from   = camera .multVecMatrix (ray .point .copy ());
+   const along  = camera .multDirMatrix (ray .direction .copy ());
+
+   if (!(along .y < 0 && from .y > 0))
+      return null;
+
+   const t = -from .y / along .y;
+
+   return { surface: null, point: [from .x + t * along .x, 0, from .z + t * along .z] .map (v => Math .round (v * 100)) };
+}
+
+// A selected piece pressed on its body follows the pointer over the surfaces.
+function beginSlide (number)
+{
+   const piece = instanceOf (number);
+   const tvar  = bodyOf (piece) .getNamedNode ("TVAR") .getValue ();
+   const line  = lineValues .exec (world .lines [number - 1]);
+   const from  = world .boxes [number - 1];
+
+   tvar ._pointerEvents = false; // the pointer looks through it at what lies beneath
+   exactly .add (piece);
+   drag = {
+      piece, number, from, slid: false,
+      position: line .slice (4, 7) .map (v => Math .round (Number (v) * 100)),
+      size: from .max .map ((v, a) => v - from .min [a]),
+      skip: i => i === number - 1,
+      movers: [() => { tvar ._pointerEvents = true; }],
+   };
+}
+
+function slideTo (at)
+{
+   const under = surfaceAt (at, drag .number);
+
+   if (!under)
+      return;
+
+   const { box, snaps } = restOn (world .index, under .surface, drag .size, under .point, { free: shift, skip: drag .skip });
+   const now    = displacement (drag .piece);
+   const wanted = box .min .map ((v, a) => (v - drag .from .min [a]) / 100);
+
+   moveBy (drag .piece, "POSx", new X3D .Vector3 (wanted [0] - now .x, wanted [1] - now .y, wanted [2] - now .z));
+   drag .slid = true;
+   showGuide (snaps [0] ?? null, box);
+   tellMoving (box);
+}
+
+function endDrag ()
+{
+   for (const undo of drag ?.movers ?? [ ])
+      undo ();
+
+   drag = null;
+
+   if (guide)
+      guide .group .children = new X3D .MFNode ();
+
+   report ("moving", { piece: 0 });
+}
+
+let slideWaiting = null;
+
+// The press on the view: a selected piece's body starts a slide (the camera stays), and
+// true says so; on (the press's piece) may be found here.
+export function press (event, on)
+{
+   shift     = event .shiftKey;
+   arrowLook = event .button === 0 && !on ?.body;
+
+   if (event .button !== 0 || event .ctrlKey || !on ?.body || !isSelected (on .piece) || !boxes ())
+      return false;
+
+   beginSlide (on .piece);
+   event .preventDefault ();
+   return true;
+}
+
+// Each move of the pointer over the view.
+export function move (event, at)
+{
+   pointer = at;
+   shift   = event .shiftKey;
+
+   if (!event .buttons)
+      return;
+
+   if (drag ?.from)
+   {
+      event .preventDefault ();
+
+      // One slide a frame, to the pointer's newest place.
+      if (!slideWaiting)
+         requestAnimationFrame (() => { const at = slideWaiting; slideWaiting = null; if (drag ?.from) slideTo (at); });
+
+      slideWaiting = at;
+      return;
+   }
+
+   // The first move after a press on an arrow: the drag starts.
+   if (!drag && arrowLook && boxes ())
+   {
+      arrowLook = false;
+
+      const pressed = arrowPressed ();
+
+      if (pressed)
+         followArrow (pressed .piece, pressed .number, pressed .axis);
+   }
+}
+
+export function leave ()
+{
+   pointer = null;
+}
+
+// The release: whether a slide moved the piece (its drag is to be reported).
+export function release ()
+{
+   const slid = drag ?.slid ?? false;
+
+   arrowLook = false;
+
+   if (drag)
+      endDrag ();
+
+   return slid;
+}
+
+// Whether the piece was put where it is to the hundredth.
+export function exact (piece)
+{
+   return exactly .has (piece);
+}
+
+// Where a new piece would rest on the surface under the pointer, reported as newPiece.
+export function placeNew ()
+{
+   let at = null;
+
+   try
+   {
+      boxes ();
+
+      const under = pointer ? surfaceAt (pointer, 0) : null;
+
+      if (under)
+         at = restOn (world ?.index ?? new BoxIndex ([ ]), under .surface, NewPieceSize, under .point, { free: shift }) .box .min;
+   }
+   catch (error)
+   {
+      console .warn ("placing:", error);
+   }
+
+   report ("newPiece", { at });
+}
+
+// The selected pieces among numbers that go into another piece.
+export function overlapping (numbers)
+{
+   const shown  = boxes ();
+   const all    = shown ?.boxes ?? [ ];
+   const found  = new Set ();
+   const wanted = [... numbers] .filter (n => all [n - 1]);
+   // A few pieces are looked at against all; many through the index.
+   const within = wanted .length > 20 ? shown .index : { boxes: all, near: () => all .map ((_, i) => i) };
+
+   for (const n of wanted)
+   {
+      if (overlapsAny (within, all [n - 1], i => i === n - 1))
+         found .add (n);
+   }
+
+   return found;
+}
+
