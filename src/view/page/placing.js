@@ -24,26 +24,39 @@ let arrowLook = false; // the press may have been on an arrow, not looked at yet
 
 const exactly = new WeakSet (); // instances that the view placed to the hundredth
 
-// The library's corner: the first piece's body as X_ITE draws it against its line.
-function backCorner (piece, line)
+// The library's corner, from the first pieces' bodies as X_ITE draws them against their lines:
+// whether only the back-corner rule fits (with rz = 2 both do).
+function backCorner (pieces, lines)
 {
-   try
+   for (let n = 0; n < Math .min (10, pieces .length, lines .length); ++ n)
    {
-      const body  = piece .getBody ();
-      const dilek = body .getNamedNode ("DILEK") .getValue ();
-      const path  = pathTo (body .getRootNodes (), dilek, X3D .Matrix4 .IDENTITY .copy ());
-      const box   = dilek .getBBox (new X3D .Box3 ()) .multRight (path);
-      const [, , , , , , z] = lineValues .exec (line);
-      const min   = new X3D .Vector3 ();
+      try
+      {
+         const body  = pieces [n] .getBody ();
+         const dilek = body .getNamedNode ("DILEK") .getValue ();
+         const path  = pathTo (body .getRootNodes (), dilek, X3D .Matrix4 .IDENTITY .copy ());
+         const min   = new X3D .Vector3 ();
+         const max   = new X3D .Vector3 ();
+         const v     = lineValues .exec (lines [n]);
+         const fits  = back =>
+         {
+            const box = boxOf (v .slice (1, 4), v .slice (4, 7), back);
 
-      box .getExtents (min, new X3D .Vector3 ());
+            return Math .abs (box .min [2] - min .z * 100) < 1 && Math .abs (box .max [2] - max .z * 100) < 1;
+         };
 
-      return Math .abs (min .z - (Number (z) - 1)) < 0.01 && Math .abs (min .z - Number (z)) >= 0.01;
+         dilek .getBBox (new X3D .Box3 ()) .multRight (path) .getExtents (min, max);
+
+         if (fits (true) !== fits (false))
+            return fits (true);
+      }
+      catch
+      {
+         return false;
+      }
    }
-   catch
-   {
-      return false;
-   }
+
+   return false;
 }
 
 function boxes ()
@@ -55,7 +68,7 @@ function boxes ()
 
    if (world ?.lines !== lines)
    {
-      const back  = backCorner (shownPieces () [0], lines [0]);
+      const back  = backCorner (shownPieces (), lines);
       const boxes = lines .map (line =>
       {
          const v = lineValues .exec (line) ?? [ ];
