@@ -16,6 +16,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QSaveFile>
 #include <QScreen>
 #include <QSignalSpy>
@@ -81,12 +82,12 @@ private slots:
     void pickSelectsRow();
     void dragMovesPiece_data();
     void dragMovesPiece();
+    void dragSnapsAndInsAddsOnTop();
     void forgedLinesMoveNothing_data();
     void forgedLinesMoveNothing();
     void followsEditsWhileBiggerSceneLoads();
     void otherUsersFileNotShown();
     void fileNotWrittenByEditorNotShown();
-    void dragSnapsAndInsAddsOnTop();
     // The editor goes; the next test starts a new one.
     void closesWithEditor();
     void keysAndPlaceBesideEditor();
@@ -346,6 +347,15 @@ void TestLiveView::fileNotWrittenByEditorNotShown() {
     QCOMPARE(shown.count(), 0);
 }
 
+// A move of the pointer, with the left button held unless told otherwise, as the window system
+// delivers it.
+void dragTo(QWidget* target, QPoint at, Qt::MouseButtons held = Qt::LeftButton) {
+    QMouseEvent move(QEvent::MouseMove, at, target->mapToGlobal(at), Qt::NoButton, held,
+                     Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+    QTest::qWait(30);
+}
+
 // The view's pixel nearest to a scene point on a piece's top face (y given), as [x, y].
 QString topFaceScan(double x, double y, double z) {
     return QStringLiteral(R"(
@@ -363,7 +373,7 @@ QString topFaceScan(double x, double y, double z) {
             const hit = browser .getHit ();
             const p   = hit .viewMatrix .copy () .inverse () .multVecMatrix (hit .point .copy ());
             const d   = Math .hypot (p .x - %1, p .z - %3);
-            if (Math .abs (p .y - %2) < 0.005 && d < nearest) {
+            if (Math .abs (p .y - %2) < 0.05 && d < nearest) {
                nearest = d;
                best = [cx, cy];
             }
@@ -391,33 +401,43 @@ void TestLiveView::dragSnapsAndInsAddsOnTop() {
     QVERIFY(core.editing.SGDilkySetEditText(PieceTable::XColumn, 2, QStringLiteral("1.6")));
     core.editing.selectRow(1);
     editor->refresh();
-    QTRY_VERIFY_WITH_TIMEOUT(probe().size() == 2, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        probe().size() == 2 && probe().at(1).contains(QStringLiteral("\t1.600\t")), 20000);
     frameCurrentPiece();
 
     const QJsonArray arrow = evaluate(ArrowScan);
+    << evaluate(QStringLiteral("[typeof modulino.placeNew, String(Object.keys(modulino))]"))
+    << arrow;
     QCOMPARE(arrow.size(), 2);
     const QPoint from(arrow[0].toInt(), arrow[1].toInt());
     QWidget* target = webView()->focusProxy();
     const QString touches = core.state.texts.placing.DragTouches.arg(2);
+    evaluate(QStringLiteral(
+        "[window.addEventListener('pointermove', e => window.pm = (window.pm||0)+1, true), "
+        "window.addEventListener('mousemove', e => window.mm = (window.mm||0)+1, true), "
+        "document.querySelector('x3d-canvas').addEventListener('pointermove', e => window.cpm = "
+        "(window.cpm||0)+1, true)]"));
     QTest::mousePress(target, Qt::LeftButton, {}, from);
     QPoint at = from;
     for (int step = 1;
          step <= 150 && !dialogs.viewer->statusBar()->currentMessage().contains(touches); ++step) {
         at = from + QPoint(2 * step, 0);
-        QTest::mouseMove(target, at, 20);
+        dragTo(target, at);
     }
     QVERIFY2(dialogs.viewer->statusBar()->currentMessage().contains(touches),
              qPrintable(dialogs.viewer->statusBar()->currentMessage()));
-    QTest::mouseMove(target, at + QPoint(3, 0), 20); // still within reach
+    dragTo(target, at + QPoint(3, 0)); // still within reach
     QTest::mouseRelease(target, Qt::LeftButton, {}, at + QPoint(3, 0), 50);
     QTRY_COMPARE_WITH_TIMEOUT(core.state.SGDilky.cell(PieceTable::XColumn, 1),
                               QStringLiteral("0.6"), 5000);
     QVERIFY(waitShown());
 
+    page()->bindViewpoint(3); // "Shora": from above, the top faces whole
+    QTest::qWait(1500);
     const QJsonArray top = evaluate(topFaceScan(2.1, 1, 0.5));
     QCOMPARE(top.size(), 2);
     const QPoint over(top[0].toInt(), top[1].toInt());
-    QTest::mouseMove(target, over, 20);
+    dragTo(target, over, Qt::NoButton);
     QCursor::setPos(target->mapToGlobal(over));
     QTRY_VERIFY(webView()->rect().contains(webView()->mapFromGlobal(QCursor::pos())));
     const int steps = core.state.history.stepCount();

@@ -157,53 +157,59 @@ function showGuide (snap, box)
 // The status bar: where the dragged piece is (its line's position moved) and what it touches.
 function tellMoving (box)
 {
-   const move     = hundredthsOf (displacement (drag .piece));
-   const position = drag .position .map ((v, a) => v + move [a]);
+   const position = drag .position .map ((v, a) => v + box .min [a] - drag .from .min [a]);
    const touched  = touching (world .index, box, drag .skip);
 
    report ("moving", { piece: drag .number, position, touches: touched .pieces .map (i => i + 1), onFloor: touched .floor });
 }
 
-// Drags with the arrows: X_ITE's sensor moves one mover; the move is put right at once.
+// Drags with the arrows: X_ITE's sensor moves one mover; the move is put right at once. The
+// movers' matrices follow their fields only after the events, so the piece's place is reckoned
+// from the field's value.
 function followArrow (piece, number, axis)
 {
    const { index, boxes: all } = world;
-   const start = hundredthsOf (displacement (piece));
+   const start = displacement (piece);
+   const moved = hundredthsOf (start);
    const from  = all [number - 1];
-   const begin = { min: from .min .map ((v, a) => v + start [a]), max: from .max .map ((v, a) => v + start [a]) };
+   const begin = { min: from .min .map ((v, a) => v + moved [a]), max: from .max .map ((v, a) => v + moved [a]) };
    const line  = lineValues .exec (world .lines [number - 1]);
-   let putting = false;
+   const body  = bodyOf (piece);
 
-   drag = { piece, number, position: line .slice (4, 7) .map (v => Math .round (Number (v) * 100)), skip: i => i === number - 1, movers: [ ] };
+   drag = { piece, number, from, position: line .slice (4, 7) .map (v => Math .round (Number (v) * 100)), skip: i => i === number - 1, movers: [ ] };
 
    for (const name of moverNames)
    {
-      const field = bodyOf (piece) .getNamedNode (name) .getValue () ._translation;
+      const mover = body .getNamedNode (name) .getValue ();
+      const field = mover ._translation;
+      const path  = pathTo (body .getRootNodes (), mover, X3D .Matrix4 .IDENTITY .copy ());
+      const back  = path .copy () .inverse ();
+      const first = field .getValue () .copy ();
       const key   = Symbol ();
 
       field .addFieldCallback (key, () =>
       {
-         if (putting || drag ?.piece !== piece)
+         if (drag ?.piece !== piece)
             return;
 
-         const now      = displacement (piece);
-         const proposed = [now .x, now .y, now .z] [axis] * 100 - start [axis];
+         const now      = field .getValue () .copy ();
+         const along    = path .multDirMatrix (now .copy () .subtract (first)) .add (start);
+         const place    = [along .x, along .y, along .z] [axis];
+         const proposed = place * 100 - moved [axis];
          const { by, snap } = snapDrag (index, begin, axis, proposed, { free: shift, skip: drag .skip });
-         const wrong    = (start [axis] + by) / 100 - [now .x, now .y, now .z] [axis];
+         const wrong    = (moved [axis] + by) / 100 - place;
          const box      = { min: [... begin .min], max: [... begin .max] };
 
          box .min [axis] += by;
          box .max [axis] += by;
 
-         if (Math .abs (wrong) > 1e-9)
+         // Fields hold single precision: a place within a ten-thousandth is where it should be.
+         if (Math .abs (wrong) > 1e-4)
          {
             const correction = new X3D .Vector3 (0, 0, 0);
 
             correction [["x", "y", "z"] [axis]] = wrong;
-            putting = true;
-
-            try { moveBy (piece, name, correction); }
-            finally { putting = false; }
+            field .setValue (now .add (back .multDirMatrix (correction)));
          }
 
          showGuide (snap, box);
@@ -301,6 +307,7 @@ function beginSlide (number)
       size: from .max .map ((v, a) => v - from .min [a]),
       skip: i => i === number - 1,
       movers: [() => { tvar ._pointerEvents = true; }],
+      shown: displacement (piece), // where the piece is shown, its matrices being late
    };
 }
 
@@ -312,10 +319,10 @@ function slideTo (at)
       return;
 
    const { box, snaps } = restOn (world .index, under .surface, drag .size, under .point, { free: shift, skip: drag .skip });
-   const now    = displacement (drag .piece);
-   const wanted = box .min .map ((v, a) => (v - drag .from .min [a]) / 100);
+   const wanted = new X3D .Vector3 (... box .min .map ((v, a) => (v - drag .from .min [a]) / 100));
 
-   moveBy (drag .piece, "POSx", new X3D .Vector3 (wanted [0] - now .x, wanted [1] - now .y, wanted [2] - now .z));
+   moveBy (drag .piece, "POSx", wanted .copy () .subtract (drag .shown));
+   drag .shown = wanted;
    drag .slid = true;
    showGuide (snaps [0] ?? null, box);
    tellMoving (box);
