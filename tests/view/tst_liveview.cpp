@@ -406,8 +406,6 @@ void TestLiveView::dragSnapsAndInsAddsOnTop() {
     frameCurrentPiece();
 
     const QJsonArray arrow = evaluate(ArrowScan);
-    << evaluate(QStringLiteral("[typeof modulino.placeNew, String(Object.keys(modulino))]"))
-    << arrow;
     QCOMPARE(arrow.size(), 2);
     const QPoint from(arrow[0].toInt(), arrow[1].toInt());
     QWidget* target = webView()->focusProxy();
