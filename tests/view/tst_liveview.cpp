@@ -83,6 +83,7 @@ private slots:
     void dragMovesPiece_data();
     void dragMovesPiece();
     void dragSnapsAndInsAddsOnTop();
+    void selectedPieceSlidesOntoTop();
     void forgedLinesMoveNothing_data();
     void forgedLinesMoveNothing();
     void followsEditsWhileBiggerSceneLoads();
@@ -449,6 +450,34 @@ void TestLiveView::dragSnapsAndInsAddsOnTop() {
     for (int column = PieceTable::XColumn; column <= PieceTable::ZColumn; ++column)
         position << QString::number(core.state.SGDilky.cell(column, 3).toDouble());
     QCOMPARE(position.join(u' '), QStringLiteral("1.6 1 0"));
+}
+
+// The first piece, selected, pressed on its top and moved over the third's top (seen from above,
+// where the last test left the camera) comes to rest on it, centred.
+void TestLiveView::selectedPieceSlidesOntoTop() {
+    Editor& core = editor->editor();
+    core.editing.selectRow(1);
+    editor->refresh();
+    QTest::qWait(500);
+    const QJsonArray from = evaluate(topFaceScan(1.1, 1, 0.5));
+    const QJsonArray to = evaluate(topFaceScan(2.1, 2, 0.5));
+    QCOMPARE(from.size(), 2);
+    QCOMPARE(to.size(), 2);
+    const QPoint start(from[0].toInt(), from[1].toInt());
+    const QPoint end(to[0].toInt(), to[1].toInt());
+    QWidget* target = webView()->focusProxy();
+    QTest::mousePress(target, Qt::LeftButton, {}, start);
+    for (int step = 1; step <= 10; ++step)
+        dragTo(target, start + (end - start) * step / 10);
+    QTest::qWait(200);
+    QTest::mouseRelease(target, Qt::LeftButton, {}, end, 50);
+    const auto position = [&] {
+        QStringList cells;
+        for (int column = PieceTable::XColumn; column <= PieceTable::ZColumn; ++column)
+            cells << QString::number(core.state.SGDilky.cell(column, 1).toDouble());
+        return cells.join(u' ');
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(position(), QStringLiteral("1.6 2 0"), 5000);
 }
 
 // When the editor is gone its view closes.
