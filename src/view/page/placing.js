@@ -7,10 +7,10 @@ import { report } from "./host.js";
 import { instanceOf, pieceHit } from "./pointer.js";
 import { pathTo, shownPieces } from "./sceneGraph.js";
 import { isSelected } from "./selection.js";
-import { BoxIndex, boxOf, faceAt, guideLine, overlapsAny, restOn, snapDrag, touching } from "./snapping.js";
+import { lineValues } from "./pieceLine.js";
+import { BoxIndex, boxOf, hundredths, faceAt, guideLine, overlapsAny, restOn, snapDrag, touching } from "./snapping.js";
 import { shownLines } from "./world.js";
 
-const lineValues = /velikost (\S+) (\S+) (\S+) poloha (\S+) (\S+) (\S+)/;
 const sensorAxes = [["ROVOVLx", 0], ["ROVOVLy", 1], ["ROVOVLz", 2]];
 const moverNames = ["POSx", "POSy", "POSz"];
 const NewPieceSize = [100, 100, 100];
@@ -23,6 +23,14 @@ let shift   = false;
 let arrowLook = false; // the press may have been on an arrow, not looked at yet
 
 const exactly = new WeakSet (); // instances that the view placed to the hundredth
+
+// A piece line's velikost and poloha, each as three numbers' texts.
+function sizeAndPosition (line)
+{
+   const values = lineValues (line);
+
+   return values ? [values .velikost .split (" "), values .poloha .split (" ")] : [[0, 0, 0], [0, 0, 0]];
+}
 
 // The library's corner, from the first pieces' bodies as X_ITE draws them against their lines:
 // whether only the back-corner rule fits (with rz = 2 both do).
@@ -37,10 +45,9 @@ function backCorner (pieces, lines)
          const path  = pathTo (body .getRootNodes (), dilek, X3D .Matrix4 .IDENTITY .copy ());
          const min   = new X3D .Vector3 ();
          const max   = new X3D .Vector3 ();
-         const v     = lineValues .exec (lines [n]);
          const fits  = back =>
          {
-            const box = boxOf (v .slice (1, 4), v .slice (4, 7), back);
+            const box = boxOf (... sizeAndPosition (lines [n]), back);
 
             return Math .abs (box .min [2] - min .z * 100) < 1 && Math .abs (box .max [2] - max .z * 100) < 1;
          };
@@ -69,12 +76,7 @@ function boxes ()
    if (world ?.lines !== lines)
    {
       const back  = backCorner (shownPieces (), lines);
-      const boxes = lines .map (line =>
-      {
-         const v = lineValues .exec (line) ?? [ ];
-
-         return boxOf (v .slice (1, 4), v .slice (4, 7), back);
-      });
+      const boxes = lines .map (line => boxOf (... sizeAndPosition (line), back));
 
       let index = null;
 
@@ -173,10 +175,9 @@ function followArrow (piece, number, axis)
    const moved = hundredthsOf (start);
    const from  = all [number - 1];
    const begin = { min: from .min .map ((v, a) => v + moved [a]), max: from .max .map ((v, a) => v + moved [a]) };
-   const line  = lineValues .exec (world .lines [number - 1]);
    const body  = bodyOf (piece);
 
-   drag = { piece, number, from, position: line .slice (4, 7) .map (v => Math .round (Number (v) * 100)), skip: i => i === number - 1, movers: [ ] };
+   drag = { piece, number, from, position: sizeAndPosition (world .lines [number - 1]) [1] .map (hundredths), skip: i => i === number - 1, movers: [ ] };
 
    for (const name of moverNames)
    {
@@ -296,14 +297,13 @@ function beginSlide (number)
 {
    const piece = instanceOf (number);
    const tvar  = bodyOf (piece) .getNamedNode ("TVAR") .getValue ();
-   const line  = lineValues .exec (world .lines [number - 1]);
    const from  = world .boxes [number - 1];
 
    tvar ._pointerEvents = false; // the pointer looks through it at what lies beneath
    exactly .add (piece);
    drag = {
       piece, number, from, slid: false,
-      position: line .slice (4, 7) .map (v => Math .round (Number (v) * 100)),
+      position: sizeAndPosition (world .lines [number - 1]) [1] .map (hundredths),
       size: from .max .map ((v, a) => v - from .min [a]),
       skip: i => i === number - 1,
       movers: [() => { tvar ._pointerEvents = true; }],
