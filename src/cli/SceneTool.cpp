@@ -4,8 +4,8 @@
 #include "base/SceneFile.h"
 #include "base/StreamDialogs.h"
 #include "commands/PartsList.h"
+#include "commands/SceneComposing.h"
 #include "vrml/SceneReader.h"
-#include "vrml/SceneWriter.h"
 
 #include <cstdio>
 

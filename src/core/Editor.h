@@ -1,7 +1,8 @@
 #pragma once
 
-#include "app/OptionPanels.h"
 #include "base/UserDialogs.h"
+#include "commands/BackgroundWriting.h"
+#include "commands/OptionPanels.h"
 #include "commands/PieceTransfer.h"
 #include "commands/Placing.h"
 #include "commands/PreviewFollowing.h"
@@ -53,10 +54,13 @@ public:
     PieceTransfer transfer{state, dialogs, selection, group};
     // Pieces on, beside and in line with each other, and the overlap search.
     Placing placing{state, selection};
-    PreviewFollowing preview{state, commands, dialogs};
+    // The scene written in the background: composed in slices, written on one thread.
+    ComposedLines composedLines{state};
+    BackgroundWriter backgroundWriter;
+    PreviewFollowing preview{state, commands, dialogs, composedLines, backgroundWriter};
     ViewLinking link{state, editing, selection, group};
     SceneExport exporting{state, dialogs};
-    RecoveryCopy recovery{state, dialogs};
+    RecoveryCopy recovery{state, dialogs, composedLines, backgroundWriter};
 };
 
 } // namespace modulino

@@ -1,7 +1,7 @@
 #include "TestEditor.h"
+#include "base/Numbers.h"
 #include "base/SceneFile.h"
-#include "scene/Numbers.h"
-#include "vrml/SceneWriter.h"
+#include "commands/SceneComposing.h"
 
 #include <QBuffer>
 #include <QFile>

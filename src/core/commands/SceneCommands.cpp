@@ -3,9 +3,9 @@
 #include "base/PreviewFileName.h"
 #include "base/SceneFile.h"
 #include "base/UserDialogs.h"
+#include "commands/SceneComposing.h"
 #include "commands/SceneFileGuard.h"
 #include "scene/EditorState.h"
-#include "vrml/SceneWriter.h"
 
 #include <QFileInfo>
 

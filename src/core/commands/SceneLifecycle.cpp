@@ -2,9 +2,9 @@
 
 #include "base/UserDialogs.h"
 #include "commands/SceneCommands.h"
+#include "commands/SceneComposing.h"
 #include "commands/SceneFileGuard.h"
 #include "scene/EditorState.h"
-#include "vrml/SceneWriter.h"
 
 #include <QFile>
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 
 namespace modulino {
@@ -7,6 +8,12 @@ namespace modulino {
 struct EditorState;
 class UserDialogs;
 class PieceEditing;
+
+// Reads a scene file's bytes into the editor: its library becomes the library in force, its
+// background the background colour, and each piece line a row, made current in turn as the user's
+// selection would but kept as read. The whole file is read first: on a failure nothing in the
+// editor has changed, and the caller shows the message.
+bool readScene(EditorState& state, PieceEditing& editing, QByteArrayView bytes);
 
 // Opening a scene file for editing.
 class SceneOpening {

@@ -1,8 +1,8 @@
 #include "commands/ViewLink.h"
 
+#include "base/Numbers.h"
 #include "scene/EditorState.h"
 #include "scene/GroupEditing.h"
-#include "scene/Numbers.h"
 #include "scene/PieceEditing.h"
 #include "scene/RowSelection.h"
 #include "vrml/AxisOrder.h"
