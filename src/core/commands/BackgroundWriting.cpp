@@ -8,9 +8,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
-#include <sys/resource.h>
-#include <unistd.h>
-
 namespace modulino {
 
 ComposedLines::ComposedLines(const EditorState& state)
@@ -101,7 +98,6 @@ BackgroundWriter::~BackgroundWriter() {
 void BackgroundWriter::write(std::vector<File> files, std::function<void(const Result&)> done) {
     // The worker lets go of the lines before the window's thread hears that it is done.
     thread.start([this, files = std::move(files), done = std::move(done)]() mutable {
-        ::setpriority(PRIO_PROCESS, pid_t(::gettid()), 10);
         const Result result = writeFiles(files);
         files.clear();
         QMetaObject::invokeMethod(

@@ -54,8 +54,8 @@ private:
 
 // The one thread on which the editor writes files in the background (the recovery copy and its
 // record, the followed preview). A job's files are written in their order, each whole or not at
-// all, the first failure ending the job; the thread yields the processor to the window's. The
-// window's thread hears of each job's end, in the order the jobs were started.
+// all, the first failure ending the job. The window's thread hears of each job's end, in the order
+// the jobs were started.
 class BackgroundWriter : public QObject {
 public:
     struct File {
