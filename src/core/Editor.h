@@ -34,19 +34,21 @@ public:
 
     void FormCreate(const QString& workingDirectory = QDir::currentPath());
     // The window became active: a file changed on disk may be read again.
-    void FormActivate() { modulino::FormActivate(state, dialogs, opening); }
+    void FormActivate() { modulino::FormActivate(state, disk, dialogs, opening); }
     // At start-up, before any file is opened: restores a copy left by an editor that ended.
     bool offerRecovery() { return recovery.offerLeftCopies(dialogs, opening); }
 
     UserDialogs& dialogs;
     EditorState state;
+    // Beside the scene: the file on disk it was last read from or written to, and its lock.
+    SceneDiskFile disk;
     PieceEditing editing{state, dialogs};
     WheelEditing wheel{state, editing};
     UndoRedo undoRedo{state};
     OptionPanels panels{state};
-    SceneCommands commands{state, dialogs};
-    SceneOpening opening{state, dialogs, editing};
-    SceneLifecycle lifecycle{state, dialogs, commands};
+    SceneCommands commands{state, dialogs, disk};
+    SceneOpening opening{state, dialogs, editing, disk};
+    SceneLifecycle lifecycle{state, dialogs, commands, disk};
     // Several pieces at once: the window's editing events go through `group`, which hands them to
     // `editing` and `wheel` while one piece is selected.
     RowSelection selection{state, editing};
@@ -60,7 +62,7 @@ public:
     PreviewFollowing preview{state, commands, dialogs, composedLines, backgroundWriter};
     ViewLinking link{state, editing, selection, group};
     SceneExport exporting{state, dialogs};
-    RecoveryCopy recovery{state, dialogs, composedLines, backgroundWriter};
+    RecoveryCopy recovery{state, dialogs, composedLines, backgroundWriter, disk};
 };
 
 } // namespace modulino

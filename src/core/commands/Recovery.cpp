@@ -65,11 +65,12 @@ QString recoveryFolder() {
 }
 
 RecoveryCopy::RecoveryCopy(EditorState& state, UserDialogs& dialogs, ComposedLines& lines,
-                           BackgroundWriter& writer, QString folder)
+                           BackgroundWriter& writer, SceneDiskFile& disk, QString folder)
     : s(state)
     , dialogs(dialogs)
     , lines(lines)
     , writer(writer)
+    , disk(disk)
     , folder(std::move(folder))
     , id(QStringLiteral("%1-%2")
              .arg(QCoreApplication::applicationPid())
@@ -105,7 +106,7 @@ QString RecoveryCopy::scenePath() const {
 }
 
 RecoveryCopy::Fields RecoveryCopy::fieldsNow() const {
-    return {s.prototyp, s.Shape2, s.AxisOrder, s.CBSkryt, s.fileName, s.diskFile};
+    return {s.prototyp, s.Shape2, s.AxisOrder, s.CBSkryt, s.fileName, disk.file};
 }
 
 void RecoveryCopy::update() {
@@ -269,14 +270,14 @@ bool RecoveryCopy::restore(const QString& copy, const QString& recordPath, UserD
         return false;
     }
     const QString file = record.value(QStringLiteral("file")).toString();
-    forgetSceneFile(s);
+    forgetSceneFile(disk);
     s.fileName = file;
     s.jmeno = file.isEmpty() ? s.texts.MessageTexts[3] : file;
     s.SceneSaved = false;
     s.history.markNotSaved();
     if (!file.isEmpty()) {
-        rememberSceneFile(s, dialogs, file);
-        s.diskFile = identityFrom(record.value(QStringLiteral("disk")).toArray());
+        rememberSceneFile(s, disk, dialogs, file);
+        disk.file = identityFrom(record.value(QStringLiteral("disk")).toArray());
     }
     return true;
 }

@@ -19,6 +19,7 @@ class UserDialogs;
 class SceneOpening;
 class ComposedLines;
 class BackgroundWriter;
+struct SceneDiskFile;
 
 // Where recovery copies live: the state folder, $XDG_STATE_HOME/modulino.
 QString recoveryFolder();
@@ -37,7 +38,7 @@ public:
     static constexpr int IntervalMs = 2000;
 
     RecoveryCopy(EditorState& state, UserDialogs& dialogs, ComposedLines& lines,
-                 BackgroundWriter& writer, QString folder = recoveryFolder());
+                 BackgroundWriter& writer, SceneDiskFile& disk, QString folder = recoveryFolder());
     ~RecoveryCopy() override; // a normal end: the copy goes
     RecoveryCopy(const RecoveryCopy&) = delete;
     RecoveryCopy& operator=(const RecoveryCopy&) = delete;
@@ -92,6 +93,7 @@ private:
     UserDialogs& dialogs;
     ComposedLines& lines;
     BackgroundWriter& writer;
+    SceneDiskFile& disk;
     QString folder;
     QString id; // the copy's name: process and a random part
 

@@ -36,10 +36,12 @@ bool readScene(EditorState& s, PieceEditing& editing, QByteArrayView bytes) {
     return true;
 }
 
-SceneOpening::SceneOpening(EditorState& state, UserDialogs& dialogs, PieceEditing& editing)
+SceneOpening::SceneOpening(EditorState& state, UserDialogs& dialogs, PieceEditing& editing,
+                           SceneDiskFile& disk)
     : s(state)
     , dialogs(dialogs)
-    , editing(editing) {}
+    , editing(editing)
+    , disk(disk) {}
 
 void SceneOpening::Nast1Click() {
     if (!s.SceneSaved && !dialogs.confirm(s.texts.MessageTexts[2]))
@@ -65,7 +67,7 @@ SceneOpening::OpenResult SceneOpening::openFile(const QString& path) {
     s.lbBodVisible = true;
     s.history.clear();
     s.SceneSaved = true;
-    rememberSceneFile(s, dialogs, path);
+    rememberSceneFile(s, disk, dialogs, path);
     return OpenResult::Opened;
 }
 

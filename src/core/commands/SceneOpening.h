@@ -8,6 +8,7 @@ namespace modulino {
 struct EditorState;
 class UserDialogs;
 class PieceEditing;
+struct SceneDiskFile;
 
 // Reads a scene file's bytes into the editor: its library becomes the library in force, its
 // background the background colour, and each piece line a row, made current in turn as the user's
@@ -18,7 +19,8 @@ bool readScene(EditorState& state, PieceEditing& editing, QByteArrayView bytes);
 // Opening a scene file for editing.
 class SceneOpening {
 public:
-    SceneOpening(EditorState& state, UserDialogs& dialogs, PieceEditing& editing);
+    SceneOpening(EditorState& state, UserDialogs& dialogs, PieceEditing& editing,
+                 SceneDiskFile& disk);
 
     // "Načíst" (Ctrl+O): asks before dropping unsaved changes, then the open dialog.
     void Nast1Click();
@@ -33,6 +35,7 @@ private:
     EditorState& s;
     UserDialogs& dialogs;
     PieceEditing& editing;
+    SceneDiskFile& disk;
 };
 
 } // namespace modulino
