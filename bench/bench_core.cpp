@@ -4,11 +4,11 @@
 #include "base/StreamDialogs.h"
 
 #include "Editor.h"
+#include "base/Hundredths.h"
 #include "base/SceneFile.h"
 #include "commands/PartsList.h"
 #include "commands/Placing.h"
-#include "scene/Hundredths.h"
-#include "vrml/SceneWriter.h"
+#include "commands/SceneComposing.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         table.appendRow(row);
     }
     QByteArray out;
-    WritePieces(SceneParts{{}, 0, table, t, 0, false}, out);
+    WritePieces(SceneParts{{}, 0, table.pieceRows(), t, 0, false}, out);
     require(out.count("Dilek {") >= 7 && out.endsWith("}\r\n"));
     return 0;
 }

@@ -1,8 +1,9 @@
 // The reader on arbitrary file bytes, on a freshly started editor that answers no question. What
 // it reads must be written and read back to as many pieces, also through the clipboard.
 #include "Editor.h"
+#include "commands/SceneComposing.h"
+#include "commands/SceneOpening.h"
 #include "vrml/SceneReader.h"
-#include "vrml/SceneWriter.h"
 #include "vrml/TextLines.h"
 
 #include <QTemporaryDir>

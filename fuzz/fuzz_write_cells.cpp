@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         PieceTable table;
         table.appendRow(row);
         QByteArray line;
-        WritePieces(SceneParts{{}, 0, table, texts, axisOrder, hideControls}, line);
+        WritePieces(SceneParts{{}, 0, table.pieceRows(), texts, axisOrder, hideControls}, line);
 
         require(line.startsWith("Dilek { velikost ") && line.endsWith(" }\r\n"));
         qsizetype cellUnits = 0;

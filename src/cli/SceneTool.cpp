@@ -4,8 +4,8 @@
 #include "base/SceneFile.h"
 #include "base/StreamDialogs.h"
 #include "commands/PartsList.h"
+#include "commands/SceneComposing.h"
 #include "vrml/SceneReader.h"
-#include "vrml/SceneWriter.h"
 
 #include <cstdio>
 
@@ -14,7 +14,7 @@ namespace modulino::SceneTool {
 namespace {
 
 int open(Editor& editor, const QString& file) {
-    editor.state.sceneLock.setMarking(false);
+    editor.disk.lock.setMarking(false);
     switch (editor.opening.openFile(file)) {
     case SceneOpening::OpenResult::Opened:
         return Success;

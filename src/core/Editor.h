@@ -1,7 +1,8 @@
 #pragma once
 
-#include "app/OptionPanels.h"
 #include "base/UserDialogs.h"
+#include "commands/BackgroundWriting.h"
+#include "commands/OptionPanels.h"
 #include "commands/PieceTransfer.h"
 #include "commands/Placing.h"
 #include "commands/PreviewFollowing.h"
@@ -33,19 +34,21 @@ public:
 
     void FormCreate(const QString& workingDirectory = QDir::currentPath());
     // The window became active: a file changed on disk may be read again.
-    void FormActivate() { modulino::FormActivate(state, dialogs, opening); }
+    void FormActivate() { modulino::FormActivate(state, disk, dialogs, opening); }
     // At start-up, before any file is opened: restores a copy left by an editor that ended.
     bool offerRecovery() { return recovery.offerLeftCopies(dialogs, opening); }
 
     UserDialogs& dialogs;
     EditorState state;
+    // Beside the scene: the file on disk it was last read from or written to, and its lock.
+    SceneDiskFile disk;
     PieceEditing editing{state, dialogs};
     WheelEditing wheel{state, editing};
     UndoRedo undoRedo{state};
     OptionPanels panels{state};
-    SceneCommands commands{state, dialogs};
-    SceneOpening opening{state, dialogs, editing};
-    SceneLifecycle lifecycle{state, dialogs, commands};
+    SceneCommands commands{state, dialogs, disk};
+    SceneOpening opening{state, dialogs, editing, disk};
+    SceneLifecycle lifecycle{state, dialogs, commands, disk};
     // Several pieces at once: the window's editing events go through `group`, which hands them to
     // `editing` and `wheel` while one piece is selected.
     RowSelection selection{state, editing};
@@ -53,10 +56,13 @@ public:
     PieceTransfer transfer{state, dialogs, selection, group};
     // Pieces on, beside and in line with each other, and the overlap search.
     Placing placing{state, selection};
-    PreviewFollowing preview{state, commands, dialogs};
+    // The scene written in the background: composed in slices, written on one thread.
+    ComposedLines composedLines{state};
+    BackgroundWriter backgroundWriter;
+    PreviewFollowing preview{state, commands, dialogs, composedLines, backgroundWriter};
     ViewLinking link{state, editing, selection, group};
     SceneExport exporting{state, dialogs};
-    RecoveryCopy recovery{state, dialogs};
+    RecoveryCopy recovery{state, dialogs, composedLines, backgroundWriter, disk};
 };
 
 } // namespace modulino

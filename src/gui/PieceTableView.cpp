@@ -1,7 +1,7 @@
 #include "PieceTableView.h"
 
 #include "QtColours.h"
-#include "scene/Numbers.h"
+#include "base/Numbers.h"
 #include "scene/TypedValue.h"
 
 #include <QHeaderView>

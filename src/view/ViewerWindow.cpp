@@ -5,7 +5,7 @@
 #include "SceneSource.h"
 #include "UserPointer.h"
 #include "XiteLocation.h"
-#include "scene/Hundredths.h"
+#include "base/Hundredths.h"
 #include "vrml/PieceBox.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #include "FileKinds.h"
 #include "TestEditor.h"
-#include "vrml/SceneWriter.h"
+#include "commands/SceneComposing.h"
 
 #include <QDir>
 #include <QElapsedTimer>

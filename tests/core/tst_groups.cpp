@@ -410,7 +410,8 @@ void TestGroups::arrayOffsets() {
     const int last = t.s.SGDilky.rowCount() - 1;
     QCOMPARE(last, 1 + request.count);
     QCOMPARE(t.s.CurrentRow, last);
-    const SceneParts parts{t.s.prototyp, t.s.Shape2, t.s.SGDilky, t.s.texts, axisOrder, false};
+    const SceneParts parts{t.s.prototyp, t.s.Shape2, t.s.SGDilky.pieceRows(),
+                           t.s.texts,    axisOrder,  false};
     QVERIFY(QString::fromLatin1(pieceLines(parts, {last})).contains(poloha));
 }
 

@@ -1,6 +1,6 @@
 #include "TestEditor.h"
+#include "commands/SceneComposing.h"
 #include "vrml/Libraries.h"
-#include "vrml/SceneWriter.h"
 
 #include <QCryptographicHash>
 #include <QFile>

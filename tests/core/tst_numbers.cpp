@@ -1,5 +1,5 @@
 #include "base/Colours.h"
-#include "scene/Numbers.h"
+#include "base/Numbers.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 #include "TestEditor.h"
+#include "base/Hundredths.h"
+#include "base/Numbers.h"
 #include "commands/Placing.h"
-#include "scene/Hundredths.h"
-#include "scene/Numbers.h"
 #include "vrml/AxisOrder.h"
 
 #include <QRandomGenerator>

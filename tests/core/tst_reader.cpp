@@ -1,6 +1,7 @@
 #include "TestEditor.h"
+#include "commands/SceneComposing.h"
+#include "commands/SceneOpening.h"
 #include "vrml/SceneReader.h"
-#include "vrml/SceneWriter.h"
 #include "vrml/TextLines.h"
 
 #include <QRandomGenerator>
@@ -209,7 +210,7 @@ void TestReader::readsPiecesOnlyBelowTheBackgroundBlock() {
     QCOMPARE(t.cell(PieceTable::RxColumn, 2), QString("3"));
     QCOMPARE(t.s.prototyp, QByteArrayList{"#VRML V2.0 utf8"});
     const QByteArray composed = composeScene(
-        {t.s.prototyp, t.s.Shape2, t.s.SGDilky, t.s.texts, t.s.AxisOrder, t.s.CBSkryt});
+        {t.s.prototyp, t.s.Shape2, t.s.SGDilky.pieceRows(), t.s.texts, t.s.AxisOrder, t.s.CBSkryt});
     QVERIFY(!composed.contains("Transform"));
     QVERIFY(!composed.contains("skyColor 0.1"));
 
@@ -405,7 +406,7 @@ void TestReader::headIsWrittenBackByteForByte() {
     TestEditor t;
     QVERIFY(read(t, head + Background + "\r\n" + piece("2 2 2") + "\r\n"));
     const QByteArray composed = composeScene(
-        {t.s.prototyp, t.s.Shape2, t.s.SGDilky, t.s.texts, t.s.AxisOrder, t.s.CBSkryt});
+        {t.s.prototyp, t.s.Shape2, t.s.SGDilky.pieceRows(), t.s.texts, t.s.AxisOrder, t.s.CBSkryt});
     QVERIFY(composed.startsWith(head));
     QCOMPARE(composed.mid(head.size()), Background + "\r\n" + piece("2 2 2") + "\r\n");
 }
@@ -490,9 +491,9 @@ void TestReader::strictCheckSaysWhy() {
         for (; pasted < count; ++pasted)
             next();
     };
-    QCOMPARE(readPieceLines(encoded, t.s, take), reason.isEmpty());
+    QCOMPARE(readPieceLines(encoded, t.s.texts, t.s.AxisOrder, take), reason.isEmpty());
     QCOMPARE(pasted, reason.isEmpty() ? 1u : 0u);
-    QCOMPARE(readScenePieces(scene, t.s).has_value(), reason.isEmpty());
+    QCOMPARE(readScenePieces(scene, t.s.texts, t.s.AxisOrder).has_value(), reason.isEmpty());
     const std::vector<LineFault> faults = pieceLineFaults(scene);
     QCOMPARE(faults.size(), reason.isEmpty() ? 0u : 1u);
     if (!faults.empty()) {

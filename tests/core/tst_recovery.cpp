@@ -1,7 +1,7 @@
 #include "TestEditor.h"
 #include "base/FileLock.h"
 #include "base/SceneFile.h"
-#include "vrml/SceneWriter.h"
+#include "commands/SceneComposing.h"
 
 #include <QDir>
 #include <QFile>

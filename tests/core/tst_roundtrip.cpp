@@ -1,5 +1,6 @@
 #include "TestEditor.h"
-#include "scene/Numbers.h"
+#include "base/Numbers.h"
+#include "commands/SceneOpening.h"
 #include "vrml/SceneReader.h"
 #include "vrml/SceneWriter.h"
 
@@ -93,7 +94,7 @@ private:
 
 QByteArray compose(const QByteArrayList& library, const PieceTable& table, const EditorState& s,
                    int axisOrder) {
-    return composeScene({library, s.Shape2, table, s.texts, axisOrder, false});
+    return composeScene({library, s.Shape2, table.pieceRows(), s.texts, axisOrder, false});
 }
 
 QString expectedColour(const PieceRow& row) {

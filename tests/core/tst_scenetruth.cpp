@@ -1,6 +1,6 @@
 #include "TestEditor.h"
-#include "scene/Numbers.h"
-#include "vrml/SceneWriter.h"
+#include "base/Numbers.h"
+#include "commands/SceneComposing.h"
 
 #include <QFile>
 #include <QRandomGenerator>

@@ -1,8 +1,8 @@
 #include "TestEditor.h"
 
+#include "base/Numbers.h"
 #include "base/PreviewFileName.h"
-#include "scene/Numbers.h"
-#include "vrml/SceneWriter.h"
+#include "commands/SceneComposing.h"
 
 #include <QDir>
 #include <QFile>

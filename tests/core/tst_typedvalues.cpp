@@ -1,6 +1,6 @@
 #include "TestEditor.h"
-#include "scene/Hundredths.h"
-#include "scene/Numbers.h"
+#include "base/Hundredths.h"
+#include "base/Numbers.h"
 #include "scene/TypedValue.h"
 
 #include <QTest>

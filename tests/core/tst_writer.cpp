@@ -1,7 +1,7 @@
 #include "TestEditor.h"
 #include "base/TextTables.h"
+#include "commands/SceneComposing.h"
 #include "scene/PieceTable.h"
-#include "vrml/SceneWriter.h"
 
 #include <QFile>
 #include <QTest>
@@ -31,7 +31,8 @@ struct Scene {
         PieceTable table;
         for (const QStringList& cells : rows)
             table.appendRow(pieceRow(cells));
-        return composeScene(SceneParts{library, background, table, texts, axisOrder, hideControls});
+        return composeScene(
+            SceneParts{library, background, table.pieceRows(), texts, axisOrder, hideControls});
     }
 };
 

@@ -1,7 +1,7 @@
 #include "commands/PartsList.h"
 
+#include "base/Hundredths.h"
 #include "base/SceneFile.h"
-#include "scene/Hundredths.h"
 #include "scene/PieceTable.h"
 #include "vrml/AxisOrder.h"
 

@@ -2,11 +2,11 @@
 
 #include "base/SceneFile.h"
 #include "base/UserDialogs.h"
+#include "commands/SceneComposing.h"
 #include "scene/EditorState.h"
 #include "scene/GroupEditing.h"
 #include "scene/RowSelection.h"
 #include "vrml/SceneReader.h"
-#include "vrml/SceneWriter.h"
 #include "vrml/TextLines.h"
 
 #include <QElapsedTimer>
@@ -24,7 +24,8 @@ PieceTransfer::PieceTransfer(EditorState& state, UserDialogs& dialogs, RowSelect
 
 // Each piece keeps its own controls flag: "Skrýt ovladače" belongs to the scene it was copied from.
 QString PieceTransfer::Kopirovat1Click() const {
-    const SceneParts parts{s.prototyp, s.Shape2, s.SGDilky, s.texts, s.AxisOrder, false};
+    SceneParts parts = sceneParts(s);
+    parts.hideControls = false;
     return decode1250(pieceLines(parts, selection.selectedRows()));
 }
 
@@ -75,9 +76,10 @@ bool PieceTransfer::Vlozit1Click(const QString& text) {
         count = n;
         group.appendPieces(n, next);
     };
-    const bool read = readPieceLines(bytes, s, take, [&](qint64 done, qint64 total) {
-        progress(encoding + done, encoding + total);
-    });
+    const bool read =
+        readPieceLines(bytes, s.texts, s.AxisOrder, take, [&](qint64 done, qint64 total) {
+            progress(encoding + done, encoding + total);
+        });
     if (shown)
         dialogs.progress(s.texts.notices.Pasting, 1, 1);
     if (!read) {
@@ -104,7 +106,7 @@ bool PieceTransfer::appendFile(const QString& path) {
         dialogs.errorReport(file.error);
         return false;
     }
-    auto rows = readScenePieces(file.bytes, s);
+    auto rows = readScenePieces(file.bytes, s.texts, s.AxisOrder);
     if (!rows) {
         dialogs.message(s.texts.MessageTexts[5]);
         return false;

@@ -1,8 +1,8 @@
 #include "commands/Placing.h"
 
+#include "base/Hundredths.h"
+#include "base/Numbers.h"
 #include "scene/EditorState.h"
-#include "scene/Hundredths.h"
-#include "scene/Numbers.h"
 #include "scene/RowSelection.h"
 
 #include <algorithm>

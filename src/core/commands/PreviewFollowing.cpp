@@ -2,46 +2,24 @@
 
 #include "base/SceneFile.h"
 #include "base/UserDialogs.h"
+#include "commands/BackgroundWriting.h"
 #include "commands/SceneCommands.h"
 #include "scene/EditorState.h"
-#include "vrml/SceneWriter.h"
-
-#include <QElapsedTimer>
-#include <QThread>
 
 namespace modulino {
 
-namespace {
-
-constexpr qint64 SliceNs = 1'000'000;
-constexpr int RowsBetweenClockReads = 256;
-
-SceneParts partsOf(const EditorState& s) {
-    return {s.prototyp, s.Shape2, s.SGDilky, s.texts, s.AxisOrder, s.CBSkryt};
-}
-
-} // namespace
-
 PreviewFollowing::PreviewFollowing(EditorState& state, SceneCommands& commands,
-                                   UserDialogs& dialogs)
+                                   UserDialogs& dialogs, ComposedLines& lines,
+                                   BackgroundWriter& writer)
     : s(state)
     , commands(commands)
-    , dialogs(dialogs) {
+    , dialogs(dialogs)
+    , lines(lines)
+    , writer(writer) {
     delay.setSingleShot(true);
     connect(&delay, &QTimer::timeout, this, &PreviewFollowing::startComposing);
     slice.setInterval(0);
     connect(&slice, &QTimer::timeout, this, &PreviewFollowing::composeSlice);
-    const PieceTable* table = &s.SGDilky;
-    const auto changed = [this] {
-        rowsChanged = true;
-    };
-    connect(table, &PieceTable::rowsAppended, this, changed);
-    connect(table, &PieceTable::rowRemoved, this, changed);
-    connect(table, &PieceTable::rowInserted, this, changed);
-    connect(table, &PieceTable::rowChanged, this, changed);
-    connect(table, &PieceTable::rowsChanged, this, changed);
-    connect(table, &PieceTable::piecesRemoved, this, changed);
-    connect(table, &PieceTable::reset, this, changed);
 }
 
 PreviewFollowing::~PreviewFollowing() {
@@ -58,13 +36,14 @@ void PreviewFollowing::NahledClick() {
     stop();
     commands.NahledClick();
     started = ownFileStillThere();
-    dirty = rowsChanged = false;
+    dirty = false;
+    tableSeen = lines.tableChanges();
     fieldsSeen = sceneFields(s);
 }
 
 void PreviewFollowing::afterHandler() {
-    if (rowsChanged) {
-        rowsChanged = false;
+    if (tableSeen != lines.tableChanges()) {
+        tableSeen = lines.tableChanges();
         dirty = true;
     }
     if (SceneFields now = sceneFields(s); now != fieldsSeen) {
@@ -85,7 +64,7 @@ void PreviewFollowing::rewrite() {
 
 // At most one write is under way or waiting: later changes ride along with it.
 void PreviewFollowing::schedule() {
-    if (following() && dirty && !delay.isActive() && !composing && !writer)
+    if (following() && dirty && !delay.isActive() && !composing && !writing)
         delay.start(atOnce ? 0 : WriteDelayMs);
 }
 
@@ -95,35 +74,13 @@ void PreviewFollowing::startComposing() {
     dirty = false;
     atOnce = false;
     composing = true;
-    composed.clear();
-    // Room for the file as last written and a little more, so the buffer seldom moves: moving
-    // ten megabytes would hold up the window longer than a slice may.
-    composed.reserve(lastComposedSize + lastComposedSize / 8 + 4096);
-    fieldsComposed = sceneFields(s);
-    rowsComposed = s.SGDilky.rowCount();
-    composed += composeHead(s.prototyp, s.Shape2);
-    nextRow = 1;
     slice.start();
 }
 
-// A change to a cell meanwhile is written by the next write; a changed row count or library
-// starts the composition again, so that a file never holds a row twice or misses one.
+// A change meanwhile is taken up by the composed lines; the file never holds a row twice or
+// misses one.
 void PreviewFollowing::composeSlice() {
-    if (rowsComposed != s.SGDilky.rowCount() || fieldsComposed != sceneFields(s)) {
-        slice.stop();
-        composing = false;
-        startComposing();
-        return;
-    }
-    QElapsedTimer clock;
-    clock.start();
-    const SceneParts parts = partsOf(s);
-    while (nextRow < rowsComposed && clock.nsecsElapsed() < SliceNs) {
-        const int end = std::min(nextRow + RowsBetweenClockReads, rowsComposed);
-        WritePieces(parts, composed, nextRow, end);
-        nextRow = end;
-    }
-    if (nextRow < rowsComposed)
+    if (!lines.composeSlice())
         return;
     slice.stop();
     composing = false;
@@ -135,32 +92,26 @@ void PreviewFollowing::startWriting() {
         started = false; // another program's file stands there now: leave it alone
         return;
     }
-    writingTo = s.PreviewFileName;
-    lastComposedSize = composed.size();
-    writer.reset(
-        QThread::create([this, path = writingTo, bytes = std::exchange(composed, {})]() mutable {
-            writeError = writeWholeFile(path, bytes);
-            writtenHash = previewHash(bytes);
-            bytes = {}; // freed on the writer's thread
-        }));
-    connect(writer.get(), &QThread::finished, this, &PreviewFollowing::writingDone);
-    writer->start();
+    writing = true;
+    const QString path = s.PreviewFileName;
+    writer.write({{path, lines.head(), lines.pieces(), true}},
+                 [this, path](const BackgroundWriter::Result& result) {
+                     writingDone(path, result.error, result.hash);
+                 });
 }
 
-void PreviewFollowing::writingDone() {
-    if (!writer)
-        return;
-    writer->wait();
-    writer.reset();
-    if (!writeError.isEmpty()) {
+void PreviewFollowing::writingDone(const QString& path, const QString& error,
+                                   const QByteArray& hash) {
+    writing = false;
+    if (!error.isEmpty()) {
         started = false;
-        dialogs.errorReport(std::exchange(writeError, {}));
+        dialogs.errorReport(error);
         return;
     }
-    if (writingTo == s.PreviewFileName) {
-        s.previewFile = regularFileAt(writingTo);
+    if (path == s.PreviewFileName) {
+        s.previewFile = regularFileAt(path);
         if (s.previewFile)
-            s.leftovers.previewWritten(writingTo, *s.previewFile, writtenHash);
+            s.leftovers.previewWritten(path, *s.previewFile, hash);
     }
     ++writes;
     emit written();
@@ -168,18 +119,18 @@ void PreviewFollowing::writingDone() {
 }
 
 void PreviewFollowing::finish() {
-    if (writer)
-        writingDone();
+    if (writing)
+        writer.finish();
     if (!following() || !(dirty || composing || delay.isActive()))
         return;
     delay.stop();
     slice.stop();
+    dirty = false;
+    atOnce = false;
     composing = false;
-    startComposing();
-    while (composing)
-        composeSlice();
-    if (writer)
-        writingDone();
+    lines.composeAll();
+    startWriting();
+    writer.finish();
 }
 
 void PreviewFollowing::stop() {
@@ -188,8 +139,8 @@ void PreviewFollowing::stop() {
     delay.stop();
     slice.stop();
     composing = false;
-    if (writer)
-        writingDone();
+    if (writing)
+        writer.finish();
 }
 
 bool PreviewFollowing::ownFileStillThere() const {

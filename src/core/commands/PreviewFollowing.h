@@ -5,26 +5,26 @@
 #include <QByteArray>
 #include <QObject>
 #include <QTimer>
-#include <memory>
-
-class QThread;
 
 namespace modulino {
 
 struct EditorState;
 class SceneCommands;
 class UserDialogs;
+class ComposedLines;
+class BackgroundWriter;
 
 // Once F3 has written the preview, every later change to the scene rewrites it, so the viewer
 // that follows the file shows each edit. Changes in quick succession are written once, at most
-// one write every WriteDelayMs. The scene is composed on the window's thread in slices of about a
-// millisecond and written by a thread of its own, so that editing never waits for it.
+// one write every WriteDelayMs. The piece lines come from the editor's composed lines, the file is
+// written by its background writer, so that editing never waits for it.
 class PreviewFollowing : public QObject {
     Q_OBJECT
 public:
     static constexpr int WriteDelayMs = 100;
 
-    PreviewFollowing(EditorState& state, SceneCommands& commands, UserDialogs& dialogs);
+    PreviewFollowing(EditorState& state, SceneCommands& commands, UserDialogs& dialogs,
+                     ComposedLines& lines, BackgroundWriter& writer);
     ~PreviewFollowing() override;
 
     // "Náhled sleduje úpravy", on by default; off leaves the preview to F3 alone.
@@ -59,32 +59,25 @@ private:
     void startComposing();
     void composeSlice();
     void startWriting();
-    void writingDone();
+    void writingDone(const QString& path, const QString& error, const QByteArray& hash);
     bool ownFileStillThere() const;
 
     EditorState& s;
     SceneCommands& commands;
     UserDialogs& dialogs;
+    ComposedLines& lines;
+    BackgroundWriter& writer;
     bool on = true;
     bool started = false;
     bool dirty = false;
     bool atOnce = false;
-    bool rowsChanged = false;
+    quint64 tableSeen = 0; // the table's changes when the scene was last looked at
     SceneFields fieldsSeen;
 
     QTimer delay;
     QTimer slice;
     bool composing = false;
-    QByteArray composed;
-    qsizetype lastComposedSize = 0;
-    int nextRow = 0;
-    SceneFields fieldsComposed;
-    int rowsComposed = 0;
-
-    std::unique_ptr<QThread> writer;
-    QString writingTo;
-    QString writeError;
-    QByteArray writtenHash;
+    bool writing = false;
     int writes = 0;
 };
 

@@ -2,10 +2,10 @@
 
 #include "base/SceneFile.h"
 #include "base/UserDialogs.h"
+#include "commands/BackgroundWriting.h"
 #include "commands/SceneFileGuard.h"
 #include "commands/SceneOpening.h"
 #include "scene/EditorState.h"
-#include "vrml/SceneWriter.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -18,14 +18,10 @@
 #include <QRandomGenerator>
 
 #include <ctime>
-#include <sys/resource.h>
-#include <unistd.h>
 
 namespace modulino {
 
 namespace {
-
-constexpr qint64 SliceNs = 2'000'000; // the longest the window's thread composes at a time
 
 QJsonArray identityJson(const std::optional<FileIdentity>& file) {
     if (!file)
@@ -39,22 +35,6 @@ std::optional<FileIdentity> identityFrom(const QJsonArray& parts) {
         return std::nullopt;
     return FileIdentity{parts[0].toString().toULongLong(), parts[1].toString().toULongLong(),
                         parts[2].toString().toLongLong(), parts[3].toString().toLongLong()};
-}
-
-struct Job {
-    QString scenePath, recordPath;
-    QByteArray head;
-    QByteArrayList pieces;
-    QByteArray record;
-};
-
-// The scene first, then its record: a record always finds its scene whole. The worker yields the
-// processor to the window's thread. Returns the general error report text of a failure.
-QString runJob(const Job& job) {
-    ::setpriority(PRIO_PROCESS, pid_t(::gettid()), 10);
-    QByteArray bytes = job.head + job.pieces.join();
-    const QString error = writeWholeFile(job.scenePath, bytes);
-    return error.isEmpty() ? writeWholeFile(job.recordPath, job.record) : error;
 }
 
 // The processor time this thread has used: what a stretch of work costs the window's thread
@@ -84,15 +64,17 @@ QString recoveryFolder() {
     return stateFolder();
 }
 
-RecoveryCopy::RecoveryCopy(EditorState& state, UserDialogs& dialogs, QString folder)
+RecoveryCopy::RecoveryCopy(EditorState& state, UserDialogs& dialogs, ComposedLines& lines,
+                           BackgroundWriter& writer, SceneDiskFile& disk, QString folder)
     : s(state)
     , dialogs(dialogs)
+    , lines(lines)
+    , writer(writer)
+    , disk(disk)
     , folder(std::move(folder))
     , id(QStringLiteral("%1-%2")
              .arg(QCoreApplication::applicationPid())
              .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))) {
-    writer.setMaxThreadCount(1);
-    writer.setExpiryTimeout(-1); // one thread for the editor's life, not one started per copy
     due.setSingleShot(true);
     connect(&due, &QTimer::timeout, this, [this] {
         if (s.SceneSaved)
@@ -102,22 +84,13 @@ RecoveryCopy::RecoveryCopy(EditorState& state, UserDialogs& dialogs, QString fol
     });
     connect(&slices, &QTimer::timeout, this, [this] {
         const qint64 start = threadCpuNs();
-        if (composeSlice(SliceNs)) {
+        if (this->lines.composeSlice()) {
             slices.stop();
             composing = false;
-            startWrite(false);
+            startWrite();
         }
         longest = std::max(longest, threadCpuNs() - start);
     });
-    const PieceTable& table = s.SGDilky;
-    connect(&table, &PieceTable::rowChanged, this, [this](int row) { rowsChanged(row); });
-    connect(&table, &PieceTable::rowsChanged, this, [this](int first, int) { rowsChanged(first); });
-    connect(&table, &PieceTable::rowInserted, this, [this](int row) { rowsChanged(row); });
-    connect(&table, &PieceTable::rowRemoved, this, [this](int row) { rowsChanged(row); });
-    connect(&table, &PieceTable::rowsAppended, this,
-            [this](int first, int) { rowsChanged(first); });
-    connect(&table, &PieceTable::piecesRemoved, this, [this] { rowsChanged(1); });
-    connect(&table, &PieceTable::reset, this, [this] { rowsChanged(1); });
 }
 
 RecoveryCopy::~RecoveryCopy() {
@@ -133,22 +106,15 @@ QString RecoveryCopy::scenePath() const {
 }
 
 RecoveryCopy::Fields RecoveryCopy::fieldsNow() const {
-    return {s.prototyp, s.Shape2, s.AxisOrder, s.CBSkryt, s.fileName, s.diskFile};
-}
-
-void RecoveryCopy::rowsChanged(int firstRow) {
-    if (firstRow < 1)
-        return; // the header row is not written
-    changedFrom = std::min(changedFrom, firstRow);
-    tableChanged = true;
+    return {s.prototyp, s.Shape2, s.AxisOrder, s.CBSkryt, s.fileName, disk.file};
 }
 
 void RecoveryCopy::update() {
     if (s.SceneSaved)
         return discard();
-    if (!tableChanged && copyKept() && fieldsNow() == written)
+    if (tableSeen == lines.tableChanges() && copyKept() && fieldsNow() == written)
         return;
-    tableChanged = false;
+    tableSeen = lines.tableChanges();
     pending = true;
     schedule();
 }
@@ -160,43 +126,7 @@ void RecoveryCopy::schedule() {
     due.start(int(std::clamp<qint64>(wait, 0, IntervalMs)));
 }
 
-// Lines made for another axis convention or hide-controls tick, or of rows changed since, go.
-void RecoveryCopy::dropChangedLines() {
-    const std::pair<int, bool> now{s.AxisOrder, s.CBSkryt};
-    if (composedFor != now) {
-        composedFor = now;
-        changedFrom = 1;
-    }
-    const auto keep = std::min(lineEnds.size(), std::size_t(changedFrom - 1));
-    changedFrom = INT_MAX;
-    if (keep == lineEnds.size())
-        return;
-    lineEnds.resize(keep);
-    chunks.resize((qsizetype(keep) + ChunkRows - 1) / ChunkRows);
-    if (keep % ChunkRows != 0)
-        chunks.back().truncate(lineEnds.back());
-}
-
-bool RecoveryCopy::composeSlice(qint64 budgetNs) {
-    QElapsedTimer clock;
-    clock.start();
-    dropChangedLines();
-    const SceneParts parts{s.prototyp, s.Shape2, s.SGDilky, s.texts, s.AxisOrder, s.CBSkryt};
-    const int end = s.SGDilky.rowCount();
-    int row = int(lineEnds.size()) + 1;
-    while (row < end) {
-        if ((row - 1) % ChunkRows == 0)
-            chunks.append(QByteArray());
-        QByteArray& chunk = chunks.back();
-        WritePieces(parts, chunk, row, row + 1);
-        lineEnds.push_back(chunk.size());
-        if (++row % 64 == 0 && clock.nsecsElapsed() > budgetNs)
-            return false;
-    }
-    return true;
-}
-
-void RecoveryCopy::startWrite(bool wait) {
+void RecoveryCopy::startWrite() {
     if (!takeOwnership())
         return writeFailed(lockFailure(*owner, pathOf(id, ".lock")));
     written = fieldsNow();
@@ -204,21 +134,16 @@ void RecoveryCopy::startWrite(bool wait) {
                        {QStringLiteral("axes"), written.axisOrder},
                        {QStringLiteral("owner"), QCoreApplication::applicationPid()},
                        {QStringLiteral("disk"), identityJson(written.diskFile)}};
-    auto job = std::make_shared<Job>(Job{scenePath(), pathOf(id, ".json"),
-                                         composeHead(s.prototyp, s.Shape2), chunks,
-                                         QJsonDocument(record).toJson(QJsonDocument::Compact)});
+    // The scene first, then its record: a record always finds its scene whole.
+    std::vector<BackgroundWriter::File> files{
+        {scenePath(), lines.head(), lines.pieces()},
+        {pathOf(id, ".json"), QJsonDocument(record).toJson(QJsonDocument::Compact), {}}};
     pending = false;
     writing = true;
     sinceWrite.start();
     const int current = ++generation;
-    if (wait)
-        return writeDone(current, runJob(*job));
-    // The worker lets go of the lines before the window's thread may change them again.
-    writer.start([this, job = std::move(job), current]() mutable {
-        const QString error = runJob(*job);
-        job.reset();
-        QMetaObject::invokeMethod(
-            this, [this, current, error] { writeDone(current, error); }, Qt::QueuedConnection);
+    writer.write(std::move(files), [this, current](const BackgroundWriter::Result& result) {
+        writeDone(current, result.error);
     });
 }
 
@@ -248,15 +173,15 @@ void RecoveryCopy::writeFailed(const QString& error) {
 
 void RecoveryCopy::writeNow() {
     update();
-    writer.waitForDone();
-    QCoreApplication::sendPostedEvents(this); // the finished write's report
+    writer.finish();
     if (s.SceneSaved)
         return;
     due.stop();
     slices.stop();
     composing = false;
-    composeSlice(std::numeric_limits<qint64>::max());
-    startWrite(true);
+    lines.composeAll();
+    startWrite();
+    writer.finish();
 }
 
 void RecoveryCopy::discard() {
@@ -264,11 +189,11 @@ void RecoveryCopy::discard() {
     slices.stop();
     composing = false;
     pending = false;
-    tableChanged = false;
+    tableSeen = lines.tableChanges();
     if (writing) {
-        writer.waitForDone();
-        writing = false;
         ++generation;
+        writer.finish();
+        writing = false;
     }
     if (copyKept()) {
         QFile::remove(scenePath());
@@ -327,7 +252,7 @@ bool RecoveryCopy::offerLeftCopies(UserDialogs& dialogs, SceneOpening& opening) 
         id = copyId;
         owner = std::move(lock);
         written = fieldsNow();
-        tableChanged = false; // the copy holds these rows already
+        tableSeen = lines.tableChanges(); // the copy holds these rows already
         return true;
     }
     return false;
@@ -345,14 +270,14 @@ bool RecoveryCopy::restore(const QString& copy, const QString& recordPath, UserD
         return false;
     }
     const QString file = record.value(QStringLiteral("file")).toString();
-    forgetSceneFile(s);
+    forgetSceneFile(disk);
     s.fileName = file;
     s.jmeno = file.isEmpty() ? s.texts.MessageTexts[3] : file;
     s.SceneSaved = false;
     s.history.markNotSaved();
     if (!file.isEmpty()) {
-        rememberSceneFile(s, dialogs, file);
-        s.diskFile = identityFrom(record.value(QStringLiteral("disk")).toArray());
+        rememberSceneFile(s, disk, dialogs, file);
+        disk.file = identityFrom(record.value(QStringLiteral("disk")).toArray());
     }
     return true;
 }

@@ -8,18 +8,18 @@
 #include <QElapsedTimer>
 #include <QLockFile>
 #include <QObject>
-#include <QThreadPool>
 #include <QTimer>
-#include <climits>
 #include <memory>
 #include <optional>
-#include <vector>
 
 namespace modulino {
 
 struct EditorState;
 class UserDialogs;
 class SceneOpening;
+class ComposedLines;
+class BackgroundWriter;
+struct SceneDiskFile;
 
 // Where recovery copies live: the state folder, $XDG_STATE_HOME/modulino.
 QString recoveryFolder();
@@ -31,14 +31,14 @@ QString recoveryFolder();
 // While no copy can be written (a full disk) the user is told once, and the copy is tried again
 // every IntervalMs until it is written, without waiting for another change.
 //
-// The piece lines are composed a slice at a time on the window's thread, again only from the first
-// row changed since, and the file is written on a worker thread: with 100,000 pieces the window
-// never waits for more than a slice.
+// The piece lines come from the editor's composed lines, the files are written by its background
+// writer: with 100,000 pieces the window never waits for more than a slice.
 class RecoveryCopy : public QObject {
 public:
     static constexpr int IntervalMs = 2000;
 
-    RecoveryCopy(EditorState& state, UserDialogs& dialogs, QString folder = recoveryFolder());
+    RecoveryCopy(EditorState& state, UserDialogs& dialogs, ComposedLines& lines,
+                 BackgroundWriter& writer, SceneDiskFile& disk, QString folder = recoveryFolder());
     ~RecoveryCopy() override; // a normal end: the copy goes
     RecoveryCopy(const RecoveryCopy&) = delete;
     RecoveryCopy& operator=(const RecoveryCopy&) = delete;
@@ -75,12 +75,8 @@ private:
     };
     Fields fieldsNow() const;
 
-    void rowsChanged(int firstRow);
     void schedule();
-    // Composes rows until the budget is spent; true once every row is composed.
-    bool composeSlice(qint64 budgetNs);
-    void dropChangedLines();
-    void startWrite(bool wait);
+    void startWrite();
     void writeDone(int generation, const QString& error);
     // Keeps the copy due, to be tried again, and tells the user of the first failure in a row.
     void writeFailed(const QString& error);
@@ -95,16 +91,13 @@ private:
 
     EditorState& s;
     UserDialogs& dialogs;
+    ComposedLines& lines;
+    BackgroundWriter& writer;
+    SceneDiskFile& disk;
     QString folder;
     QString id; // the copy's name: process and a random part
 
-    // The piece lines composed so far, ChunkRows rows to a chunk, so that growing moves little.
-    static constexpr int ChunkRows = 4096;
-    QByteArrayList chunks;
-    std::vector<qsizetype> lineEnds;  // where each composed row's line ends in its chunk
-    int changedFrom = INT_MAX;        // the first row changed since it was composed
-    std::pair<int, bool> composedFor; // the axis convention and hide-controls they were made for
-    bool tableChanged = false;
+    quint64 tableSeen = 0; // the table's changes when the copy was last begun
     Fields written;
 
     bool pending = false; // the scene changed since the copy was last begun
@@ -116,7 +109,6 @@ private:
     QTimer due;
     QTimer slices;
     QElapsedTimer sinceWrite;
-    QThreadPool writer;
     std::unique_ptr<QLockFile> owner; // held while this editor has a copy
 };
 

@@ -3,9 +3,9 @@
 #include "base/PreviewFileName.h"
 #include "base/SceneFile.h"
 #include "base/UserDialogs.h"
+#include "commands/SceneComposing.h"
 #include "commands/SceneFileGuard.h"
 #include "scene/EditorState.h"
-#include "vrml/SceneWriter.h"
 
 #include <QFileInfo>
 
@@ -20,9 +20,10 @@ bool fileExists(const QString& path) {
 
 } // namespace
 
-SceneCommands::SceneCommands(EditorState& state, UserDialogs& dialogs)
+SceneCommands::SceneCommands(EditorState& state, UserDialogs& dialogs, SceneDiskFile& disk)
     : s(state)
-    , dialogs(dialogs) {}
+    , dialogs(dialogs)
+    , disk(disk) {}
 
 // The preview writes only its own file: a scene saved under its name, another editor's preview
 // or a link there make it move to a free name.
@@ -45,7 +46,7 @@ void SceneCommands::Uloit1Click() {
         saveThroughDialog();
         return;
     }
-    const auto changed = replaceChangedFile(s, dialogs, s.fileName);
+    const auto changed = replaceChangedFile(s, disk, dialogs, s.fileName);
     if (changed ? *changed : dialogs.confirm(overwriteQuestion()))
         writeToCurrentFile();
 }
@@ -79,13 +80,13 @@ bool SceneCommands::saveThroughDialog() {
     s.fileName = *chosen;
     if (refusedAsPrototypeFile(*chosen))
         return false;
-    if (replaceChangedFile(s, dialogs, *chosen) == false || !write(*chosen)) {
+    if (replaceChangedFile(s, disk, dialogs, *chosen) == false || !write(*chosen)) {
         s.fileName = previous;
         return false;
     }
     s.jmeno = *chosen;
     s.markSaved();
-    rememberSceneFile(s, dialogs, *chosen);
+    rememberSceneFile(s, disk, dialogs, *chosen);
     return true;
 }
 
@@ -93,7 +94,7 @@ bool SceneCommands::writeToCurrentFile() {
     if (refusedAsPrototypeFile(s.fileName) || !write(s.fileName))
         return false;
     s.markSaved();
-    rememberSceneFile(s, dialogs, s.fileName);
+    rememberSceneFile(s, disk, dialogs, s.fileName);
     return true;
 }
 

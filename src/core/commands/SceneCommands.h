@@ -6,11 +6,12 @@ namespace modulino {
 
 struct EditorState;
 class UserDialogs;
+struct SceneDiskFile;
 
 // Preview, save, save as and show saved.
 class SceneCommands {
 public:
-    SceneCommands(EditorState& state, UserDialogs& dialogs);
+    SceneCommands(EditorState& state, UserDialogs& dialogs, SceneDiskFile& disk);
 
     void NahledClick();
     void Uloit1Click();
@@ -31,6 +32,7 @@ private:
 
     EditorState& s;
     UserDialogs& dialogs;
+    SceneDiskFile& disk;
 };
 
 } // namespace modulino

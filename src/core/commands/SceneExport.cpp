@@ -2,8 +2,8 @@
 
 #include "base/SceneFile.h"
 #include "base/UserDialogs.h"
+#include "commands/SceneComposing.h"
 #include "scene/EditorState.h"
-#include "vrml/SceneWriter.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -16,47 +16,49 @@ bool samePath(const QString& a, const QString& b) {
 
 } // namespace
 
-void rememberSceneFile(EditorState& s, UserDialogs& dialogs, const QString& path) {
-    s.diskPath = path;
-    s.diskFile = fileAt(path);
-    s.reloadDeclined.reset();
+void rememberSceneFile(const EditorState& s, SceneDiskFile& disk, UserDialogs& dialogs,
+                       const QString& path) {
+    disk.path = path;
+    disk.file = fileAt(path);
+    disk.reloadDeclined.reset();
     QStringList holders;
-    for (const FileLock::Holder& holder : s.sceneLock.take(path))
+    for (const FileLock::Holder& holder : disk.lock.take(path))
         holders << s.texts.notices.OpenElsewhere.arg(path, holder.user, holder.host,
                                                      QString::number(holder.pid));
     if (!holders.isEmpty())
         dialogs.message(holders.join(QStringLiteral("\r\n")));
 }
 
-void forgetSceneFile(EditorState& s) {
-    s.diskPath.clear();
-    s.diskFile.reset();
-    s.reloadDeclined.reset();
-    s.sceneLock.release();
+void forgetSceneFile(SceneDiskFile& disk) {
+    disk.path.clear();
+    disk.file.reset();
+    disk.reloadDeclined.reset();
+    disk.lock.release();
 }
 
-bool changedOnDisk(const EditorState& s, const QString& path) {
-    if (!s.diskFile || !samePath(s.diskPath, path))
+bool changedOnDisk(const SceneDiskFile& disk, const QString& path) {
+    if (!disk.file || !samePath(disk.path, path))
         return false;
     const auto now = fileAt(path);
-    return now && *now != *s.diskFile;
+    return now && *now != *disk.file;
 }
 
-std::optional<bool> replaceChangedFile(const EditorState& s, UserDialogs& dialogs,
-                                       const QString& path) {
-    if (!changedOnDisk(s, path))
+std::optional<bool> replaceChangedFile(const EditorState& s, const SceneDiskFile& disk,
+                                       UserDialogs& dialogs, const QString& path) {
+    if (!changedOnDisk(disk, path))
         return std::nullopt;
     return dialogs.confirmWithDefault(s.texts.notices.ChangedOnDisk.arg(path),
                                       UserDialogs::Answer::No);
 }
 
-void FormActivate(EditorState& s, UserDialogs& dialogs, SceneOpening& opening) {
-    if (!s.sceneNamed() || !changedOnDisk(s, s.fileName))
+void FormActivate(const EditorState& s, SceneDiskFile& disk, UserDialogs& dialogs,
+                  SceneOpening& opening) {
+    if (!s.sceneNamed() || !changedOnDisk(disk, s.fileName))
         return;
     const auto now = fileAt(s.fileName);
-    if (s.reloadDeclined == now)
+    if (disk.reloadDeclined == now)
         return;
-    s.reloadDeclined = now; // before asking: the box itself activates the window again
+    disk.reloadDeclined = now; // before asking: the box itself activates the window again
     const Notices& notices = s.texts.notices;
     const bool read = s.SceneSaved
                           ? dialogs.confirmWithDefault(notices.ReloadChanged.arg(s.fileName),

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "base/FileIdentity.h"
+#include "base/FileLock.h"
+
 #include <QString>
 #include <optional>
 
@@ -9,20 +12,31 @@ struct EditorState;
 class UserDialogs;
 class SceneOpening;
 
+// The file last read or written at the current name, to tell a change by another program, and the
+// lock that marks it as open here.
+struct SceneDiskFile {
+    QString path;
+    std::optional<FileIdentity> file;
+    std::optional<FileIdentity> reloadDeclined; // a change the user chose not to read again
+    FileLock lock;
+};
+
 // The editor read or wrote the scene at `path`: remembers which file stands there and marks it as
 // open here, telling the user when another editor has it open too.
-void rememberSceneFile(EditorState& state, UserDialogs& dialogs, const QString& path);
+void rememberSceneFile(const EditorState& state, SceneDiskFile& disk, UserDialogs& dialogs,
+                       const QString& path);
 // A new scene: no file is remembered or marked any more.
-void forgetSceneFile(EditorState& state);
+void forgetSceneFile(SceneDiskFile& disk);
 // Whether `path` holds another file than the one last read or written there (a missing file or a
 // path never read or written is not changed).
-bool changedOnDisk(const EditorState& state, const QString& path);
+bool changedOnDisk(const SceneDiskFile& disk, const QString& path);
 // Before `path` is replaced: nothing when it is unchanged on disk, else the answer to the question
 // whether to replace another program's changes, whose default is No.
-std::optional<bool> replaceChangedFile(const EditorState& state, UserDialogs& dialogs,
-                                       const QString& path);
+std::optional<bool> replaceChangedFile(const EditorState& state, const SceneDiskFile& disk,
+                                       UserDialogs& dialogs, const QString& path);
 // The window became active: once for each change on disk to the current file, offers to read it
 // again; the question says when unsaved changes would be lost, and then defaults to No.
-void FormActivate(EditorState& state, UserDialogs& dialogs, SceneOpening& opening);
+void FormActivate(const EditorState& state, SceneDiskFile& disk, UserDialogs& dialogs,
+                  SceneOpening& opening);
 
 } // namespace modulino

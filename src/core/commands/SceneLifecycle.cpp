@@ -2,18 +2,20 @@
 
 #include "base/UserDialogs.h"
 #include "commands/SceneCommands.h"
+#include "commands/SceneComposing.h"
 #include "commands/SceneFileGuard.h"
 #include "scene/EditorState.h"
-#include "vrml/SceneWriter.h"
 
 #include <QFile>
 
 namespace modulino {
 
-SceneLifecycle::SceneLifecycle(EditorState& state, UserDialogs& dialogs, SceneCommands& commands)
+SceneLifecycle::SceneLifecycle(EditorState& state, UserDialogs& dialogs, SceneCommands& commands,
+                               SceneDiskFile& disk)
     : s(state)
     , dialogs(dialogs)
-    , commands(commands) {}
+    , commands(commands)
+    , disk(disk) {}
 
 void SceneLifecycle::Nov1Click() {
     if (!s.SceneSaved && !dialogs.confirm(s.texts.MessageTexts[2]))
@@ -27,7 +29,7 @@ void SceneLifecycle::Nov1Click() {
     s.jmeno = s.texts.MessageTexts[3];
     s.SceneSaved = true;
     s.fileName.clear();
-    forgetSceneFile(s);
+    forgetSceneFile(disk);
 
     PieceTable::Batch batch(s.SGDilky);
     s.SGDilky.setHeaderFixed(false);
@@ -51,7 +53,7 @@ bool SceneLifecycle::FormCloseQuery() {
     }
     if (!s.sceneNamed())
         return commands.saveThroughDialog();
-    if (const auto changed = replaceChangedFile(s, dialogs, s.fileName)) {
+    if (const auto changed = replaceChangedFile(s, disk, dialogs, s.fileName)) {
         if (!*changed)
             return false;
     } else if (dialogs.confirmYesNoCancel(commands.overwriteQuestion()) != UserDialogs::Answer::Yes)
@@ -61,7 +63,7 @@ bool SceneLifecycle::FormCloseQuery() {
 
 void SceneLifecycle::FormClose() {
     QLocale::setDefault(s.SavedDecimalSeparator);
-    s.sceneLock.release();
+    disk.lock.release();
     // Only the preview's own file, unchanged since it was written: never a file of someone else's.
     if (s.previewFile && regularFileAt(s.PreviewFileName) == s.previewFile)
         QFile::remove(s.PreviewFileName);

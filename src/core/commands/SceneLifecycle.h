@@ -7,11 +7,13 @@ namespace modulino {
 struct EditorState;
 class UserDialogs;
 class SceneCommands;
+struct SceneDiskFile;
 
 // New scene and the end of the program.
 class SceneLifecycle {
 public:
-    SceneLifecycle(EditorState& state, UserDialogs& dialogs, SceneCommands& commands);
+    SceneLifecycle(EditorState& state, UserDialogs& dialogs, SceneCommands& commands,
+                   SceneDiskFile& disk);
 
     void Nov1Click();
     // Whether the window may close; asks, and offers to save an unsaved scene.
@@ -23,6 +25,7 @@ private:
     EditorState& s;
     UserDialogs& dialogs;
     SceneCommands& commands;
+    SceneDiskFile& disk;
 };
 
 } // namespace modulino

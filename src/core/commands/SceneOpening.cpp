@@ -9,10 +9,39 @@
 
 namespace modulino {
 
-SceneOpening::SceneOpening(EditorState& state, UserDialogs& dialogs, PieceEditing& editing)
+bool readScene(EditorState& s, PieceEditing& editing, QByteArrayView bytes) {
+    std::optional<ReadScene> read = parseScene(bytes, s.texts, s.AxisOrder);
+    if (!read)
+        return false;
+
+    // A read is the edge of the history, not a step in it.
+    const History::Pause reading(s.history);
+    PieceTable& table = s.SGDilky;
+    const PieceTable::Batch batch(table);
+    table.setHeaderFixed(false);
+    table.removePieces();
+    table.setCurrentRow(0);
+    table.reserve(int(1 + read->rows.size()));
+    for (PieceRow& row : read->rows) {
+        table.appendRow(std::move(row));
+        table.setHeaderFixed(true);
+        table.setWholeRowSelect(true);
+        editing.selectReadRow(table.rowCount() - 1);
+    }
+    s.prototyp = std::move(read->library);
+    // Each piece line carries its own controls flag; the box would write 1 over all of them.
+    s.CBSkryt = false;
+    if (read->background)
+        s.Shape2 = *read->background;
+    return true;
+}
+
+SceneOpening::SceneOpening(EditorState& state, UserDialogs& dialogs, PieceEditing& editing,
+                           SceneDiskFile& disk)
     : s(state)
     , dialogs(dialogs)
-    , editing(editing) {}
+    , editing(editing)
+    , disk(disk) {}
 
 void SceneOpening::Nast1Click() {
     if (!s.SceneSaved && !dialogs.confirm(s.texts.MessageTexts[2]))
@@ -38,7 +67,7 @@ SceneOpening::OpenResult SceneOpening::openFile(const QString& path) {
     s.lbBodVisible = true;
     s.history.clear();
     s.SceneSaved = true;
-    rememberSceneFile(s, dialogs, path);
+    rememberSceneFile(s, disk, dialogs, path);
     return OpenResult::Opened;
 }
 

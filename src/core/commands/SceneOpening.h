@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 
 namespace modulino {
@@ -7,11 +8,19 @@ namespace modulino {
 struct EditorState;
 class UserDialogs;
 class PieceEditing;
+struct SceneDiskFile;
+
+// Reads a scene file's bytes into the editor: its library becomes the library in force, its
+// background the background colour, and each piece line a row, made current in turn as the user's
+// selection would but kept as read. The whole file is read first: on a failure nothing in the
+// editor has changed, and the caller shows the message.
+bool readScene(EditorState& state, PieceEditing& editing, QByteArrayView bytes);
 
 // Opening a scene file for editing.
 class SceneOpening {
 public:
-    SceneOpening(EditorState& state, UserDialogs& dialogs, PieceEditing& editing);
+    SceneOpening(EditorState& state, UserDialogs& dialogs, PieceEditing& editing,
+                 SceneDiskFile& disk);
 
     // "Načíst" (Ctrl+O): asks before dropping unsaved changes, then the open dialog.
     void Nast1Click();
@@ -26,6 +35,7 @@ private:
     EditorState& s;
     UserDialogs& dialogs;
     PieceEditing& editing;
+    SceneDiskFile& disk;
 };
 
 } // namespace modulino

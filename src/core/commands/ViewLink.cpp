@@ -1,9 +1,9 @@
 #include "commands/ViewLink.h"
 
+#include "base/Hundredths.h"
+#include "base/Numbers.h"
 #include "scene/EditorState.h"
 #include "scene/GroupEditing.h"
-#include "scene/Hundredths.h"
-#include "scene/Numbers.h"
 #include "scene/PieceEditing.h"
 #include "scene/RowSelection.h"
 #include "vrml/AxisOrder.h"

@@ -1,7 +1,7 @@
 #include "scene/GroupEditing.h"
 
+#include "base/Numbers.h"
 #include "scene/EditorState.h"
-#include "scene/Numbers.h"
 #include "scene/PieceEditing.h"
 #include "scene/RowSelection.h"
 #include "scene/ShapeCheck.h"

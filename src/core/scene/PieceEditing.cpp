@@ -1,7 +1,7 @@
 #include "scene/PieceEditing.h"
 
+#include "base/Numbers.h"
 #include "base/UserDialogs.h"
-#include "scene/Numbers.h"
 #include "scene/ShapeCheck.h"
 #include "scene/TypedValue.h"
 

@@ -1,24 +1,12 @@
 #pragma once
 
+#include "base/PieceRow.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <array>
 #include <utility>
 #include <vector>
-
-namespace modulino {
-
-// One row of the piece table: twelve text cells.
-struct PieceRow {
-    std::array<QString, 12> cells;
-    QString& operator[](int column) { return cells[std::size_t(column)]; }
-    const QString& operator[](int column) const { return cells[std::size_t(column)]; }
-};
-
-} // namespace modulino
-
-Q_DECLARE_TYPEINFO(modulino::PieceRow, Q_RELOCATABLE_TYPE);
 
 namespace modulino {
 
@@ -39,27 +27,17 @@ inline void addToRanges(RowRanges& ranges, int row) {
 class PieceTable : public QObject {
     Q_OBJECT
 public:
-    static constexpr int ColumnCount = 12;
-    enum Column {
-        ColourColumn = 0,
-        ShapeColumn = 1,
-        RxColumn = 2,
-        RyColumn = 3,
-        RzColumn = 4,
-        XColumn = 5,
-        YColumn = 6,
-        ZColumn = 7,
-        ControlsColumn = 8,
-        RedColumn = 9,
-        GreenColumn = 10,
-        BlueColumn = 11,
-    };
+    static constexpr int ColumnCount = PieceRow::ColumnCount;
+    using Column = PieceRow::Column;
+    using enum PieceRow::Column;
 
     int rowCount() const { return 1 + int(pieces.size()); }
     bool isEmpty() const { return pieces.isEmpty(); }
     bool isPieceRow(int row) const { return row >= 1 && row < rowCount(); }
 
     const PieceRow& row(int row) const { return row == 0 ? header : pieces[row - 1]; }
+    // The piece rows 1..N, without the header.
+    const QList<PieceRow>& pieceRows() const { return pieces; }
     const QString& cell(int column, int row) const { return this->row(row)[column]; }
     void setCell(int column, int row, const QString& text);
     void setRow(int row, const PieceRow& cells);

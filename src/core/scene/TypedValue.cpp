@@ -1,8 +1,8 @@
 #include "scene/TypedValue.h"
 
+#include "base/Hundredths.h"
+#include "base/Numbers.h"
 #include "base/TextTables.h"
-#include "scene/Hundredths.h"
-#include "scene/Numbers.h"
 
 #include <QRegularExpression>
 

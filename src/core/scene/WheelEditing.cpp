@@ -1,7 +1,7 @@
 #include "scene/WheelEditing.h"
 
+#include "base/Numbers.h"
 #include "scene/EditorState.h"
-#include "scene/Numbers.h"
 #include "scene/PieceEditing.h"
 
 namespace modulino {

@@ -1,6 +1,6 @@
 #include "vrml/PieceBox.h"
 
-#include "scene/Hundredths.h"
+#include "base/Hundredths.h"
 #include "vrml/AxisOrder.h"
 
 #include <algorithm>
@@ -27,18 +27,18 @@ std::vector<int> allOf(const std::vector<Box>& boxes) {
 } // namespace
 
 int positionColumn(int axis, int axisOrder) {
-    return sceneColumns(PieceTable::XColumn, axisOrder)[std::size_t(axis)];
+    return sceneColumns(PieceRow::XColumn, axisOrder)[std::size_t(axis)];
 }
 
 int sizeColumn(int axis, int axisOrder) {
-    return sceneColumns(PieceTable::RxColumn, axisOrder)[std::size_t(axis)];
+    return sceneColumns(PieceRow::RxColumn, axisOrder)[std::size_t(axis)];
 }
 
 std::optional<PiecePlace> piecePlace(const PieceRow& row, int axisOrder, bool backCorner) {
     PiecePlace place;
     std::array<int, 3> size{};
-    const std::array<int, 3> positions = sceneColumns(PieceTable::XColumn, axisOrder);
-    const std::array<int, 3> sizes = sceneColumns(PieceTable::RxColumn, axisOrder);
+    const std::array<int, 3> positions = sceneColumns(PieceRow::XColumn, axisOrder);
+    const std::array<int, 3> sizes = sceneColumns(PieceRow::RxColumn, axisOrder);
     for (std::size_t axis = 0; axis < 3; ++axis) {
         const auto position = hundredthsOf(row[positions[axis]]);
         const auto extent = hundredthsOf(row[sizes[axis]]);

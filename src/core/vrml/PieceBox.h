@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scene/PieceTable.h"
+#include "base/PieceRow.h"
 
 #include <array>
 #include <cstdint>

@@ -1,8 +1,7 @@
 #include "vrml/SceneReader.h"
 
-#include "scene/EditorState.h"
-#include "scene/Numbers.h"
-#include "scene/PieceEditing.h"
+#include "base/Numbers.h"
+#include "base/TextTables.h"
 #include "vrml/AxisOrder.h"
 #include "vrml/TextLines.h"
 
@@ -248,20 +247,20 @@ std::optional<PieceRow> pieceRow(QByteArrayView line, CellTexts& cells, const Te
     const QByteArrayView colourFields[3] = {f.C1, f.C2, f.C3};
     for (int i = 0; i < 3; ++i) {
         const Fraction fraction = cells.fraction(colourFields[i]);
-        row[PieceTable::RedColumn + i] = fraction.text;
+        row[PieceRow::RedColumn + i] = fraction.text;
         channels[i] = fraction.channel;
     }
     if (!channels[0] || !channels[1] || !channels[2])
         return std::nullopt;
-    row[PieceTable::ColourColumn] = cells.colour(rgb(*channels[0], *channels[1], *channels[2]));
-    row[PieceTable::ShapeColumn] = cells.shape(f.T);
-    row[PieceTable::RxColumn] = cells.text(f.S1);
-    row[PieceTable::RyColumn] = cells.text(f.S2);
-    row[PieceTable::RzColumn] = cells.text(f.S3);
-    row[PieceTable::XColumn] = cells.text(f.P1);
-    row[PieceTable::YColumn] = cells.text(f.P2);
-    row[PieceTable::ZColumn] = cells.text(f.P3);
-    row[PieceTable::ControlsColumn] = f.O == QByteArrayView("1") ? texts.NoText : texts.YesText;
+    row[PieceRow::ColourColumn] = cells.colour(rgb(*channels[0], *channels[1], *channels[2]));
+    row[PieceRow::ShapeColumn] = cells.shape(f.T);
+    row[PieceRow::RxColumn] = cells.text(f.S1);
+    row[PieceRow::RyColumn] = cells.text(f.S2);
+    row[PieceRow::RzColumn] = cells.text(f.S3);
+    row[PieceRow::XColumn] = cells.text(f.P1);
+    row[PieceRow::YColumn] = cells.text(f.P2);
+    row[PieceRow::ZColumn] = cells.text(f.P3);
+    row[PieceRow::ControlsColumn] = f.O == QByteArrayView("1") ? texts.NoText : texts.YesText;
     return row;
 }
 
@@ -272,15 +271,6 @@ qsizetype firstLineContaining(const QList<QByteArrayView>& lines, QByteArrayView
         if (lines[i].contains(word))
             return i;
     return -1;
-}
-
-// Appends a row and makes it current, as the user's selection would, but keeping it as read.
-void appendPiece(EditorState& s, PieceEditing& editing, PieceRow row) {
-    const int r = s.SGDilky.rowCount();
-    s.SGDilky.appendRow(std::move(row));
-    s.SGDilky.setHeaderFixed(true);
-    s.SGDilky.setWholeRowSelect(true);
-    editing.selectReadRow(r);
 }
 
 // The background colour from the text of the background block: from its first number character
@@ -311,29 +301,23 @@ std::optional<Colour> backgroundColour(const QList<QByteArrayView>& lines, qsize
     return std::nullopt;
 }
 
-// A file read completely, before anything in the editor changes.
-struct ReadScene {
-    std::vector<PieceRow> rows;
-    QByteArrayList library;
-    std::optional<Colour> background;
-};
-
 // Every line from `from` on with "Dilek" as a piece row; nothing when one cannot be read, or, when
 // `strict`, is refused by pieceLineFault.
 std::optional<std::vector<PieceRow>> pieceRows(const QList<QByteArrayView>& lines, qsizetype from,
-                                               const EditorState& s, bool strict) {
+                                               const TextTables& texts, int axisOrder,
+                                               bool strict) {
     const auto isPieceLine = [](QByteArrayView line) {
         return line.contains("Dilek");
     };
     std::vector<PieceRow> rows;
     rows.reserve(std::size_t(std::count_if(lines.begin() + from, lines.end(), isPieceLine)));
-    CellTexts cells(s.texts);
+    CellTexts cells(texts);
     for (qsizetype i = from; i < lines.size(); ++i) {
         if (!isPieceLine(lines[i]))
             continue;
         if (strict && pieceLineFault(lines[i]))
             return std::nullopt;
-        auto row = pieceRow(lines[i], cells, s.texts, unsigned(s.AxisOrder));
+        auto row = pieceRow(lines[i], cells, texts, unsigned(axisOrder));
         if (!row)
             return std::nullopt;
         rows.push_back(std::move(*row));
@@ -347,14 +331,14 @@ qsizetype firstPieceLine(const QList<QByteArrayView>& lines, qsizetype backgroun
     return blockEnd < 0 ? lines.size() : blockEnd + 1;
 }
 
-std::optional<ReadScene> parseScene(QByteArrayView bytes, const EditorState& s,
-                                    bool strict = false) {
+std::optional<ReadScene> readWhole(QByteArrayView bytes, const TextTables& texts, int axisOrder,
+                                   bool strict) {
     const QList<QByteArrayView> lines = splitLines(bytes);
     const qsizetype background = firstLineContaining(lines, "Background", 0);
     if (background < 0)
         return std::nullopt;
     const qsizetype firstPiece = firstPieceLine(lines, background);
-    auto rows = pieceRows(lines, firstPiece, s, strict);
+    auto rows = pieceRows(lines, firstPiece, texts, axisOrder, strict);
     if (!rows)
         return std::nullopt;
     ReadScene read;
@@ -504,14 +488,19 @@ std::vector<LineFault> pieceLineFaults(QByteArrayView bytes) {
     return faults;
 }
 
-std::optional<std::vector<PieceRow>> readScenePieces(QByteArrayView bytes, const EditorState& s) {
-    std::optional<ReadScene> read = parseScene(bytes, s, true);
+std::optional<ReadScene> parseScene(QByteArrayView bytes, const TextTables& texts, int axisOrder) {
+    return readWhole(bytes, texts, axisOrder, false);
+}
+
+std::optional<std::vector<PieceRow>> readScenePieces(QByteArrayView bytes, const TextTables& texts,
+                                                     int axisOrder) {
+    std::optional<ReadScene> read = readWhole(bytes, texts, axisOrder, true);
     if (!read)
         return std::nullopt;
     return std::move(read->rows);
 }
 
-bool readPieceLines(QByteArrayView bytes, const EditorState& s,
+bool readPieceLines(QByteArrayView bytes, const TextTables& texts, int axisOrder,
                     const std::function<void(std::size_t, const std::function<PieceRow()>&)>& take,
                     const std::function<void(qint64, qint64)>& progress) {
     const QByteArrayView text = bytes.sliced(pastedPiecesFrom(bytes));
@@ -533,7 +522,7 @@ bool readPieceLines(QByteArrayView bytes, const EditorState& s,
     }
     if (count == 0)
         return false;
-    CellTexts cells(s.texts);
+    CellTexts cells(texts);
     LineCursor read(text);
     take(count, [&] {
         QByteArrayView line;
@@ -541,31 +530,8 @@ bool readPieceLines(QByteArrayView bytes, const EditorState& s,
             report(text.size() + read.position());
         report(text.size() + read.position());
         // A line that passed the check has colour values that are numbers.
-        return *pieceRow(line, cells, s.texts, unsigned(s.AxisOrder));
+        return *pieceRow(line, cells, texts, unsigned(axisOrder));
     });
-    return true;
-}
-
-bool readScene(EditorState& s, PieceEditing& editing, QByteArrayView bytes) {
-    std::optional<ReadScene> read = parseScene(bytes, s);
-    if (!read)
-        return false;
-
-    // A read is the edge of the history, not a step in it.
-    const History::Pause reading(s.history);
-    PieceTable& table = s.SGDilky;
-    const PieceTable::Batch batch(table);
-    table.setHeaderFixed(false);
-    table.removePieces();
-    table.setCurrentRow(0);
-    table.reserve(int(1 + read->rows.size()));
-    for (PieceRow& row : read->rows)
-        appendPiece(s, editing, std::move(row));
-    s.prototyp = std::move(read->library);
-    // Each piece line carries its own controls flag; the box would write 1 over all of them.
-    s.CBSkryt = false;
-    if (read->background)
-        s.Shape2 = *read->background;
     return true;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
-#include "scene/PieceTable.h"
+#include "base/Colours.h"
+#include "base/PieceRow.h"
 
+#include <QByteArrayList>
 #include <QByteArrayView>
 #include <QString>
 #include <functional>
@@ -10,8 +12,7 @@
 
 namespace modulino {
 
-class PieceEditing;
-struct EditorState;
+struct TextTables;
 
 // The eleven fields of one piece line. Each is a view into the line (the run of characters that
 // stood there) or, when that run was empty, a view of its default text.
@@ -42,25 +43,30 @@ struct LineFault {
 // Every such line among the lines Open reads as pieces; nothing for bytes that are no scene.
 std::vector<LineFault> pieceLineFaults(QByteArrayView bytes);
 
-// Reads a scene file's bytes into the editor: the lines above the first "Background" line become
-// the library in force (as the file's bytes), the background block's three fractions the
-// background colour, and every later line with "Dilek", below the background block, one piece
-// row, each made current in turn. The whole file is read first: on a failure nothing in the editor
-// has changed, and the caller shows the message.
-bool readScene(EditorState& state, PieceEditing& editing, QByteArrayView bytes);
+// A scene file read whole: the lines above the first "Background" line (as the file's bytes), the
+// background block's three fractions when they are three numbers, and every later line with
+// "Dilek", below the background block, as one piece row. Sizes and positions are rearranged from
+// the axis convention `axisOrder`; shape keywords become the display names of `texts`.
+struct ReadScene {
+    std::vector<PieceRow> rows;
+    QByteArrayList library;
+    std::optional<Colour> background;
+};
+// Nothing when the bytes hold no background line or a piece line's colour is no number.
+std::optional<ReadScene> parseScene(QByteArrayView bytes, const TextTables& texts, int axisOrder);
 
 // The piece rows of a scene file as Open reads them, its library and background left aside;
 // nothing when the bytes are not a scene of the editor's form or a piece line is refused by
 // pieceLineFault.
-std::optional<std::vector<PieceRow>> readScenePieces(QByteArrayView bytes,
-                                                     const EditorState& state);
+std::optional<std::vector<PieceRow>> readScenePieces(QByteArrayView bytes, const TextTables& texts,
+                                                     int axisOrder);
 // Reads the piece lines of pasted text: each line with "Dilek" (below the background block, when
 // the text holds one) by the same rules, once every one of them has passed pieceLineFault. Hands
 // `take` how many there are and a function that reads each in turn, so that no row is kept twice
 // on its way into the table. False, without calling `take`, when there is none or one is refused.
 // `progress` hears now and then how far both passes over the text have come.
 bool readPieceLines(
-    QByteArrayView bytes, const EditorState& state,
+    QByteArrayView bytes, const TextTables& texts, int axisOrder,
     const std::function<void(std::size_t count, const std::function<PieceRow()>& next)>& take,
     const std::function<void(qint64 done, qint64 total)>& progress = {});
 

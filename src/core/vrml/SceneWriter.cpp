@@ -1,8 +1,6 @@
 #include "vrml/SceneWriter.h"
 
 #include "base/TextTables.h"
-#include "scene/EditorState.h"
-#include "scene/PieceTable.h"
 #include "vrml/AxisOrder.h"
 #include "vrml/Libraries.h"
 #include "vrml/TextLines.h"
@@ -88,7 +86,7 @@ qsizetype lineBound(const PieceRow& row) {
     qsizetype bound = 128; // the literals, the keyword and the line end
     for (const QString& cell : row.cells)
         bound += cell.size();
-    return bound + row[PieceTable::ShapeColumn].size(); // each character of the name escaped
+    return bound + row[PieceRow::ShapeColumn].size(); // each character of the name escaped
 }
 
 } // namespace
@@ -113,8 +111,8 @@ struct LineColumns {
 
 void writePieceLine(const SceneParts& parts, const LineColumns& columns, const PieceRow& row,
                     QByteArray& out) {
-    static constexpr unsigned colours[3] = {PieceTable::RedColumn, PieceTable::GreenColumn,
-                                            PieceTable::BlueColumn}; // never rearranged
+    static constexpr unsigned colours[3] = {PieceRow::RedColumn, PieceRow::GreenColumn,
+                                            PieceRow::BlueColumn}; // never rearranged
     const qsizetype start = out.size();
     out.resize(start + lineBound(row));
     LineWriter line(out.data() + start);
@@ -123,11 +121,11 @@ void writePieceLine(const SceneParts& parts, const LineColumns& columns, const P
     line.literal(" poloha ");
     line.triple(row, columns.positions);
     line.literal(" tvar ");
-    line.shape(row[PieceTable::ShapeColumn], parts.texts);
+    line.shape(row[PieceRow::ShapeColumn], parts.texts);
     line.literal(" povrch ");
     line.triple(row, colours);
     line.literal(" ovltransp ");
-    const bool hidden = parts.hideControls || row[PieceTable::ControlsColumn] == parts.texts.NoText;
+    const bool hidden = parts.hideControls || row[PieceRow::ControlsColumn] == parts.texts.NoText;
     line.literal(hidden ? "1" : "0");
     line.literal(" }\r\n");
     out.resize(line.end() - out.constData());
@@ -136,20 +134,20 @@ void writePieceLine(const SceneParts& parts, const LineColumns& columns, const P
 } // namespace
 
 void WritePieces(const SceneParts& parts, QByteArray& out) {
-    WritePieces(parts, out, 1, parts.table.rowCount());
+    WritePieces(parts, out, 1, int(parts.pieces.size()) + 1);
 }
 
 void WritePieces(const SceneParts& parts, QByteArray& out, int firstRow, int endRow) {
     const LineColumns columns(parts.axisOrder);
     for (int r = firstRow; r < endRow; ++r)
-        writePieceLine(parts, columns, parts.table.row(r), out);
+        writePieceLine(parts, columns, parts.pieces[r - 1], out);
 }
 
 QByteArray pieceLines(const SceneParts& parts, const std::vector<int>& rows) {
     const LineColumns columns(parts.axisOrder);
     QByteArray out;
     for (int r : rows)
-        writePieceLine(parts, columns, parts.table.row(r), out);
+        writePieceLine(parts, columns, parts.pieces[r - 1], out);
     return out;
 }
 
@@ -180,17 +178,12 @@ QByteArray composeScene(const SceneParts& parts) {
     // Room for every line at its longest, so the buffer never moves; pages never written to
     // cost nothing.
     qsizetype pieceBytes = 0;
-    for (int r = 1; r < parts.table.rowCount(); ++r)
-        pieceBytes += lineBound(parts.table.row(r));
+    for (const PieceRow& row : parts.pieces)
+        pieceBytes += lineBound(row);
     out.reserve(libraryBytes + 64 + pieceBytes);
     appendHead(parts.library, parts.background, out);
     WritePieces(parts, out);
     return out;
-}
-
-void ComposeScene(EditorState& s) {
-    s.Final =
-        composeScene(SceneParts{s.prototyp, s.Shape2, s.SGDilky, s.texts, s.AxisOrder, s.CBSkryt});
 }
 
 } // namespace modulino

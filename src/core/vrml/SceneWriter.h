@@ -1,22 +1,23 @@
 #pragma once
 
 #include "base/Colours.h"
+#include "base/PieceRow.h"
 
 #include <QByteArray>
 #include <QByteArrayList>
+#include <QList>
 #include <vector>
 
 namespace modulino {
 
-struct EditorState;
-class PieceTable;
 struct TextTables;
 
-// What a scene file is made of.
+// What a scene file is made of. Rows are counted as the piece table counts them: row r is
+// pieces[r - 1].
 struct SceneParts {
     const QByteArrayList& library;
     Colour background;
-    const PieceTable& table;
+    const QList<PieceRow>& pieces;
     const TextTables& texts;
     int axisOrder;
     bool hideControls; // CBSkryt: every piece written with its manipulators hidden
@@ -36,8 +37,5 @@ QByteArray composeHead(const QByteArrayList& library, Colour background);
 
 // The piece lines of the given rows, each with its CR LF, as a scene file holds them.
 QByteArray pieceLines(const SceneParts& parts, const std::vector<int>& rows);
-
-// Fills Final with the scene as the editor holds it.
-void ComposeScene(EditorState& state);
 
 } // namespace modulino

@@ -1,4 +1,4 @@
-#include "app/OptionPanels.h"
+#include "commands/OptionPanels.h"
 
 #include "scene/EditorState.h"
 

@@ -1,6 +1,6 @@
-#include "scene/Hundredths.h"
+#include "base/Hundredths.h"
 
-#include "scene/Numbers.h"
+#include "base/Numbers.h"
 
 #include <algorithm>
 #include <cmath>
