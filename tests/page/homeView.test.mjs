@@ -1,0 +1,70 @@
+// The home camera frames every corner of the box inside its field of view, looks down at it from
+// the front right, and stands upright.
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { homeView, emptyBox } from "../../src/view/page/homeView.js";
+
+// Rodrigues' rotation of v by the orientation [x, y, z, angle].
+function rotate ([x, y, z, angle], v)
+{
+   const k = [x, y, z], c = Math .cos (angle), s = Math .sin (angle);
+   const dot = k [0] * v [0] + k [1] * v [1] + k [2] * v [2];
+   const cross = [k [1] * v [2] - k [2] * v [1], k [2] * v [0] - k [0] * v [2], k [0] * v [1] - k [1] * v [0]];
+
+   return v .map ((vi, i) => vi * c + cross [i] * s + k [i] * dot * (1 - c));
+}
+
+const dot = (a, b) => a .reduce ((sum, ai, i) => sum + ai * b [i], 0);
+const norm = a => Math .hypot (... a);
+const minus = (a, b) => a .map ((ai, i) => ai - b [i]);
+
+function corners ({ min, max })
+{
+   const result = [ ];
+
+   for (const x of [min [0], max [0]])
+      for (const y of [min [1], max [1]])
+         for (const z of [min [2], max [2]])
+            result .push ([x, y, z]);
+
+   return result;
+}
+
+const rows = [
+   { name: "one unit piece at the origin", box: { min: [0, 0, 0], max: [1, 1, 1] } },
+   { name: "a long low wall", box: { min: [-40, 0, 0], max: [40, 1, 2] } },
+   { name: "a tall tower", box: { min: [0, 0, 0], max: [1, 30, 1] } },
+   { name: "a house far from the origin", box: { min: [100, 0, -60], max: [108, 6, -52] } },
+   { name: "a point", box: { min: [3, 3, 3], max: [3, 3, 3] } },
+   { name: "a narrow field of view", box: { min: [-5, 0, -3], max: [5, 4, 3] }, fieldOfView: 0.3 },
+   { name: "no pieces", box: null, framed: emptyBox },
+   { name: "an unreadable box", box: { min: [NaN, 0, 0], max: [1, 1, 1] }, framed: emptyBox },
+];
+
+for (const { name, box, fieldOfView = Math .PI / 4, framed = box } of rows)
+{
+   test (name, () =>
+   {
+      const { position, orientation, centerOfRotation } = homeView (box, fieldOfView);
+      const looking = rotate (orientation, [0, 0, -1]);
+      const up      = rotate (orientation, [0, 1, 0]);
+      const right   = rotate (orientation, [1, 0, 0]);
+
+      assert .ok (Math .abs (norm (orientation .slice (0, 3)) - 1) < 1e-9, "a unit axis");
+      assert .ok (Math .abs (right [1]) < 1e-9, "no roll: the horizon stays level");
+      assert .ok (up [1] > 0.5, "upright");
+      assert .ok (looking [1] < -0.3, "from above");
+      assert .ok (looking [0] < -0.3 && looking [2] < -0.3, "from the front right");
+
+      const toCenter = minus (centerOfRotation, position);
+      assert .ok (dot (toCenter, looking) / norm (toCenter) > 1 - 1e-9, "looks at the centre");
+
+      for (const corner of corners (framed))
+      {
+         const toCorner = minus (corner, position);
+         const angle    = Math .acos (Math .min (1, dot (toCorner, looking) / norm (toCorner)));
+
+         assert .ok (angle < fieldOfView / 2, `corner ${corner} inside the view`);
+      }
+   });
+}
