@@ -164,6 +164,16 @@ void ScenePage::bindViewpoint(int index) {
     call(QStringLiteral("modulino.bindViewpoint(%1)").arg(index));
 }
 
+void ScenePage::goHome() {
+    call(QStringLiteral("modulino.home()"), QStringLiteral("home"));
+}
+
+void ScenePage::showManipulatorsOfSelectionOnly(bool on) {
+    manipulatorsOfSelectionOnly = on;
+    call(QStringLiteral("modulino.manipulators(%1)").arg(on ? "true" : "false"),
+         QStringLiteral("manipulators"));
+}
+
 void ScenePage::probe(const QString& function) {
     call(QStringLiteral("modulino.%1()").arg(function));
 }
@@ -222,6 +232,8 @@ void ScenePage::pageLoaded(bool ok) {
     secret = QString::number(QRandomGenerator::system()->generate64(), 36) +
              QString::number(QRandomGenerator::system()->generate64(), 36);
     runJavaScript(QStringLiteral("modulino.begin(%1)").arg(literal(secret)));
+    if (!manipulatorsOfSelectionOnly) // a page made anew after one that ended
+        runJavaScript(QStringLiteral("modulino.manipulators(false)"));
     QMap<QString, QString> waiting = std::exchange(waitingScripts, {});
     if (const QString show = waiting.take(QStringLiteral("show")); !show.isEmpty()) {
         showSent = show.startsWith(QStringLiteral("modulino.show("));

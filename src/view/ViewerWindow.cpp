@@ -192,6 +192,25 @@ void ViewerWindow::buildToolBar() {
         page->bindViewpoint(index);
         view->setFocus();
     });
+    auto* home = new QAction(this);
+    home->setShortcut(Qt::Key_Home);
+    home->setShortcutContext(Qt::WindowShortcut);
+    connect(home, &QAction::triggered, this, [this] {
+        if (!page)
+            return;
+        page->goHome();
+        viewpoints->setCurrentIndex(0); // the view's own viewpoint is the first
+    });
+    addAction(home);
+    bar->addSeparator();
+    QAction* selectedOnly = bar->addAction(texts().SelectedControlsOnly);
+    selectedOnly->setObjectName(QStringLiteral("selectedControlsOnly"));
+    selectedOnly->setCheckable(true);
+    selectedOnly->setChecked(true);
+    connect(selectedOnly, &QAction::toggled, this, [this](bool on) {
+        if (page)
+            page->showManipulatorsOfSelectionOnly(on);
+    });
 }
 
 void ViewerWindow::followFile() {

@@ -52,6 +52,7 @@ QStringList builtInShapeItems() {
 
 QString ViewerTexts::viewpointName(const QString& description) const {
     const std::pair<QLatin1StringView, const QString*> builtIn[] = {
+        {QLatin1StringView("Celkový pohled"), &HomeViewpoint}, // the view's own, named so
         {QLatin1StringView("Pohled"), &Pohled},
         {QLatin1StringView("Dozadu"), &Dozadu},
         {QLatin1StringView("Zprava"), &Zprava},

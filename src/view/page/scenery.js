@@ -9,8 +9,8 @@ import { gridLines } from "./gridLines.js";
 // Directions the light travels and how strong it is: one from above, in front and to the right,
 // a weaker one from below, behind and to the left; with the head-light, every side gets some.
 const fillLights = [
-   { direction: [-0.45, -0.75, -0.5], intensity: 0.5, ambientIntensity: 0.5 },
-   { direction: [0.55, 0.45, 0.7], intensity: 0.35, ambientIntensity: 0 },
+   { direction: [-0.45, -0.75, -0.5], intensity: 0.5, ambientIntensity: 0.6 },
+   { direction: [0.55, 0.45, 0.7], intensity: 0.45, ambientIntensity: 0 },
 ];
 
 const axisColours = { x: [0.9, 0.1, 0.1], y: [0.1, 0.7, 0.1], z: [0.15, 0.3, 1] };

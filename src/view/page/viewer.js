@@ -13,6 +13,12 @@ const modulino = (() =>
    const browser = X3D .getBrowser (document .querySelector ("x3d-canvas"));
 
    const log       = console .log .bind (console);
+
+   // The view's own look, in modules of their own: lights, floor grid and axes, the home camera,
+   // which pieces show their manipulators.
+   const lookLoaded = Promise .all ([import ("./scenery.js"), import ("./homeView.js"), import ("./manipulators.js")])
+      .then (modules => Object .assign ({ }, ... modules));
+   let look = null;
    const stringify = JSON .stringify;
    let   secret    = null;
 
@@ -1112,11 +1118,15 @@ const modulino = (() =>
             return false;
       }
 
+      look ??= await lookLoaded;
+
       const progressive = split .lines .length > progressiveFrom && definesPieces (split);
       const scene       = await browser .createX3DFromString (progressive ? split .headText : request .text);
 
       if (superseded (request))
          return false;
+
+      addOwnNodes (scene, split .lines, !request .camera);
 
       timings .parsed = performance .now ();
       await browser .replaceWorld (scene);
@@ -1213,7 +1223,8 @@ const modulino = (() =>
       if (wanted)
          return;
 
-      mark (selection .pieces, selection .current);
+      fitOwnNodes ();
+      showSelection ();
       report ("shown", Object .assign (viewpointNames (), {
          milliseconds: [timings .parsed - timings .start, timings .replaced - timings .parsed,
                         timings .drawn - timings .replaced] .map (Math .round),
@@ -1226,15 +1237,140 @@ const modulino = (() =>
       const layer     = browser .getActiveLayer ();
       const viewpoint = layer ?.getUserViewpoints () [index];
 
-      if (viewpoint)
+      if (viewpoint === own ?.home .getValue ())
+         home ();
+      else if (viewpoint)
          browser .bindViewpoint (layer, viewpoint);
+   }
+
+   // The view's own nodes of the shown world, before its pieces: the home viewpoint, first in the
+   // list and bound when a new scene starts, and the lights, grid and axes. Its description is
+   // the one the program shows in the viewer's language.
+   const homeDescription = "Celkový pohled";
+
+   let own       = null; // { scene, home, scenery, lines }
+   let homeFrame = null; // where the home camera stands until Home frames the scene anew
+   let origin    = [0, 0, 1]; // where the axes cross: the corner a piece at 0 0 0 is placed by
+
+   // The box of the pieces of these lines, in scene units: each piece reaches from its position by
+   // its size, in z both ways (the libraries grow a piece forwards or backwards from its corner).
+   function linesBox (lines)
+   {
+      if (!lines .length)
+         return null;
+
+      const min = [Infinity, Infinity, Infinity];
+      const max = [-Infinity, -Infinity, -Infinity];
+
+      for (const line of lines)
+      {
+         const { poloha, velikost } = lineValues (line);
+         const p = poloha .split (" ") .map (Number);
+         const v = velikost .split (" ") .map (Number);
+         const ends = [[p [0], p [0] + v [0]], [p [1], p [1] + v [1]], [p [2] - v [2], p [2] + v [2]]];
+
+         ends .forEach (([a, b], i) =>
+         {
+            min [i] = Math .min (min [i], a + origin [i], b + origin [i]);
+            max [i] = Math .max (max [i], a + origin [i], b + origin [i]);
+         });
+      }
+
+      return { min, max };
+   }
+
+   // The corner of the first piece: DILEK scales about it, so it is DILEK's centre.
+   function pieceOrigin (piece)
+   {
+      const body   = piece .getBody ();
+      const dilek  = body .getNamedNode ("DILEK") .getValue ();
+      const path   = pathTo (body .getRootNodes (), dilek, X3D .Matrix4 .IDENTITY .copy ());
+      const corner = path .multVecMatrix (dilek ._center .getValue () .copy ());
+      const moved  = corner .subtract (piece .getField ("poloha") .getValue ());
+
+      return [moved .x, moved .y, moved .z];
+   }
+
+   function setHome (viewpoint, frame)
+   {
+      viewpoint .position         = new X3D .SFVec3f (... frame .position);
+      viewpoint .orientation      = new X3D .SFRotation (... frame .orientation);
+      viewpoint .centerOfRotation = new X3D .SFVec3f (... frame .centerOfRotation);
+   }
+
+   // Puts the view's nodes into a new world before it is shown, so that the home viewpoint is the
+   // first one, bound at load. reframe: the home camera frames these pieces.
+   function addOwnNodes (scene, lines, reframe)
+   {
+      const box = linesBox (lines);
+
+      if (reframe || !homeFrame)
+         homeFrame = look .homeView (box);
+
+      const home = scene .createNode ("Viewpoint");
+
+      home .description = homeDescription;
+      setHome (home, homeFrame);
+
+      const scenery = look .createScenery (X3D, browser, scene);
+
+      scenery .update (box, origin);
+      scene .getRootNodes () .splice (0, 0, home .getValue (), scenery .node .getValue ());
+      own = { scene, home, scenery, lines };
+   }
+
+   // The grid and axes follow the pieces of the shown world.
+   function fitOwnNodes ()
+   {
+      if (own ?.scene !== browser .currentScene || own .lines === shownWorld ?.lines)
+         return;
+
+      try
+      {
+         const first = shownPieces () [0];
+
+         if (first)
+            origin = pieceOrigin (first);
+      }
+      catch (error)
+      {
+         // A library of its own without a body named DILEK: the axes stay where they were.
+      }
+
+      own .lines = shownWorld ?.lines ?? [ ];
+      own .scenery .update (linesBox (own .lines), origin);
+   }
+
+   // The home camera frames the scene as it is now, the user's own moves of it undone.
+   function home ()
+   {
+      const layer = browser .getActiveLayer ();
+
+      if (!layer || own ?.scene !== browser .currentScene || !look)
+         return;
+
+      homeFrame = look .homeView (linesBox (shownWorld ?.lines ?? [ ]));
+      setHome (own .home, homeFrame);
+      browser .bindViewpoint (layer, own .home .getValue ());
+   }
+
+   // Whether the pieces show their manipulators only where the editor's selection is.
+   function manipulators (selectedOnly)
+   {
+      lookLoaded .then (modules =>
+      {
+         modules .setSelectedOnly (selectedOnly);
+
+         if (browser .currentScene)
+            modules .applyManipulators (shownPieces (), selection .linked ? selection : null);
+      });
    }
 
    // The live link with the editor that writes the file: its selected pieces outlined, the camera
    // turned to it, and a click or a drag on a piece reported back. The outlines are a root node of
    // its own before the pieces, so the pieces stay as the file makes them.
 
-   let selection = { pieces: [ ], current: 0 };
+   let selection = { pieces: [ ], current: 0, linked: false }; // linked: an editor sent it
    let outline   = null;
 
    // Piece number n (counted from 1) of the shown world.
@@ -1332,11 +1468,19 @@ const modulino = (() =>
 
    function mark (pieces, current)
    {
-      selection = { pieces, current };
+      selection = { pieces, current, linked: true };
+      showSelection ();
+   }
+
+   // The selection outlined, and the manipulators shown where it says.
+   function showSelection ()
+   {
+      const { current, linked } = selection;
 
       try
       {
          placeOutline ();
+         look ?.applyManipulators (shownPieces (), linked ? selection : null);
          report ("marked", { current });
       }
       catch (error)
@@ -1642,6 +1786,6 @@ const modulino = (() =>
       report ("probed", { lines });
    }
 
-   return Object .freeze ({ begin, reporter, show, bindViewpoint, probe, patches, mark, frame,
+   return Object .freeze ({ begin, reporter, show, bindViewpoint, home, manipulators, probe, patches, mark, frame,
                             reportDrags, pieceInstances, pathTo });
 })();
