@@ -14,7 +14,7 @@ export function gridLines (box, origin)
 {
    const [ox, oy, oz] = origin;
    const lowest  = [-leastReach, 0, -leastReach];
-   const highest = [leastReach, 5, leastReach];
+   const highest = [leastReach, 3, leastReach];
 
    if (box && [... box .min, ... box .max] .every (Number .isFinite))
    {

@@ -26,10 +26,10 @@ export function createScenery (X3D, browser, scene)
    const grid   = createLines (X3D, scene, gridColour);
    const strong = createLines (X3D, scene, strongColour);
    const axes   = Object .entries (axisColours) .map (([name, colour]) =>
-      ({ name, lines: createLines (X3D, scene, colour), label: createLabel (X3D, scene, name, colour) }));
+      ({ name, rod: createRod (X3D, scene, name, colour), label: createLabel (X3D, scene, name, colour) }));
 
    group .children = new X3D .MFNode (... lights, grid .shape, strong .shape,
-                                      ... axes .flatMap (axis => [axis .lines .shape, axis .label .transform]));
+                                      ... axes .flatMap (axis => [axis .rod .transform, axis .label .transform]));
 
    // The labels are Text, which X_ITE loads when it is first asked for.
    browser .loadComponents (browser .getComponent ("Text"))
@@ -49,14 +49,26 @@ export function createScenery (X3D, browser, scene)
          z: [[origin [0], origin [1], reach .min [2]], [origin [0], origin [1], reach .max [2]]],
       };
 
-      for (const { name, lines, label } of axes)
+      for (const [i, { name, rod, label }] of axes .entries ())
       {
-         lines .set ([ends [name]]);
-         label .place (ends [name] [1]);
+         rod .place (... ends [name]);
+         label .place (labelPlace (box, origin, ends [name] [1], i));
       }
    }
 
    return { node: group, update };
+}
+
+// A label stands a little beyond the pieces along its axis, where the camera that frames them
+// sees it, and never past the axis' end.
+function labelPlace (box, origin, end, i)
+{
+   const place  = origin .slice ();
+   const beyond = Math .max (3, (box ?.max [i] ?? origin [i]) - origin [i] + 1.5);
+
+   place [i] = Math .min (origin [i] + beyond, end [i]);
+
+   return place;
 }
 
 function createLight (X3D, scene, { direction, intensity, ambientIntensity })
@@ -104,7 +116,38 @@ function createLines (X3D, scene, colour)
    return { shape, set };
 }
 
-// A letter that always faces the camera, a little beyond the end of its axis.
+// An axis as a thin rod, solid where a line would hide behind the file's own white axis lines.
+function createRod (X3D, scene, letter, colour)
+{
+   const transform = scene .createNode ("Transform");
+   const shape     = scene .createNode ("Shape");
+   const cylinder  = scene .createNode ("Cylinder");
+
+   cylinder .radius     = 0.03;
+   cylinder .height     = 1;
+   shape .geometry      = cylinder;
+   shape .appearance    = createAppearance (X3D, scene, colour);
+   shape .pointerEvents = false;
+   transform .children  = new X3D .MFNode (shape);
+
+   // A cylinder stands along y: x lies down to the right, z towards the viewer.
+   if (letter === "x")
+      transform .rotation = new X3D .SFRotation (0, 0, 1, -Math .PI / 2);
+   else if (letter === "z")
+      transform .rotation = new X3D .SFRotation (1, 0, 0, Math .PI / 2);
+
+   function place (from, to)
+   {
+      const length = Math .hypot (... from .map ((f, i) => to [i] - f));
+
+      transform .translation = new X3D .SFVec3f (... from .map ((f, i) => (f + to [i]) / 2));
+      transform .scale       = new X3D .SFVec3f (1, Math .max (length, 1e-3), 1);
+   }
+
+   return { transform, place };
+}
+
+// A letter beside its axis that always faces the camera.
 function createLabel (X3D, scene, letter, colour)
 {
    const transform = scene .createNode ("Transform");
@@ -132,7 +175,8 @@ function createLabel (X3D, scene, letter, colour)
 
    function place ([x, y, z])
    {
-      transform .translation = new X3D .SFVec3f (x + (letter === "x" ? 0.6 : 0), y + (letter === "y" ? 0.6 : 0), z + (letter === "z" ? 0.6 : 0));
+      // Beside the axis, not on it.
+      transform .translation = letter === "y" ? new X3D .SFVec3f (x + 0.4, y, z) : new X3D .SFVec3f (x, y + 0.4, z);
    }
 
    return { transform, write, place };
