@@ -3,7 +3,6 @@
 #include "Language.h"
 #include "PageScheme.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -26,12 +25,6 @@ constexpr int HangMs = 5000;
 constexpr int HangMsPerPiece = 3;
 constexpr int MostHangMs = 60000;
 constexpr int PingMs = 500;
-
-QString resourceText(const QString& name) {
-    QFile file(QStringLiteral(":/page/") + name);
-    file.open(QIODevice::ReadOnly);
-    return QString::fromUtf8(file.readAll());
-}
 
 // A JavaScript string literal holding text.
 QString literal(const QString& text) {
@@ -179,7 +172,6 @@ void ScenePage::probe(const QString& function) {
 }
 
 void ScenePage::exportScene(const QString& format, double scale) {
-    runJavaScript(resourceText(QStringLiteral("export.js")));
     call(QStringLiteral("modulinoExport.run(modulino.reporter(%1), %2, %3)")
              .arg(literal(secret), literal(format))
              .arg(scale),

@@ -2,7 +2,7 @@
 // the front right, and stands upright.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { homeView, emptyBox } from "../../src/view/page/homeView.js";
+import { homeView, emptyBox, piecesBox } from "../../src/view/page/homeView.js";
 
 // Rodrigues' rotation of v by the orientation [x, y, z, angle].
 function rotate ([x, y, z, angle], v)
@@ -68,3 +68,19 @@ for (const { name, box, fieldOfView = Math .PI / 4, framed = box } of rows)
       }
    });
 }
+
+// The box of piece lines: every piece inside it, whatever way the library grows it in z.
+const piece = (size, place) => `Dilek { velikost ${size} poloha ${place} tvar "krychle" povrch 1 1 1 ovltransp 0 }`;
+
+const boxRows = [
+   { name: "no pieces", lines: [ ], box: null },
+   { name: "not piece lines", lines: ["Background { skyColor  0.80 0.80 1.00}"], box: null },
+   { name: "one piece at the corner", lines: [piece ("1 1 1", "0 0 0")], origin: [0, 0, 1],
+     box: { min: [0, 0, 0], max: [1, 1, 2] } },
+   { name: "pieces on both sides", lines: [piece ("2 1 3", "-4 0 1.5"), piece ("0.5 6 1", "7 2 -3")],
+     box: { min: [-4, 0, -4], max: [7.5, 8, 4.5] } },
+   { name: "a negative size", lines: [piece ("-2 1 1", "1 0 0")], box: { min: [-1, 0, -1], max: [1, 1, 1] } },
+];
+
+for (const { name, lines, origin, box } of boxRows)
+   test (`box of ${name}`, () => assert .deepEqual (piecesBox (lines, origin), box));

@@ -118,8 +118,9 @@ window .faceScan = null;
 const QString ManipulatorScan = QStringLiteral(R"(
 (() => {
    const browser = X3D .getBrowser (document .querySelector ("x3d-canvas"));
-   return modulino .pieceInstances (browser .currentScene .getRootNodes (), X3D .Matrix4 .IDENTITY .copy ())
-      .map (({ instance }) => instance .getBody () .getNamedNode ("POSy") .getValue () ._children .length > 1);
+   return Array .from (browser .currentScene .getRootNodes (), field => field .getValue ())
+      .filter (node => node .getTypeName () === "Dilek")
+      .map (piece => piece .getBody () .getNamedNode ("POSy") .getValue () ._children .length > 1);
 })())");
 
 const QString CameraPosition =

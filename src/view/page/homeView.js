@@ -1,6 +1,7 @@
 // The view's own "home" camera: a three-quarter look from above, in front and to the right,
 // framing a box of the scene. Plain numbers in, plain numbers out: arrays [x, y, z] and
 // orientations [x, y, z, angle] as a Viewpoint takes them.
+import { lineValues } from "./pieceLine.js";
 
 // Turned this far to the right of looking straight at the front, and this far down.
 export const homeAzimuth   = 35 * Math .PI / 180;
@@ -61,4 +62,33 @@ function isEmptyBox (box)
 {
    return !box || ![... box .min, ... box .max] .every (Number .isFinite) ||
       box .min .some ((low, i) => low > box .max [i]);
+}
+
+// The box of the pieces of these piece lines in scene units, null for none: each piece reaches
+// from its position by its size, in z both ways (the libraries grow a piece forwards or backwards
+// from its corner), its position counted from origin, where a piece at 0 0 0 has its corner.
+export function piecesBox (lines, origin = [0, 0, 0])
+{
+   const min = [Infinity, Infinity, Infinity];
+   const max = [-Infinity, -Infinity, -Infinity];
+
+   for (const line of lines)
+   {
+      const values = lineValues (line);
+
+      if (!values)
+         continue;
+
+      const p    = values .poloha .split (" ") .map (Number);
+      const v    = values .velikost .split (" ") .map (Number);
+      const ends = [[p [0], p [0] + v [0]], [p [1], p [1] + v [1]], [p [2] - v [2], p [2] + v [2]]];
+
+      ends .forEach (([a, b], i) =>
+      {
+         min [i] = Math .min (min [i], a + origin [i], b + origin [i]);
+         max [i] = Math .max (max [i], a + origin [i], b + origin [i]);
+      });
+   }
+
+   return min .every (Number .isFinite) && max .every (Number .isFinite) ? { min, max } : null;
 }

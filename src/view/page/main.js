@@ -1,0 +1,28 @@
+// Hosts the X_ITE browser. The program calls modulino.begin (secret) once the page is loaded, then
+// modulino.show (text, keepCamera, url), modulino.bindViewpoint (index), modulino.home (),
+// modulino.probe (), modulino.patches (), modulino.mark (pieces, current), modulino.frame () and
+// modulino.manipulators (selectedOnly), and for an export
+// modulinoExport.run and modulinoExport.chunk; answers go back as console lines (host.js), a
+// click on a piece and a finished drag among them.
+//
+// A scene's scripts run in this page and may replace any global: the entry points are frozen
+// and neither can be replaced nor deleted.
+import { bindViewpoint } from "./camera.js";
+import { patches, probe } from "./diagnostics.js";
+import { chunk, run } from "./export.js";
+import { begin, reporter } from "./host.js";
+import { home } from "./look.js";
+import { followPointer } from "./pointer.js";
+import { frame, manipulators, mark } from "./selection.js";
+import { show } from "./world.js";
+
+function entryPoint (name, functions)
+{
+   Object .defineProperty (window, name, { value: Object .freeze (functions), enumerable: true });
+}
+
+followPointer (document .querySelector ("x3d-canvas"));
+
+entryPoint ("modulino", { begin, reporter, show, bindViewpoint, home, probe, patches, mark, frame,
+                          manipulators });
+entryPoint ("modulinoExport", { run, chunk });
