@@ -41,6 +41,23 @@ export function applyManipulators (pieces, selection)
    });
 }
 
+// Puts back the manipulators of pieces about to be disposed of, so that their sensors go with
+// them.
+export function restoreManipulators (pieces)
+{
+   for (const piece of pieces)
+   {
+      try
+      {
+         setShown (piece, true);
+      }
+      catch
+      {
+         // Nothing of it was hidden.
+      }
+   }
+}
+
 function nodeOf (value)
 {
    return Array .isArray (value ?.getType ?.()) ? value : value ?.getValue ?.() ?? null;

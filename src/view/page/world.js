@@ -7,6 +7,7 @@ import { planCatchUp, planUpdate } from "./changes.js";
 import { collectGarbageSoon, showBusy } from "./garbage.js";
 import { report, reportFailure } from "./host.js";
 import { addOwnNodes, fitOwnNodes } from "./look.js";
+import { restoreManipulators } from "./manipulators.js";
 import { definesPieces, splitPieces } from "./pieceLine.js";
 import { createPiece, isPiece, shownPieces, undisturbed } from "./sceneGraph.js";
 import { remark } from "./selection.js";
@@ -119,11 +120,12 @@ function retirePieces (nodes)
 {
    browser [Symbol .for ("X_ITE.X3DRoutingContext.processEvents")] ?.();
 
-   for (const node of nodes)
-   {
-      if (!standIns .delete (node))
-         node .dispose ();
-   }
+   const instances = nodes .filter (node => !standIns .delete (node));
+
+   restoreManipulators (instances);
+
+   for (const node of instances)
+      node .dispose ();
 }
 
 // A file to show as its text's head and piece lines, split once.
