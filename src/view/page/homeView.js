@@ -1,7 +1,6 @@
 // The view's own "home" camera: a three-quarter look from above, in front and to the right,
 // framing a box of the scene. Plain numbers in, plain numbers out: arrays [x, y, z] and
 // orientations [x, y, z, angle] as a Viewpoint takes them.
-import { lineValues } from "./pieceLine.js";
 
 // Turned this far to the right of looking straight at the front, and this far down.
 export const homeAzimuth   = 35 * Math .PI / 180;
@@ -67,6 +66,8 @@ function isEmptyBox (box)
 // The box of the pieces of these piece lines in scene units, null for none: each piece reaches
 // from its position by its size, in z both ways (the libraries grow a piece forwards or backwards
 // from its corner), its position counted from origin, where a piece at 0 0 0 has its corner.
+// Followed edits of a big scene ask for it each time: the lines are the world's piece lines, read
+// by the places of their fields.
 export function piecesBox (lines, origin = [0, 0, 0])
 {
    const min = [Infinity, Infinity, Infinity];
@@ -74,20 +75,22 @@ export function piecesBox (lines, origin = [0, 0, 0])
 
    for (const line of lines)
    {
-      const values = lineValues (line);
+      // "Dilek { velikost rx ry rz poloha x y z …"
+      const words = line .split (" ", 10);
 
-      if (!values)
+      if (words [2] !== "velikost" || words [6] !== "poloha")
          continue;
 
-      const p    = values .poloha .split (" ") .map (Number);
-      const v    = values .velikost .split (" ") .map (Number);
-      const ends = [[p [0], p [0] + v [0]], [p [1], p [1] + v [1]], [p [2] - v [2], p [2] + v [2]]];
-
-      ends .forEach (([a, b], i) =>
+      for (let i = 0; i < 3; ++ i)
       {
-         min [i] = Math .min (min [i], a + origin [i], b + origin [i]);
-         max [i] = Math .max (max [i], a + origin [i], b + origin [i]);
-      });
+         const place = Number (words [7 + i]) + origin [i];
+         const size  = Number (words [3 + i]);
+         const low   = i === 2 ? place - Math .abs (size) : Math .min (place, place + size);
+         const high  = i === 2 ? place + Math .abs (size) : Math .max (place, place + size);
+
+         min [i] = Math .min (min [i], low);
+         max [i] = Math .max (max [i], high);
+      }
    }
 
    return min .every (Number .isFinite) && max .every (Number .isFinite) ? { min, max } : null;

@@ -63,25 +63,37 @@ function nodeOf (value)
    return Array .isArray (value ?.getType ?.()) ? value : value ?.getValue ?.() ?? null;
 }
 
+// A piece → its body and the body's parent, looked up once: a big scene's pieces are gone over
+// at every change of the selection.
+const places = new WeakMap ();
+
+function placeOf (piece)
+{
+   if (!places .has (piece))
+   {
+      const body = piece .getBody () .getNamedNode ("DILEK") .getValue ();
+
+      places .set (piece, { body, parent: parentOf (piece .getBody () .getRootNodes (), body) });
+   }
+
+   return places .get (piece);
+}
+
 function setShown (piece, shown)
 {
-   const body   = piece .getBody () .getNamedNode ("DILEK") .getValue ();
-   const parent = parentOf (piece .getBody () .getRootNodes (), body);
+   const { body, parent } = placeOf (piece);
 
-   if (!parent)
+   if (!parent || shown !== hidden .has (parent))
       return;
 
    const children = parent .getField ("children");
 
    if (shown)
    {
-      if (hidden .has (parent))
-      {
-         children .setValue (hidden .get (parent));
-         hidden .delete (parent);
-      }
+      children .setValue (hidden .get (parent));
+      hidden .delete (parent);
    }
-   else if (!hidden .has (parent))
+   else
    {
       hidden .set (parent, Array .from (children, nodeOf));
       children .setValue ([body]);
