@@ -14,7 +14,7 @@ namespace {
 
 constexpr int LineCount = 72;
 // Lines after those: a file without them, or with them empty, keeps their built-in texts.
-constexpr int OptionalLineCount = 81;
+constexpr int OptionalLineCount = 84;
 constexpr char EndOfFile = 26; // Ctrl+Z
 
 // A file that is valid UTF-8 is read as UTF-8 (a byte-order mark at its start dropped); anything
@@ -120,14 +120,15 @@ std::array<QString*, LineCount + OptionalLineCount> lineTargets(EditorState& s) 
         &p.NoOverlaps, &c.SeznamDilku1, &n.PartsListTitle,          // lines 126-128
         &n.PartsCount, &n.PartsTotal, &n.PartsSaveCsv,              // lines 129-131
         &n.PartsSaveHtml,                                           // line 132
-        &v.ViewpointLabel, &v.ViewpointsBar, &v.HomeViewpoint,      // lines 133-135
-        &v.Pohled, &v.Dozadu, &v.Zprava, &v.Shora,                  // lines 136-139
-        &v.Zdaleka, &v.ZpravaZdaleka, &v.ShoraZdaleka,              // lines 140-142
-        &v.SelectedControlsOnly,                                    // line 143
-        &v.Loading, &v.LoadingProgress, &v.NotLoaded,               // lines 144-146
-        &v.Unreadable, &v.NotAFile, &v.OtherUsersFile,              // lines 147-149
-        &v.PageNotLoaded, &v.SceneHung, &v.SceneCrashed,            // lines 150-152
-        &v.XiteMissing,                                             // line 153
+        &p.DragPosition, &p.DragTouches, &p.DragOnFloor,            // lines 133-135
+        &v.ViewpointLabel, &v.ViewpointsBar, &v.HomeViewpoint,      // lines 136-138
+        &v.Pohled, &v.Dozadu, &v.Zprava, &v.Shora,                  // lines 139-142
+        &v.Zdaleka, &v.ZpravaZdaleka, &v.ShoraZdaleka,              // lines 143-145
+        &v.SelectedControlsOnly,                                    // line 146
+        &v.Loading, &v.LoadingProgress, &v.NotLoaded,               // lines 147-149
+        &v.Unreadable, &v.NotAFile, &v.OtherUsersFile,              // lines 150-152
+        &v.PageNotLoaded, &v.SceneHung, &v.SceneCrashed,            // lines 153-155
+        &v.XiteMissing,                                             // line 156
     };
     // clang-format on
 }
