@@ -344,12 +344,12 @@ const QString ArrowScan = QStringLiteral(R"(
    return [ ];
 })())");
 
-// The viewpoint "Zdaleka", without the offsets the user gave it.
+// The viewpoint "Zdaleka" (the view's own comes first), without the offsets the user gave it.
 const QString FromAfar = QStringLiteral(R"(
 (() => {
    const browser   = X3D .getBrowser (document .querySelector ("x3d-canvas"));
    const layer     = browser .getActiveLayer ();
-   const viewpoint = layer .getUserViewpoints () [4];
+   const viewpoint = layer .getUserViewpoints () [5];
    browser .bindViewpoint (layer, viewpoint);
    viewpoint .resetUserOffsets ();
 })())");
@@ -449,6 +449,9 @@ void liveLink(const QString& xite, const QTemporaryDir& dir) {
         // 1,000 pieces every arrow near the camera is hidden by other pieces: there the scene is
         // seen from the front, from afar (the viewpoint "Zdaleka").
         QList<qint64> dragCells, dragDrawn;
+        // Every piece's arrows, as before the view showed the selected pieces' only.
+        dialogs.viewer->findChild<QAction*>(QStringLiteral("selectedControlsOnly"))
+            ->setChecked(false);
         const auto scanArrows = [&] {
             QVariantList place;
             bool scanned = false;

@@ -1,5 +1,6 @@
 #include "ScenePage.h"
 
+#include "Language.h"
 #include "PageScheme.h"
 
 #include <QJsonArray>
@@ -17,13 +18,6 @@ namespace modulino::view {
 namespace {
 
 const QString AnswerPrefix = QStringLiteral("modulino\t");
-
-const QString PageNotLoaded = QStringLiteral("Stránku s prohlížečem X_ITE se nepodařilo načíst.");
-const QString SceneHung =
-    QStringLiteral("Scénu nelze zobrazit: stránka s ní přestala odpovídat (skript, který "
-                   "neskončí, nebo příliš velká geometrie), a byla ukončena.");
-const QString SceneCrashed =
-    QStringLiteral("Scénu nelze zobrazit: stránka s ní skončila (nejspíš jí došla paměť).");
 
 // A page that has not answered for HangMs is taken for hung; it is asked every PingMs. Building
 // the world of a big scene keeps it from answering too, up to 10 s at 10,000 pieces on a busy
@@ -146,7 +140,7 @@ void ScenePage::processEnded(RenderProcessTerminationStatus status) {
         waitingScripts[QStringLiteral("show")] = std::exchange(nextShow, {});
     QTimer::singleShot(0, this, &ScenePage::loadPage);
     if (hung || status != NormalTerminationStatus)
-        emit abandoned(hung ? SceneHung : SceneCrashed);
+        emit abandoned(hung ? texts().SceneHung : texts().SceneCrashed);
 }
 
 void ScenePage::showScene(const QString& text, const QString& path, bool keepCamera) {
@@ -179,6 +173,16 @@ void ScenePage::sceneTaken() {
 
 void ScenePage::bindViewpoint(int index) {
     call(QStringLiteral("modulino.bindViewpoint(%1)").arg(index));
+}
+
+void ScenePage::goHome() {
+    call(QStringLiteral("modulino.home()"), QStringLiteral("home"));
+}
+
+void ScenePage::showManipulatorsOfSelectionOnly(bool on) {
+    manipulatorsOfSelectionOnly = on;
+    call(QStringLiteral("modulino.manipulators(%1)").arg(on ? "true" : "false"),
+         QStringLiteral("manipulators"));
 }
 
 void ScenePage::probe(const QString& function) {
@@ -234,7 +238,7 @@ void ScenePage::pageLoaded(bool ok) {
     if (!std::exchange(ownLoad, false))
         return; // a refused navigation, which the page never left
     if (!ok) {
-        emit failed(PageNotLoaded);
+        emit failed(texts().PageNotLoaded);
         return;
     }
     ready = true;
@@ -242,6 +246,8 @@ void ScenePage::pageLoaded(bool ok) {
     secret = QString::number(QRandomGenerator::system()->generate64(), 36) +
              QString::number(QRandomGenerator::system()->generate64(), 36);
     runJavaScript(QStringLiteral("modulino.begin(%1)").arg(literal(secret)));
+    if (!manipulatorsOfSelectionOnly) // a page made anew after one that ended
+        runJavaScript(QStringLiteral("modulino.manipulators(false)"));
     QMap<QString, QString> waiting = std::exchange(waitingScripts, {});
     if (const QString show = waiting.take(QStringLiteral("show")); !show.isEmpty()) {
         showSent = show.startsWith(QStringLiteral("modulino.show("));

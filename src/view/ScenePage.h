@@ -33,6 +33,11 @@ public:
     // still loading.
     void showScene(const QString& text, const QString& path, bool keepCamera);
     void bindViewpoint(int index);
+    // Binds the view's own home viewpoint, framing the scene as it is now.
+    void goHome();
+    // On: only the pieces selected in a linked editor show their manipulators; off, or without an
+    // editor, they show as the file says. On in a new page.
+    void showManipulatorsOfSelectionOnly(bool on);
     // Reports every Dilek piece of the shown world through probed(); the function "patches"
     // reports instead whether each patch of X_ITE is in place.
     void probe(const QString& function = QStringLiteral("probe"));
@@ -101,6 +106,7 @@ private:
     bool ownLoad = false;      // the page's own is loading
     bool ready = false;
     bool sceneShown = false; // a scene went to this page since it was made
+    bool manipulatorsOfSelectionOnly = true;
     QString secret;
     QMap<QString, QString> waitingScripts;
     QTimer watchdog;

@@ -1,5 +1,7 @@
 #include "SceneSource.h"
 
+#include "Language.h"
+
 #include "vrml/TextLines.h"
 
 #include <QFile>
@@ -24,9 +26,9 @@ int countPieceLines(QByteArrayView bytes) {
 // Why the file `status` describes is not to be shown; empty when it may be.
 QString refusal(const struct stat& status) {
     if (!S_ISREG(status.st_mode))
-        return QStringLiteral("není to soubor");
+        return texts().NotAFile;
     if (status.st_uid != ::getuid() && status.st_uid != 0)
-        return QStringLiteral("soubor patří jinému uživateli");
+        return texts().OtherUsersFile;
     return {};
 }
 

@@ -1,6 +1,7 @@
 #include "ViewerWindow.h"
 
 #include "EditorLink.h"
+#include "Language.h"
 #include "ScenePage.h"
 #include "SceneSource.h"
 #include "UserPointer.h"
@@ -66,12 +67,11 @@ ViewerWindow::ViewerWindow(const QString& path, const QString& xiteDir)
     view->setPage(page);
     connect(page, &ScenePage::shown, this, &ViewerWindow::sceneShown);
     connect(page, &ScenePage::progress, this, [this](int made, int total) {
-        statusBar()->showMessage(
-            QStringLiteral("Načítám scénu: dílků %1 z %2…").arg(made).arg(total));
+        statusBar()->showMessage(texts().LoadingProgress.arg(made).arg(total));
     });
     connect(page, &ScenePage::failed, this, [this](const QString& reason) {
         scenesUnanswered = 0;
-        showMessage(QStringLiteral("X_ITE tuto scénu nenačetl:\n\n%1").arg(reason));
+        showMessage(texts().NotLoaded + QStringLiteral("\n\n") + reason);
     });
     // The page was ended; a version of the file that came while it hung is shown in the new one.
     connect(page, &ScenePage::abandoned, this, [this](const QString& message) {
@@ -233,15 +233,34 @@ void ViewerWindow::editorGone() {
 }
 
 void ViewerWindow::buildToolBar() {
-    QToolBar* bar = addToolBar(QStringLiteral("Pohledy"));
+    QToolBar* bar = addToolBar(texts().ViewpointsBar);
     bar->setMovable(false);
-    bar->addWidget(new QLabel(QStringLiteral("Pohled: "), bar));
+    bar->addWidget(new QLabel(texts().ViewpointLabel + QLatin1Char(' '), bar));
     viewpoints = new QComboBox(bar);
     viewpoints->setMinimumContentsLength(16);
     bar->addWidget(viewpoints);
     connect(viewpoints, &QComboBox::activated, this, [this](int index) {
         page->bindViewpoint(index);
         view->setFocus();
+    });
+    auto* home = new QAction(this);
+    home->setShortcut(Qt::Key_Home);
+    home->setShortcutContext(Qt::WindowShortcut);
+    connect(home, &QAction::triggered, this, [this] {
+        if (!page)
+            return;
+        page->goHome();
+        viewpoints->setCurrentIndex(0); // the view's own viewpoint is the first
+    });
+    addAction(home);
+    bar->addSeparator();
+    QAction* selectedOnly = bar->addAction(texts().SelectedControlsOnly);
+    selectedOnly->setObjectName(QStringLiteral("selectedControlsOnly"));
+    selectedOnly->setCheckable(true);
+    selectedOnly->setChecked(true);
+    connect(selectedOnly, &QAction::toggled, this, [this](bool on) {
+        if (page)
+            page->showManipulatorsOfSelectionOnly(on);
     });
 }
 
@@ -282,11 +301,11 @@ void ViewerWindow::reload() {
     if (editor->linked() && (source.file != written || source.file == shownFile))
         return;
     if (!source.readable()) {
-        showMessage(QStringLiteral("Soubor nelze přečíst:\n\n%1").arg(source.error));
+        showMessage(texts().Unreadable + QStringLiteral("\n\n") + source.error);
         return;
     }
     shownFile = source.file;
-    statusBar()->showMessage(QStringLiteral("Načítám scénu: dílků %1…").arg(source.pieces));
+    statusBar()->showMessage(texts().Loading.arg(source.pieces));
     shownPieces = source.pieces;
     // X_ITE draws, and runs the scripts, only while its view is visible.
     stack->setCurrentWidget(view);
@@ -322,7 +341,8 @@ void ViewerWindow::sceneShown(const QStringList& names, int bound, const QList<i
     statusBar()->clearMessage();
     stack->setCurrentWidget(view);
     viewpoints->clear();
-    viewpoints->addItems(names);
+    for (const QString& name : names)
+        viewpoints->addItem(texts().viewpointName(name));
     viewpoints->setCurrentIndex(bound);
 }
 

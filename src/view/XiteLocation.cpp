@@ -1,5 +1,7 @@
 #include "XiteLocation.h"
 
+#include "Language.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -25,11 +27,7 @@ QString findXite() {
 }
 
 QString missingXiteMessage() {
-    return QStringLiteral("Prohlížeč X_ITE chybí: x_ite.js není v %1.\n"
-                          "Nainstalujte jej příkazem scripts/install-deps (npm ci v kořeni "
-                          "zdrojů) a program znovu sestavte, nebo jej nainstalujte přes "
-                          "cmake --install.")
-        .arg(candidates().join(QStringLiteral(" ani v ")));
+    return texts().XiteMissing.arg(candidates().join(QStringLiteral(", ")));
 }
 
 } // namespace modulino::view

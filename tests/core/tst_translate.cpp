@@ -13,7 +13,7 @@ using namespace modulino;
 namespace {
 
 constexpr int LineCount = 72;
-constexpr int ShippedLineCount = 135; // with the captions and messages after line 72
+constexpr int ShippedLineCount = 156; // with the captions and messages after line 72
 const QString CrLf = QStringLiteral("\r\n");
 
 // The captions of lines 30 to 72 in file order: alphabetical by control name, the window first.
@@ -273,6 +273,7 @@ private slots:
 
         QVERIFY(s.captions == Captions());
         QVERIFY(s.texts.notices == Notices());
+        QVERIFY(s.texts.viewer == ViewerTexts());
         QCOMPARE(s.texts.QtLanguage, expected.QtLanguage);
         QCOMPARE(s.texts.MessageTexts, expected.MessageTexts);
         QCOMPARE(s.texts.ShapeTexts, expected.ShapeTexts);
@@ -280,6 +281,55 @@ private slots:
         QCOMPARE(s.texts.NoText, expected.NoText);
         QCOMPARE(captionsInFileOrder(s), captionsInFileOrder(EditorState()));
         QCOMPARE(editMenuCaptions(s), editMenuCaptions(EditorState()));
+    }
+
+    // The viewer reads the same file for its own texts: the lines after the editor's, each one
+    // it lacks keeping its Czech text; the viewpoints of the built-in libraries are named in the
+    // file's language, other viewpoints as their file names them.
+    void viewerTexts_data() {
+        QTest::addColumn<QString>("file"); // copied to lang.txt; empty for none
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QStringList>("viewpoints");
+        const QStringList described = {"Dozadu", "Shora zdaleka", "Dozadu » Zprava", "Můj pohled"};
+        QTest::newRow("no language file") << QString() << "Pohled:"
+                                          << "Ovladače jen u vybraných dílků" << described;
+        QTest::newRow("Czech") << shippedFile("cs") << "Pohled:"
+                               << "Ovladače jen u vybraných dílků" << described;
+        QTest::newRow("English") << shippedFile("en") << "View:"
+                                 << "Controls only on the selected pieces"
+                                 << QStringList{"Front", "Top, from afar", "Dozadu » Zprava",
+                                                "Můj pohled"};
+        QTest::newRow("a file without the viewer's lines")
+            << QStringLiteral("numbered") << "Pohled:"
+            << "Ovladače jen u vybraných dílků" << described;
+        QTest::newRow("a folder where the file should be")
+            << QStringLiteral("folder") << "Pohled:"
+            << "Ovladače jen u vybraných dílků" << described;
+    }
+
+    void viewerTexts() {
+        QFETCH(QString, file);
+        QFETCH(QString, label);
+        QFETCH(QString, option);
+        QFETCH(QStringList, viewpoints);
+        QTemporaryDir dir;
+        const QString langFile = dir.filePath(QStringLiteral("lang.txt"));
+        if (file == QStringLiteral("numbered"))
+            writeFile(langFile, fileBytes(numberedLines(ShippedLineCount - 21)));
+        else if (file == QStringLiteral("folder"))
+            QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("lang.txt")));
+        else if (!file.isEmpty())
+            QVERIFY(QFile::copy(file, langFile));
+
+        const ViewerTexts texts = ReadViewerTexts(dir.path());
+        QCOMPARE(texts.ViewpointLabel, label);
+        QCOMPARE(texts.SelectedControlsOnly, option);
+        QStringList names;
+        for (const QString& description :
+             QStringList{"Dozadu", "Shora zdaleka", "Dozadu » Zprava", "Můj pohled"})
+            names << texts.viewpointName(description);
+        QCOMPARE(names, viewpoints);
     }
 
     // Lines 73 to 75 name the menu "Úpravy" and its items, line 76 "Duplikovat"; without them the

@@ -431,7 +431,7 @@ void TestLiveView::dragSnapsAndInsAddsOnTop() {
                               QStringLiteral("0.6"), 5000);
     QVERIFY(waitShown());
 
-    page()->bindViewpoint(3); // "Shora": from above, the top faces whole
+    page()->bindViewpoint(4); // "Shora", after the view's own: from above, the top faces whole
     QTest::qWait(1500);
     const QJsonArray top = evaluate(topFaceScan(2.1, 1, 0.5));
     QCOMPARE(top.size(), 2);

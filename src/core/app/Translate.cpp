@@ -4,6 +4,7 @@
 #include "scene/EditorState.h"
 #include "vrml/TextLines.h"
 
+#include <QFileInfo>
 #include <QStringDecoder>
 #include <array>
 
@@ -13,7 +14,7 @@ namespace {
 
 constexpr int LineCount = 72;
 // Lines after those: a file without them, or with them empty, keeps their built-in texts.
-constexpr int OptionalLineCount = 63;
+constexpr int OptionalLineCount = 84;
 constexpr char EndOfFile = 26; // Ctrl+Z
 
 // A file that is valid UTF-8 is read as UTF-8 (a byte-order mark at its start dropped); anything
@@ -42,6 +43,7 @@ std::array<QString*, LineCount + OptionalLineCount> lineTargets(EditorState& s) 
     Notices& n = s.texts.notices;
     Captions& c = s.captions;
     PlacingTexts& p = s.texts.placing;
+    ViewerTexts& v = s.texts.viewer;
     s.Tvar.items.resize(7);
     QStringList& items = s.Tvar.items;
     // clang-format off
@@ -119,6 +121,14 @@ std::array<QString*, LineCount + OptionalLineCount> lineTargets(EditorState& s) 
         &n.PartsCount, &n.PartsTotal, &n.PartsSaveCsv,              // lines 129-131
         &n.PartsSaveHtml,                                           // line 132
         &p.DragPosition, &p.DragTouches, &p.DragOnFloor,            // lines 133-135
+        &v.ViewpointLabel, &v.ViewpointsBar, &v.HomeViewpoint,      // lines 136-138
+        &v.Pohled, &v.Dozadu, &v.Zprava, &v.Shora,                  // lines 139-142
+        &v.Zdaleka, &v.ZpravaZdaleka, &v.ShoraZdaleka,              // lines 143-145
+        &v.SelectedControlsOnly,                                    // line 146
+        &v.Loading, &v.LoadingProgress, &v.NotLoaded,               // lines 147-149
+        &v.Unreadable, &v.NotAFile, &v.OtherUsersFile,              // lines 150-152
+        &v.PageNotLoaded, &v.SceneHung, &v.SceneCrashed,            // lines 153-155
+        &v.XiteMissing,                                             // line 156
     };
     // clang-format on
 }
@@ -147,6 +157,15 @@ void TranslateText(EditorState& s, QByteArrayView bytes) {
     for (int i = 0; i < 6; ++i)
         shapeTexts[i] = shapeTexts[6] + QStringLiteral("\r\n") + shapeTexts[i];
     s.Tvar.text = s.Tvar.items[0];
+}
+
+ViewerTexts ReadViewerTexts(const QString& folder) {
+    const QString langFile = folder + QStringLiteral("/lang.txt");
+    if (!QFileInfo::exists(langFile))
+        return {};
+    EditorState s;
+    Translate(s, langFile); // a file that cannot be read leaves the built-in texts
+    return s.texts.viewer;
 }
 
 } // namespace modulino

@@ -50,4 +50,21 @@ QStringList builtInShapeItems() {
             QStringLiteral("trojboký hranol")};
 }
 
+QString ViewerTexts::viewpointName(const QString& description) const {
+    const std::pair<QLatin1StringView, const QString*> builtIn[] = {
+        {QLatin1StringView("Celkový pohled"), &HomeViewpoint}, // the view's own, named so
+        {QLatin1StringView("Pohled"), &Pohled},
+        {QLatin1StringView("Dozadu"), &Dozadu},
+        {QLatin1StringView("Zprava"), &Zprava},
+        {QLatin1StringView("Shora"), &Shora},
+        {QLatin1StringView("Zdaleka"), &Zdaleka},
+        {QLatin1StringView("Zprava zdaleka"), &ZpravaZdaleka},
+        {QLatin1StringView("Shora zdaleka"), &ShoraZdaleka},
+    };
+    for (const auto& [czech, text] : builtIn)
+        if (description == czech)
+            return *text;
+    return description;
+}
+
 } // namespace modulino

@@ -86,6 +86,47 @@ struct PlacingTexts {
     QString DragOnFloor = QStringLiteral("stojí na podlaze");
 };
 
+// The texts of the viewer's window, modulino-view.
+struct ViewerTexts {
+    QString ViewpointLabel = QStringLiteral("Pohled:"); // before the list of viewpoints
+    QString ViewpointsBar = QStringLiteral("Pohledy");  // the tool bar's name
+    // The view's own camera, first in the list: the whole scene from the front right, above.
+    QString HomeViewpoint = QStringLiteral("Celkový pohled");
+    // The viewpoints of the built-in libraries, by the description the file gives them.
+    QString Pohled = QStringLiteral("Pohled");
+    QString Dozadu = QStringLiteral("Dozadu");
+    QString Zprava = QStringLiteral("Zprava");
+    QString Shora = QStringLiteral("Shora");
+    QString Zdaleka = QStringLiteral("Zdaleka");
+    QString ZpravaZdaleka = QStringLiteral("Zprava zdaleka");
+    QString ShoraZdaleka = QStringLiteral("Shora zdaleka");
+    QString SelectedControlsOnly = QStringLiteral("Ovladače jen u vybraných dílků");
+    // %1 the number of pieces in the file.
+    QString Loading = QStringLiteral("Načítám scénu: dílků %1…");
+    // %1 the pieces made so far, %2 all of them.
+    QString LoadingProgress = QStringLiteral("Načítám scénu: dílků %1 z %2…");
+    QString NotLoaded = QStringLiteral("X_ITE tuto scénu nenačetl:"); // X_ITE's reason below
+    QString Unreadable = QStringLiteral("Soubor nelze přečíst:");     // the file and why below
+    QString NotAFile = QStringLiteral("není to soubor");
+    QString OtherUsersFile = QStringLiteral("soubor patří jinému uživateli");
+    QString PageNotLoaded = QStringLiteral("Stránku s prohlížečem X_ITE se nepodařilo načíst.");
+    QString SceneHung =
+        QStringLiteral("Scénu nelze zobrazit: stránka s ní přestala odpovídat (skript, který "
+                       "neskončí, nebo příliš velká geometrie), a byla ukončena.");
+    QString SceneCrashed =
+        QStringLiteral("Scénu nelze zobrazit: stránka s ní skončila (nejspíš jí došla paměť).");
+    // %1 the folders where it was looked for.
+    QString XiteMissing = QStringLiteral(
+        "Prohlížeč X_ITE chybí: x_ite.js není v %1. Nainstalujte jej příkazem "
+        "scripts/install-deps (npm ci v kořeni zdrojů) a program znovu sestavte, nebo jej "
+        "nainstalujte přes cmake --install.");
+
+    // The name to show for a viewpoint of the file: the built-in ones in this language, any
+    // other as the file gives it.
+    QString viewpointName(const QString& description) const;
+    bool operator==(const ViewerTexts&) const = default;
+};
+
 // Every message and shape name the program shows; the language file replaces them.
 struct TextTables {
     std::array<QString, 12> MessageTexts;
@@ -95,6 +136,7 @@ struct TextTables {
     QString NoText;
     Notices notices;
     PlacingTexts placing;
+    ViewerTexts viewer;
     // The language of Qt's own dialogs and buttons, as a locale name: "cs" loads Qt's Czech
     // translations, a language without them (English) leaves Qt's own texts.
     QString QtLanguage = QStringLiteral("cs");

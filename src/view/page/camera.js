@@ -1,4 +1,5 @@
 import { browser } from "./browser.js";
+import { home, isHome } from "./look.js";
 
 export function viewpointNames ()
 {
@@ -64,6 +65,8 @@ export function bindViewpoint (index)
    const layer     = browser .getActiveLayer ();
    const viewpoint = layer ?.getUserViewpoints () [index];
 
-   if (viewpoint)
+   if (isHome (viewpoint))
+      home ();
+   else if (viewpoint)
       browser .bindViewpoint (layer, viewpoint);
 }

@@ -1,7 +1,8 @@
 // Hosts the X_ITE browser. The program calls modulino.begin (secret) once the page is loaded, then
-// modulino.show (text, keepCamera, url), modulino.bindViewpoint (index), modulino.probe (),
-// modulino.patches (), modulino.mark (pieces, current), modulino.frame () and modulino.placeNew
-// (where Ins puts a new piece), and for an export
+// modulino.show (text, keepCamera, url), modulino.bindViewpoint (index), modulino.home (),
+// modulino.probe (), modulino.patches (), modulino.mark (pieces, current), modulino.frame (),
+// modulino.manipulators (selectedOnly) and modulino.placeNew (where Ins puts a new piece), and
+// for an export
 // modulinoExport.run and modulinoExport.chunk; answers go back as console lines (host.js), a
 // click on a piece and a finished drag among them.
 //
@@ -11,9 +12,10 @@ import { bindViewpoint } from "./camera.js";
 import { patches, probe } from "./diagnostics.js";
 import { chunk, run } from "./export.js";
 import { begin, reporter } from "./host.js";
+import { home } from "./look.js";
 import { placeNew } from "./placing.js";
 import { followPointer } from "./pointer.js";
-import { frame, mark } from "./selection.js";
+import { frame, manipulators, mark } from "./selection.js";
 import { show } from "./world.js";
 
 function entryPoint (name, functions)
@@ -23,5 +25,6 @@ function entryPoint (name, functions)
 
 followPointer (document .querySelector ("x3d-canvas"));
 
-entryPoint ("modulino", { begin, reporter, show, bindViewpoint, probe, patches, mark, frame, placeNew });
+entryPoint ("modulino", { begin, reporter, show, bindViewpoint, home, probe, patches, mark, frame,
+                          manipulators, placeNew });
 entryPoint ("modulinoExport", { run, chunk });

@@ -1,12 +1,15 @@
-// The live link with the editor that writes the file: its selected pieces outlined and the camera
-// turned to the current one. The outlines are a root node of their own before the pieces, so the
-// pieces stay as the file makes them.
+// The live link with the editor that writes the file: its selected pieces outlined, their
+// manipulators shown (by default theirs only), and the camera turned to the current one. The
+// outlines are a root node of their own before the pieces, so the pieces stay as the file makes
+// them.
 import { browser } from "./browser.js";
 import { report } from "./host.js";
+import { applyManipulators, setSelectedOnly } from "./manipulators.js";
 import { overlapping } from "./placing.js";
-import { asPiece, isPiece, pieceBox, pieceNumbered } from "./sceneGraph.js";
+import { asPiece, isPiece, pieceBox, pieceNumbered, shownPieces } from "./sceneGraph.js";
 
-let selection = { pieces: [ ], current: 0 };
+// linked: an editor sent it; a viewer started by hand has none.
+let selection = { pieces: [ ], current: 0, linked: false };
 let outline   = null;
 
 // Twelve edges of the unit cube about the origin, drawn in a colour no piece is made of.
@@ -84,11 +87,18 @@ function placeOutline ()
 
 export function mark (pieces, current)
 {
-   selection = { pieces, current };
+   selection = { pieces, current, linked: true };
+   showSelection ();
+}
+
+function showSelection ()
+{
+   const { current } = selection;
 
    try
    {
       placeOutline ();
+      showManipulators ();
       report ("marked", { current });
    }
    catch (error)
@@ -122,5 +132,19 @@ export function frame ()
 // The outlines again, around the pieces of a world shown anew.
 export function remark ()
 {
-   mark (selection .pieces, selection .current);
+   showSelection ();
+}
+
+function showManipulators ()
+{
+   applyManipulators (shownPieces (), selection .linked ? selection : null);
+}
+
+// On: only the selected pieces show their manipulators; off: every piece as the file says.
+export function manipulators (selectedOnly)
+{
+   setSelectedOnly (selectedOnly);
+
+   if (browser .currentScene)
+      showManipulators ();
 }

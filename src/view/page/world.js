@@ -6,8 +6,10 @@ import { viewpointNames, restoreCamera, saveCamera } from "./camera.js";
 import { planCatchUp, planUpdate } from "./changes.js";
 import { collectGarbageSoon, showBusy } from "./garbage.js";
 import { report, reportFailure } from "./host.js";
+import { addOwnNodes, fitOwnNodes } from "./look.js";
+import { restoreManipulators } from "./manipulators.js";
 import { definesPieces, splitPieces } from "./pieceLine.js";
-import { createPiece, isPiece, undisturbed } from "./sceneGraph.js";
+import { createPiece, isPiece, shownPieces, undisturbed } from "./sceneGraph.js";
 import { remark } from "./selection.js";
 import { PieceMaker } from "./standins/PieceMaker.js";
 import { standIns } from "./standins/records.js";
@@ -124,11 +126,12 @@ function retirePieces (nodes)
 {
    browser [Symbol .for ("X_ITE.X3DRoutingContext.processEvents")] ?.();
 
-   for (const node of nodes)
-   {
-      if (!standIns .delete (node))
-         node .dispose ();
-   }
+   const instances = nodes .filter (node => !standIns .delete (node));
+
+   restoreManipulators (instances);
+
+   for (const node of instances)
+      node .dispose ();
 }
 
 // A file to show as its text's head and piece lines, split once.
@@ -353,6 +356,7 @@ async function loadFile (request, timings)
    if (superseded (request))
       return false;
 
+   addOwnNodes (scene, split .lines, !request .camera);
    timings .parsed = performance .now ();
    await browser .replaceWorld (scene);
    await restoreCamera (request .camera);
@@ -448,6 +452,7 @@ async function showRequest (request)
    if (wanted)
       return;
 
+   fitOwnNodes (shownPieces (), shownWorld .lines);
    remark ();
    report ("shown", Object .assign (viewpointNames (), {
       milliseconds: [timings .parsed - timings .start, timings .replaced - timings .parsed,

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "base/TextTables.h"
+
+namespace modulino::view {
+
+// The viewer's texts, read once from "lang.txt" in the working directory as the editor reads its
+// own: the built-in Czech texts without one.
+const ViewerTexts& texts();
+
+} // namespace modulino::view
