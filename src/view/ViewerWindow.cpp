@@ -7,6 +7,7 @@
 #include "UserPointer.h"
 #include "XiteLocation.h"
 #include "base/Hundredths.h"
+#include "base/PieceRow.h"
 #include "vrml/PieceBox.h"
 
 #include <QAction>
@@ -130,11 +131,11 @@ void ViewerWindow::showMoving(int piece, const std::array<int, 3>& position,
         return;
     }
     QStringList cells;
-    for (int column = PieceTable::XColumn; column <= PieceTable::ZColumn; ++column)
+    for (int column = PieceRow::XColumn; column <= PieceRow::ZColumn; ++column)
         for (int axis = 0; axis < 3; ++axis)
             if (positionColumn(axis, dragStatus.axisOrder) == column)
                 cells << QStringLiteral("%1 %2")
-                             .arg(QChar(u'x' + (column - PieceTable::XColumn)))
+                             .arg(QChar(u'x' + (column - PieceRow::XColumn)))
                              .arg(HundredthsText(position[std::size_t(axis)]));
     QStringList parts{dragStatus.position.arg(piece).arg(cells.join(QStringLiteral("  ")))};
     if (!touches.isEmpty()) {
