@@ -48,6 +48,21 @@ struct Notices {
     QString PiecesAppended = QStringLiteral("Přidáno dílků: %1.");
     QString ArrayUnreadable =
         QStringLiteral("Pole nelze vytvořit: hodnoty některého vybraného dílku nelze přečíst.");
+    QString InstructionsTitle = QStringLiteral("Návod ke stavbě");
+    // %1 the number of pieces of the scene.
+    QString InstructionsPieces = QStringLiteral("Počet dílků: %1");
+    // %1 the step's number, %2 the number of steps.
+    QString InstructionsStep = QStringLiteral("Krok %1 z %2");
+    // %1 the number of pieces the step places.
+    QString InstructionsStepPieces = QStringLiteral("Dílků v tomto kroku: %1");
+    QString InstructionsSave = QStringLiteral("Uložit návod ke stavbě");
+    QString InstructionsLayers = QStringLiteral("Po vrstvách, nejvýše dílků v kroku:");
+    QString InstructionsInOrder = QStringLiteral("Podle tabulky, dílků v kroku:");
+    // %1 the steps made, %2 the number of steps.
+    QString InstructionsProgress = QStringLiteral("Vytvářím návod: krok %1 z %2…");
+    // %1 the reason.
+    QString InstructionsFailed = QStringLiteral("Návod se nepodařilo vytvořit: %1");
+    QString SavePicture = QStringLiteral("Uložit obrázek…");
     bool operator==(const Notices&) const = default;
 };
 
@@ -157,6 +172,7 @@ struct Captions {
     QString Pole1 = QStringLiteral("Pole…");
     QString Pripojit1 = QStringLiteral("Připojit…");
     QString SeznamDilku1 = QStringLiteral("Seznam dílků…");
+    QString NavodKeStavbe1 = QStringLiteral("Návod ke stavbě…");
     QString Exportovat1 = QStringLiteral("Exportovat…");
     bool operator==(const Captions&) const = default;
 };
