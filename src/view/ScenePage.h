@@ -9,6 +9,7 @@
 #include <QUrl>
 #include <QWebEnginePage>
 #include <array>
+#include <functional>
 
 class QJsonObject;
 
@@ -42,6 +43,9 @@ public:
     // Makes the shown world's pieces into a file of the format ("glb", "gltf", "stl" or "x3d";
     // STL in scale millimetres per unit), handed over through exported().
     void exportScene(const QString& format, double scale);
+    // Takes a picture of the shown world as a PNG, handed over through pictured(); the request
+    // names the canvas size to wait for, a viewpoint and boxes to outline (page/picture.js).
+    void takePicture(const QJsonObject& request);
 
 signals:
     // milliseconds: parsing the text, building the world, its first frames; then the
@@ -58,6 +62,7 @@ signals:
     void marked(int current);
     // milliseconds: making the file in the page.
     void exported(const QByteArray& bytes, int milliseconds);
+    void pictured(const QByteArray& png);
     // The scene was given up: its page stopped answering or died. message says so to the user.
     void abandoned(const QString& message);
 
@@ -82,7 +87,9 @@ private:
     void call(const QString& script, const QString& key = QStringLiteral("show"));
     void answered(const QJsonObject& answer);
     void sceneTaken();
-    void fetchExport(int chunk, const QJsonObject& answer, QByteArray bytes);
+    // Fetches a file made in the page in base64 pieces, through function(piece number).
+    void fetchChunks(const QString& function, int chunk, int chunks, QByteArray bytes,
+                     const std::function<void(const QByteArray&)>& done);
 
     QString host;
     QUrl pageUrl;
