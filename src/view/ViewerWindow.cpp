@@ -1,6 +1,7 @@
 #include "ViewerWindow.h"
 
 #include "EditorLink.h"
+#include "PictureSaving.h"
 #include "ScenePage.h"
 #include "SceneSource.h"
 #include "UserPointer.h"
@@ -62,6 +63,7 @@ ViewerWindow::ViewerWindow(const QString& path, const QString& xiteDir)
     page = new ScenePage(xiteDir, this);
     view->setPage(page);
     connect(page, &ScenePage::shown, this, &ViewerWindow::sceneShown);
+    new PictureSaving(this, view, page);
     connect(page, &ScenePage::progress, this, [this](int made, int total) {
         statusBar()->showMessage(
             QStringLiteral("Načítám scénu: dílků %1 z %2…").arg(made).arg(total));

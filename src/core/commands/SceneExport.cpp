@@ -107,10 +107,16 @@ void SceneExport::NavodKeStavbe1Click() {
         dialogs.message(s.texts.notices.ForeignLink.arg(out, link));
         return;
     }
+    const auto steps = dialogs.chooseSteps(s.texts.notices);
+    if (!steps)
+        return;
     static const char* const axes[] = {"xyz", "xzy", "yzx"};
-    const QString error = run({QStringLiteral("--instructions"), out, QStringLiteral("--axes"),
-                               QLatin1String(axes[std::clamp(s.AxisOrder, 0, 2)])},
-                              name, s.texts.notices.InstructionsProgress);
+    const QString error =
+        run({QStringLiteral("--instructions"), out, QStringLiteral("--axes"),
+             QLatin1String(axes[std::clamp(s.AxisOrder, 0, 2)]),
+             steps->layers ? QStringLiteral("--per-step") : QStringLiteral("--steps"),
+             QString::number(steps->perStep)},
+            name, s.texts.notices.InstructionsProgress);
     if (!error.isEmpty())
         dialogs.message(s.texts.notices.InstructionsFailed.arg(error));
 }
