@@ -93,7 +93,7 @@ bool PictureBatch::start(const Options& wanted, const QString& xiteDir) {
         printTo(stdout, QStringLiteral("step\t0\t%1").arg(steps.size()));
     }
     if (options.size.isEmpty())
-        options.size = options.instructions ? QSize(1200, 900) : QSize(1024, 768);
+        options.size = options.instructions ? QSize(800, 600) : QSize(1024, 768);
 
     // X_ITE draws only in a page that is shown; it is shown off the screen.
     view = std::make_unique<QWebEngineView>();

@@ -141,8 +141,9 @@ export async function capture (report, request)
 
       const canvas = shown .getCanvas () [0];
 
-      for (let frame = 0; frame < 2 || (frame < MostFramesToWait &&
-           (canvas .width !== request .width || canvas .height !== request .height)); ++ frame)
+      // The frame after the binding is drawn from the viewpoint, with the outlines.
+      for (let frame = 0; frame < MostFramesToWait &&
+           (canvas .width !== request .width || canvas .height !== request .height); ++ frame)
          await shown .nextFrame ();
 
       const url = await drawnFrame (shown);
