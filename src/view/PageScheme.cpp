@@ -132,9 +132,9 @@ QString PageFiles::fileFor(const QUrl& url) const {
         return inside(page->xite + QStringLiteral("/../gltf-transform"), names);
     if (top == QStringLiteral("scene"))
         return inside(page->scene, names);
-    if (names.isEmpty() && QFile::exists(QStringLiteral(":/page/") + top))
-        return QStringLiteral(":/page/") + top;
-    return {};
+    const QString pageFile =
+        QStringLiteral(":/page/") + (QStringList{top} + names).join(QLatin1Char('/'));
+    return QFileInfo(pageFile).isFile() ? pageFile : QString();
 }
 
 void PageFiles::requestStarted(QWebEngineUrlRequestJob* job) {

@@ -39,6 +39,10 @@ QJsonObject boxObject(const Box& box) {
             {QStringLiteral("max"), sceneUnits(box.max)}};
 }
 
+// Retiring the pieces of a big scene and collecting its garbage keep the page silent for seconds on
+// a busy machine; nobody waits for the batch's page to answer at once.
+constexpr int BatchHangMs = 60000;
+
 // An empty scene is seen as its floor about the origin.
 const Box FloorBox{{-200, 0, -200}, {200, 100, 200}};
 
@@ -98,6 +102,7 @@ bool PictureBatch::start(const Options& wanted, const QString& xiteDir) {
     // X_ITE draws only in a page that is shown; it is shown off the screen.
     view = std::make_unique<QWebEngineView>();
     page = new ScenePage(xiteDir, view.get());
+    page->setLeastPatience(BatchHangMs);
     view->setPage(page);
     view->setAttribute(Qt::WA_DontShowOnScreen);
     view->resize(options.size);

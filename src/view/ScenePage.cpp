@@ -2,7 +2,6 @@
 
 #include "PageScheme.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -32,12 +31,6 @@ constexpr int HangMs = 5000;
 constexpr int HangMsPerPiece = 3;
 constexpr int MostHangMs = 60000;
 constexpr int PingMs = 500;
-
-QString resourceText(const QString& name) {
-    QFile file(QStringLiteral(":/page/") + name);
-    file.open(QIODevice::ReadOnly);
-    return QString::fromUtf8(file.readAll());
-}
 
 // A JavaScript string literal holding text.
 QString literal(const QString& text) {
@@ -140,8 +133,10 @@ void ScenePage::processEnded(RenderProcessTerminationStatus status) {
 
 void ScenePage::showScene(const QString& text, const QString& path, bool keepCamera) {
     keepCamera = std::exchange(sceneShown, true) && keepCamera; // a new page has no camera to keep
-    hangMs = int(std::min<qsizetype>(
-        HangMs + HangMsPerPiece * text.count(QStringLiteral("\nDilek {")), MostHangMs));
+    hangMs = std::max(
+        leastHangMs,
+        int(std::min<qsizetype>(HangMs + HangMsPerPiece * text.count(QStringLiteral("\nDilek {")),
+                                MostHangMs)));
     const QString script =
         QStringLiteral("modulino.show(%1, %2, %3)")
             .arg(literal(text), keepCamera ? QStringLiteral("true") : QStringLiteral("false"),
@@ -175,7 +170,6 @@ void ScenePage::probe(const QString& function) {
 }
 
 void ScenePage::exportScene(const QString& format, double scale) {
-    runJavaScript(resourceText(QStringLiteral("export.js")));
     call(QStringLiteral("modulinoExport.run(modulino.reporter(%1), %2, %3)")
              .arg(literal(secret), literal(format))
              .arg(scale),

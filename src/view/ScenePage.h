@@ -46,6 +46,9 @@ public:
     // Takes a picture of the shown world as a PNG, handed over through pictured(); the request
     // names the canvas size to wait for, a viewpoint and boxes to outline (page/picture.js).
     void takePicture(const QJsonObject& request);
+    // A page that works through many scenes in turn, unwatched, may be silent this long at least
+    // before it is taken for hung.
+    void setLeastPatience(int milliseconds) { leastHangMs = milliseconds; }
 
 signals:
     // milliseconds: parsing the text, building the world, its first frames; then the
@@ -103,6 +106,7 @@ private:
     QElapsedTimer pingSent; // invalid while no ping is waiting for its answer
     int pings = 0;
     int hangMs; // how long the page may be silent before it is taken for hung
+    int leastHangMs = 0;
     bool endedHung = false;
     // A scene sent that the page has not taken yet, and the newest one to send when it has: a page
     // busy drawing a big world takes one call a frame, and would take every rewrite in turn.

@@ -5,26 +5,25 @@
 const ChunkLength = 1 << 20;
 const MostFramesToWait = 60;
 
+import { browser } from "./browser.js";
+
 let taken = "";
 
-function browser ()
-{
-   return X3D .getBrowser (document .querySelector ("x3d-canvas"));
-}
+const FieldOfView = Math .PI / 4;
 
-// A three-quarter view from the front, the right and above that frames the box (in scene units:
-// { min: [x, y, z], max: [x, y, z] }) whatever the picture's proportions. The view's home
-// viewpoint takes this place once the view has one.
-export function placeholderHomeView (box)
+// Stands in for the view's home viewpoint, homeView (box, fieldOfView) of its own module, until
+// that one is here: the same arguments and answer. A three-quarter view from the front, the right
+// and above that frames the box (in scene units: { min: [x, y, z], max: [x, y, z] }) whatever
+// the picture's proportions.
+export function placeholderHomeView (box, fieldOfView = FieldOfView)
 {
-   const fieldOfView = Math .PI / 4;
-   const centre      = [0, 1, 2] .map (a => (box .min [a] + box .max [a]) / 2);
-   const radius      = Math .max (0.5, Math .hypot (... [0, 1, 2] .map (a => box .max [a] - box .min [a])) / 2);
-   const distance    = 1.05 * radius / Math .sin (fieldOfView / 2);
-   const length      = Math .hypot (1, 0.75, 1.6);
-   const direction   = [1 / length, 0.75 / length, 1.6 / length];
-   const yaw         = Math .atan2 (direction [0], direction [2]);
-   const pitch       = -Math .asin (direction [1]);
+   const centre    = [0, 1, 2] .map (a => (box .min [a] + box .max [a]) / 2);
+   const radius    = Math .max (0.5, Math .hypot (... [0, 1, 2] .map (a => box .max [a] - box .min [a])) / 2);
+   const distance  = 1.05 * radius / Math .sin (fieldOfView / 2);
+   const length    = Math .hypot (1, 0.75, 1.6);
+   const direction = [1 / length, 0.75 / length, 1.6 / length];
+   const yaw       = Math .atan2 (direction [0], direction [2]);
+   const pitch     = -Math .asin (direction [1]);
 
    // The turn about y after the tilt about x, as a quaternion, then as an axis and an angle.
    const [sy, cy, sx, cx] = [Math .sin (yaw / 2), Math .cos (yaw / 2), Math .sin (pitch / 2), Math .cos (pitch / 2)];
@@ -35,7 +34,6 @@ export function placeholderHomeView (box)
    return {
       position: centre .map ((c, a) => c + distance * direction [a]),
       orientation: [quaternion [0] / sine, quaternion [1] / sine, quaternion [2] / sine, angle],
-      fieldOfView,
    };
 }
 
@@ -45,7 +43,7 @@ function createViewpoint (scene, view)
 
    viewpoint .position    = new X3D .SFVec3f (... view .position);
    viewpoint .orientation = new X3D .SFRotation (... view .orientation);
-   viewpoint .fieldOfView = view .fieldOfView;
+   viewpoint .fieldOfView = FieldOfView;
 
    return viewpoint;
 }
@@ -110,10 +108,10 @@ export async function capture (report, request)
    if (typeof report !== "function")
       return;
 
-   const shown = browser ();
+   const shown = browser;
    const scene = shown .currentScene;
    const added = [ ];
-   const view  = request .frame ? placeholderHomeView (request .frame) : null;
+   const view  = request .frame ? placeholderHomeView (request .frame, FieldOfView) : null;
 
    try
    {

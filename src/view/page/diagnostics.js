@@ -1,0 +1,82 @@
+// What the program asks of the shown world to check it: the probe of its pieces and the patches
+// of X_ITE.
+import { report, reportFailure } from "./host.js";
+import { bodyOf, scenePieces, shownPieces } from "./sceneGraph.js";
+
+// The body of a piece in scene coordinates, and its geometry's type, as a line: its number, tvar,
+// geometry type and the corners of its bounding box.
+function probeLine (number, instance, modelMatrix)
+{
+   const { dilek, matrix } = bodyOf (instance);
+   const geometry = instance .getBody () .getNamedNode ("TVAR") .getValue () ._geometry .getValue ();
+   const tvar     = instance .getField ("tvar") .getValue ();
+   const bbox     = dilek .getBBox (new X3D .Box3 ()) .multRight (matrix .multRight (modelMatrix));
+   const min      = new X3D .Vector3 ();
+   const max      = new X3D .Vector3 ();
+
+   bbox .getExtents (min, max);
+
+   const numbers = [min .x, min .y, min .z, max .x, max .y, max .z] .map (n => n .toFixed (3) .replace (/^-(0\.0+)$/, "$1"));
+
+   return [number, tvar, geometry ?.getTypeName () ?? "", ... numbers] .join ("\t");
+}
+
+// The body of each Dilek piece in scene coordinates, and its geometry's type.
+export function probe ()
+{
+   try
+   {
+      report ("probed", { lines: scenePieces () .map (({ instance, matrix }, i) => probeLine (i + 1, instance, matrix)) });
+   }
+   catch (error)
+   {
+      reportFailure (error);
+   }
+}
+
+// Whether each patch of X_ITE (patches/x_ite) is in place, as a fact it makes observable in
+// the shown world, whose first two pieces have manipulators.
+export function patches ()
+{
+   const sphere = index =>
+   {
+      const ball = shownPieces () [index] .getBody () .getNamedNode ("K0") .getValue ();
+
+      return ball .getBody () .getRootNodes () [0] .getValue () ._children [0] .getValue () ._geometry .getValue ();
+   };
+
+   const facts = {
+      "01-shared-primitive-geometry": () => sphere (0) !== sphere (1) && sphere (0) .getVertices () === sphere (1) .getVertices (),
+      "02-light-weak-sets": () => /#one\b/ .test (X3D .IterableWeakSet .toString ()),
+      "03-field-accessors-on-prototypes": () =>
+      {
+         const transform = sphere (0) .getExecutionContext () .getRootNodes () [0] .getValue ();
+
+         return transform ._translation && !Object .hasOwn (transform, "_translation");
+      },
+      "04-light-interests": () =>
+      {
+         const field = new X3D .SFBool ();
+
+         field .addInterest ("valueOf", field);
+
+         return field .getInterests () .size === 1 &&
+            !Object .getOwnPropertySymbols (field) .some (symbol => field [symbol] instanceof FinalizationRegistry);
+      },
+      "05-child-object-accessors-on-prototypes": () =>
+      {
+         const transform = sphere (0) .getExecutionContext () .getRootNodes () [0] .getValue ();
+
+         return transform ._rebuild && !Object .hasOwn (transform, "_rebuild") && !Object .hasOwn (transform, "getLive");
+      },
+   };
+
+   const lines = Object .entries (facts) .map (([name, fact]) =>
+   {
+      try { return name + "\t" + (fact () ? "applied" : "missing"); }
+      catch { return name + "\tmissing"; }
+   });
+
+   report ("probed", { lines });
+}
+

@@ -1,0 +1,148 @@
+// Pieces in X_ITE's scene graph: Dilek instances, and the records of their stand-ins.
+import { browser } from "./browser.js";
+import { lineValues } from "./pieceLine.js";
+import { standIns } from "./standins/records.js";
+
+export function isInstance (node)
+{
+   return node ?.getType () .includes (X3D .X3DConstants .X3DPrototypeInstance);
+}
+
+export function isPiece (node)
+{
+   return standIns .has (node) || (isInstance (node) && node .getTypeName () === "Dilek");
+}
+
+// A piece of the world as an instance or as the record of its stand-in.
+export function asPiece (node)
+{
+   return standIns .get (node) ?? (isPiece (node) ? node : null);
+}
+
+// A piece the user has not dragged in the view still shows its line as the file says.
+export function undisturbed (node)
+{
+   // A stand-in, or its record, has no manipulators to move it.
+   if (standIns .has (node) || node ?.kind)
+      return true;
+
+   if (!isPiece (node))
+      return false;
+
+   for (const name of ["POSx", "POSy", "POSz"])
+   {
+      const transform = node .getBody () .getNamedNodes () .get (name) ?.getValue ();
+
+      if (!transform || !transform ._translation .getValue () .equals (X3D .Vector3 .ZERO))
+         return false;
+   }
+
+   return true;
+}
+
+// A Dilek instance made from the world's own prototype, its fields read as the parser reads them.
+export function createPiece (scene, line)
+{
+   const node = scene .createProto ("Dilek", false);
+
+   for (const [name, value] of Object .entries (lineValues (line)))
+      node .getField (name) .fromString (value, scene);
+
+   node .setup ();
+
+   return node;
+}
+
+// The pieces of the shown world in file order; they are root nodes.
+export function shownPieces ()
+{
+   return Array .from (browser .currentScene .getRootNodes (), field => asPiece (field ?.getValue ())) .filter (Boolean);
+}
+
+// Piece number n (counted from 1) of the shown world.
+export function pieceNumbered (n)
+{
+   return shownPieces () [n - 1] ?? null;
+}
+
+// The piece's body, the node named DILEK, with the matrix from its coordinates to the piece's.
+export function bodyOf (instance)
+{
+   const body  = instance .getBody ();
+   const dilek = body .getNamedNode ("DILEK") .getValue ();
+
+   return { dilek, matrix: pathTo (body .getRootNodes (), dilek) };
+}
+
+// The piece's body in scene coordinates; pieces are root nodes.
+export function pieceBox (instance)
+{
+   const { dilek, matrix } = bodyOf (instance);
+
+   return dilek .getBBox (new X3D .Box3 ()) .multRight (matrix);
+}
+
+// The matrix from the coordinates in which target lies to those of nodes.
+export function pathTo (nodes, target, matrix = X3D .Matrix4 .IDENTITY .copy ())
+{
+   for (const field of nodes)
+   {
+      const node = field ?.getValue ();
+
+      if (!node)
+         continue;
+
+      const children = node ._children;
+
+      if (!children || node === target)
+         continue;
+
+      const inner = node .getMatrix ? matrix .copy () .multLeft (node .getMatrix ()) : matrix;
+
+      for (const child of children)
+      {
+         if (child ?.getValue () === target)
+            return inner;
+      }
+
+      const found = pathTo (children, target, inner);
+
+      if (found)
+         return found;
+   }
+
+   return null;
+}
+
+// Every Dilek instance of the world with the matrix from its coordinates to the scene's.
+export function scenePieces ()
+{
+   return pieceInstances (browser .currentScene .getRootNodes (), X3D .Matrix4 .IDENTITY .copy ());
+}
+
+function pieceInstances (nodes, modelMatrix, found = [ ])
+{
+   for (const field of nodes)
+   {
+      const node = field ?.getValue ();
+
+      if (!node)
+         continue;
+
+      if (standIns .has (node))
+         found .push ({ instance: standIns .get (node), matrix: modelMatrix });
+      else if (isInstance (node))
+      {
+         if (node .getTypeName () === "Dilek")
+            found .push ({ instance: node, matrix: modelMatrix });
+      }
+      else if (node ._children)
+      {
+         const matrix = node .getMatrix ? modelMatrix .copy () .multLeft (node .getMatrix ()) : modelMatrix;
+
+         pieceInstances (node ._children, matrix, found);
+      }
+   }
+
+   return found;
+}

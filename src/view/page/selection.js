@@ -1,0 +1,112 @@
+// The live link with the editor that writes the file: its selected pieces outlined and the camera
+// turned to the current one. The outlines are a root node of their own before the pieces, so the
+// pieces stay as the file makes them.
+import { browser } from "./browser.js";
+import { report } from "./host.js";
+import { asPiece, isPiece, pieceBox, pieceNumbered } from "./sceneGraph.js";
+
+let selection = { pieces: [ ], current: 0 };
+let outline   = null;
+
+// Twelve edges of the unit cube about the origin, drawn in a colour no piece is made of.
+function createOutlineShape (scene, colour)
+{
+   const shape      = scene .createNode ("Shape");
+   const lines      = scene .createNode ("IndexedLineSet");
+   const coordinate = scene .createNode ("Coordinate");
+   const appearance = scene .createNode ("Appearance");
+   const material   = scene .createNode ("Material");
+   const corners    = [[-1, -1, -1], [1, -1, -1], [1, 1, -1], [-1, 1, -1],
+                       [-1, -1, 1], [1, -1, 1], [1, 1, 1], [-1, 1, 1]];
+
+   coordinate .point = new X3D .MFVec3f (... corners .map (c => new X3D .SFVec3f (... c .map (n => n / 2))));
+   lines .coordIndex = new X3D .MFInt32 (0, 1, 2, 3, 0, -1, 4, 5, 6, 7, 4, -1, 0, 4, -1, 1, 5, -1, 2, 6, -1, 3, 7, -1);
+   lines .coord      = coordinate;
+   material .diffuseColor  = new X3D .SFColor (0, 0, 0);
+   material .emissiveColor = new X3D .SFColor (... colour);
+   appearance .material    = material;
+   shape .appearance       = appearance;
+   shape .geometry         = lines;
+   shape .pointerEvents    = false; // a click on the outline is a click on what lies behind
+
+   return shape;
+}
+
+// The outlines live in one group, a root node before the pieces: the current piece's in
+// magenta, those of the other selected pieces in orange.
+function createOutline (scene)
+{
+   const group = scene .createNode ("Group");
+
+   scene .getRootNodes () .splice (0, 0, group .getValue ());
+
+   return { scene, group, current: createOutlineShape (scene, [1, 0, 0.8]),
+            other: createOutlineShape (scene, [1, 0.55, 0]) };
+}
+
+// Puts an outline around every selected piece, a little larger than its body.
+function placeOutline ()
+{
+   const scene = browser .currentScene;
+
+   if (outline ?.scene !== scene)
+      outline = createOutline (scene);
+
+   const wanted     = new Set (selection .pieces);
+   const transforms = [ ];
+   let count        = 0;
+
+   wanted .add (selection .current);
+
+   for (const field of scene .getRootNodes ())
+   {
+      const node = field ?.getValue ();
+
+      if (!isPiece (node) || !wanted .has (++ count))
+         continue;
+
+      const box       = pieceBox (asPiece (node));
+      const size      = box .size;
+      const margin    = 0.04 + 0.02 * Math .max (size .x, size .y, size .z);
+      const transform = scene .createNode ("Transform");
+
+      transform .translation = new X3D .SFVec3f (box .center .x, box .center .y, box .center .z);
+      transform .scale       = new X3D .SFVec3f (size .x + margin, size .y + margin, size .z + margin);
+      transform .children    = new X3D .MFNode (count === selection .current ? outline .current : outline .other);
+      transforms .push (transform);
+   }
+
+   outline .group .children = new X3D .MFNode (... transforms);
+}
+
+export function mark (pieces, current)
+{
+   selection = { pieces, current };
+
+   try
+   {
+      placeOutline ();
+      report ("marked", { current });
+   }
+   catch (error)
+   {
+      console .warn ("outline:", error);
+   }
+}
+
+// Turns the camera to the current piece.
+export function frame ()
+{
+   const layer     = browser .getActiveLayer ();
+   const viewpoint = layer ?.getViewpoint ();
+   const instance  = pieceNumbered (selection .current);
+
+   if (viewpoint && instance)
+      viewpoint .lookAtBBox (layer, pieceBox (instance), 1, 2 - 1.618034, false);
+}
+
+// The outlines again, around the pieces of a world shown anew.
+export function remark ()
+{
+   mark (selection .pieces, selection .current);
+}
