@@ -2,14 +2,13 @@
 // box, with boxes outlined. What is added for a picture is taken out again once it is taken, and
 // the picture is fetched in base64 pieces, each small enough for a script's result.
 
-const ChunkLength = 1 << 20;
-const MostFramesToWait = 60;
-
 import { browser } from "./browser.js";
 
-let taken = "";
+const ChunkLength      = 1 << 20;
+const MostFramesToWait = 60;
+const FieldOfView      = Math .PI / 4;
 
-const FieldOfView = Math .PI / 4;
+let taken = "";
 
 // Stands in for the view's home viewpoint, homeView (box, fieldOfView) of its own module, until
 // that one is here: the same arguments and answer. A three-quarter view from the front, the right
@@ -101,8 +100,8 @@ function drawnFrame (shown)
 
 // request: { width, height } the canvas's size to wait for; frame: a box to see whole from the
 // home viewpoint, or viewpoint: the number of one of the world's own, else the camera stays as
-// it is; outlines: boxes to outline. Reports "pictured"
-// with the number of pieces to fetch with chunk (), or "failed".
+// it is; outlines: boxes to outline. Reports "pictured" with the number of pieces to fetch with
+// chunk (), or "failed".
 export async function capture (report, request)
 {
    if (typeof report !== "function")
