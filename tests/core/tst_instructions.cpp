@@ -1,6 +1,8 @@
 #include "TestEditor.h"
 #include "commands/Instructions.h"
 
+#include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace modulino;
@@ -44,6 +46,8 @@ private slots:
     void steps_data();
     void steps();
     void builtScene();
+    void editorCommand_data();
+    void editorCommand();
 };
 
 void TestInstructions::steps_data() {
@@ -117,6 +121,56 @@ void TestInstructions::builtScene() {
     QVERIFY(around);
     QCOMPARE(around->min, (std::array<int, 3>{0, 0, 0}));
     QCOMPARE(around->max, (std::array<int, 3>{200, 100, 100}));
+}
+
+void TestInstructions::editorCommand_data() {
+    QTest::addColumn<QString>("chosen"); // "-" for a cancelled dialog
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<int>("axisOrder");
+    QTest::addColumn<QString>("arguments"); // as the viewer was given them, OUT and FILE named
+    QTest::newRow("PDF, the extension added")
+        << "house" << 0 << 0 << "--instructions house.pdf --axes xyz --per-step 8 scene.wrl";
+    QTest::newRow("HTML by its filter, in the axis convention in force")
+        << "house" << 1 << 2 << "--instructions house.html --axes yzx --per-step 8 scene.wrl";
+    QTest::newRow("an extension of either kind is kept")
+        << "house.HTML" << 0 << 1 << "--instructions house.HTML --axes xzy --per-step 8 scene.wrl";
+    QTest::newRow("cancelled") << "-" << 0 << 0 << QString();
+}
+
+// "Návod ke stavbě…" hands the scene to the viewer's batch mode with the chosen file.
+void TestInstructions::editorCommand() {
+    QFETCH(QString, chosen);
+    QFETCH(int, filter);
+    QFETCH(int, axisOrder);
+    QFETCH(QString, arguments);
+    TestEditor t;
+    t.editor.editing.PridejClick();
+    t.s.AxisOrder = axisOrder;
+    const QString dir = t.folder.path() + QLatin1Char('/');
+    t.editor.exporting.viewer = dir + QStringLiteral("modulino-view");
+    QFile script(t.editor.exporting.viewer);
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\necho \"$@\" > \"" + dir.toUtf8() + "arguments\"\n");
+    script.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+    script.close();
+    if (chosen != QStringLiteral("-"))
+        t.dialogs.exportAnswers << UserDialogs::FileChoice{dir + chosen, filter};
+    else
+        t.dialogs.exportAnswers << std::nullopt;
+
+    t.editor.exporting.NavodKeStavbe1Click();
+
+    QVERIFY(t.dialogs.allAnswered());
+    QVERIFY(t.dialogs.messages.isEmpty());
+    QFile given(dir + QStringLiteral("arguments"));
+    QCOMPARE(given.exists(), !arguments.isEmpty());
+    if (arguments.isEmpty())
+        return;
+    QVERIFY(given.open(QIODevice::ReadOnly));
+    QString said = QString::fromUtf8(given.readAll()).trimmed();
+    said.replace(dir, QString());
+    said.remove(QRegularExpression(QStringLiteral("\\S*/(?=scene\\.wrl$)")));
+    QCOMPARE(said, arguments);
 }
 
 QTEST_GUILESS_MAIN(TestInstructions)
