@@ -882,6 +882,10 @@ void TModulino::buildPlacing() {
     QAction* SeznamDilku1 = action(Scna1, "SeznamDilku1", {});
     Scna1->removeAction(SeznamDilku1);
     Scna1->insertAction(findChild<QAction*>(QStringLiteral("Exportovat1")), SeznamDilku1);
+    // The building instructions follow the parts list they end with.
+    auto* NavodKeStavbe1 = findChild<QAction*>(QStringLiteral("NavodKeStavbe1"));
+    Scna1->removeAction(NavodKeStavbe1);
+    Scna1->insertAction(findChild<QAction*>(QStringLiteral("Exportovat1")), NavodKeStavbe1);
     connect(SeznamDilku1, &QAction::triggered, this, &TModulino::showPartsList);
     groupActions.push_back(SeznamDilku1);
 }
