@@ -10,6 +10,10 @@ const FieldOfView      = Math .PI / 4;
 
 let taken = "";
 
+// The viewpoint framing a box stays bound for the next pictures of the same world and box: a
+// binding costs a frame.
+let home = { scene: null, frame: "", node: null };
+
 // Stands in for the view's home viewpoint, homeView (box, fieldOfView) of its own module, until
 // that one is here: the same arguments and answer. A three-quarter view from the front, the right
 // and above that frames the box (in scene units: { min: [x, y, z], max: [x, y, z] }) whatever
@@ -98,6 +102,29 @@ function drawnFrame (shown)
    });
 }
 
+function holds (scene, node)
+{
+   return Array .from (scene .getRootNodes (), field => field ?.getValue ()) .includes (node);
+}
+
+// A viewpoint is bound once a frame has found it in the world; a VRML world jumps to it.
+async function bindHome (scene, frame)
+{
+   const key = JSON .stringify (frame);
+
+   if (home .scene === scene && home .frame === key && holds (scene, home .node) &&
+       browser .getActiveLayer () ?.getViewpoint () === home .node)
+      return;
+
+   const viewpoint = createViewpoint (scene, placeholderHomeView (frame, FieldOfView)) .getValue ();
+
+   scene .getRootNodes () .splice (0, 0, viewpoint);
+   home = { scene, frame: key, node: viewpoint };
+
+   await browser .nextFrame ();
+   viewpoint ._set_bind = true;
+}
+
 // request: { width, height } the canvas's size to wait for; frame: a box to see whole from the
 // home viewpoint, or viewpoint: the number of one of the world's own, else the camera stays as
 // it is; outlines: boxes to outline. Reports "pictured" with the number of pieces to fetch with
@@ -110,24 +137,16 @@ export async function capture (report, request)
    const shown = browser;
    const scene = shown .currentScene;
    const added = [ ];
-   const view  = request .frame ? placeholderHomeView (request .frame, FieldOfView) : null;
 
    try
    {
       if (request .outlines ?.length)
          added .push (createOutlines (scene, request .outlines));
 
-      if (view)
-         added .push (createViewpoint (scene, view));
-
       scene .getRootNodes () .splice (0, 0, ... added .map (node => node .getValue ()));
 
-      // A viewpoint is bound once a frame has found it in the world; a VRML world jumps to it.
-      if (view)
-      {
-         await shown .nextFrame ();
-         added .at (-1) .getValue () ._set_bind = true;
-      }
+      if (request .frame)
+         await bindHome (scene, request .frame);
       else if (Number .isInteger (request .viewpoint))
       {
          const viewpoint = shown .getActiveLayer () ?.getUserViewpoints () [request .viewpoint];
