@@ -648,11 +648,14 @@ void TModulino::linkToView() {
     connect(viewLink, &ViewLinkServer::received, this, [this](const QByteArray& line) {
         const link::Message message = link::decode(line);
         if (std::holds_alternative<link::Pick>(message) ||
-            std::holds_alternative<link::Drag>(message)) {
+            std::holds_alternative<link::Drag>(message) ||
+            std::holds_alternative<link::Add>(message)) {
             if (core.preview.following())
                 run([this, &message] {
-                    if (std::holds_alternative<link::Drag>(core.link.take(message)))
-                        core.preview.rewrite(); // the dragged piece shows where its line puts it
+                    const link::Message taken = core.link.take(message);
+                    if (std::holds_alternative<link::Drag>(taken) ||
+                        std::holds_alternative<link::Add>(taken))
+                        core.preview.rewrite(); // the piece shows where its line puts it
                 });
         } else if (const auto key = core.link.take(message);
                    std::holds_alternative<link::Key>(key)) {
@@ -663,6 +666,7 @@ void TModulino::linkToView() {
         viewLink->send(core.link.previewToSend(true));
         viewLink->send(core.link.selectionToSend(true));
         viewLink->send(core.link.placeToSend(frameGeometry(), screen()->availableGeometry()));
+        viewLink->send(core.link.statusToSend(true));
     });
     // The view shows the preview only as this editor wrote it.
     connect(&core.preview, &PreviewFollowing::written, this,
@@ -707,6 +711,7 @@ void TModulino::followScene() {
     if (viewLink->listen(core.state.PreviewFileName)) {
         viewLink->send(core.link.previewToSend());
         viewLink->send(core.link.selectionToSend());
+        viewLink->send(core.link.statusToSend());
     }
 }
 

@@ -39,6 +39,8 @@ void EditorLink::read() {
             emit previewWritten(preview->file, preview->sceneName);
         else if (const auto* place = std::get_if<link::Place>(&message))
             emit placeTold(*place);
+        else if (const auto* status = std::get_if<link::DragStatus>(&message))
+            emit statusTold(*status);
     });
     if (!bounded)
         socket.abort();

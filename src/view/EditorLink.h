@@ -30,6 +30,8 @@ signals:
     void previewWritten(const FileIdentity& file, const QString& sceneName);
     // Where the window goes, as the editor tells when the link is made.
     void placeTold(const link::Place& place);
+    // How the status bar says a dragged piece's place.
+    void statusTold(const link::DragStatus& status);
     // The editor closed the link, quit or died.
     void lost();
 

@@ -8,6 +8,7 @@
 #include <QRandomGenerator>
 #include <QUrl>
 #include <QWebEngineSettings>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 
@@ -50,6 +51,23 @@ QList<int> numbers(const QJsonValue& value) {
     for (const QJsonValue& item : value.toArray())
         list << item.toInt();
     return list;
+}
+
+using Triple = std::array<int, 3>;
+
+// Three whole numbers of hundredths within any place a cell can hold.
+std::optional<Triple> hundredthsTriple(const QJsonValue& value) {
+    const QJsonArray a = value.toArray();
+    if (a.size() != 3)
+        return std::nullopt;
+    Triple t;
+    for (int i = 0; i < 3; ++i) {
+        const double v = a[i].toDouble(1e12);
+        if (!(std::abs(v) < 1e9) || v != std::floor(v))
+            return std::nullopt;
+        t[std::size_t(i)] = int(v);
+    }
+    return t;
 }
 
 } // namespace
@@ -211,6 +229,10 @@ void ScenePage::frameMark() {
     call(QStringLiteral("modulino.frame()"), QStringLiteral("frame"));
 }
 
+void ScenePage::placeNewPiece() {
+    call(QStringLiteral("modulino.placeNew()"), QStringLiteral("placeNew"));
+}
+
 void ScenePage::call(const QString& script, const QString& key) {
     if (ready)
         runJavaScript(script);
@@ -276,8 +298,16 @@ void ScenePage::answered(const QJsonObject& answer) {
     else if (kind == QStringLiteral("dragged")) {
         const QJsonArray move = answer[QStringLiteral("move")].toArray();
         emit dragged(answer[QStringLiteral("piece")].toInt(),
-                     {move[0].toDouble(), move[1].toDouble(), move[2].toDouble()});
-    } else if (kind == QStringLiteral("exported")) {
+                     {move[0].toDouble(), move[1].toDouble(), move[2].toDouble()},
+                     answer[QStringLiteral("exact")].toBool());
+    } else if (kind == QStringLiteral("moving"))
+        emit moving(answer[QStringLiteral("piece")].toInt(),
+                    hundredthsTriple(answer[QStringLiteral("position")]).value_or(Triple{}),
+                    numbers(answer[QStringLiteral("touches")]),
+                    answer[QStringLiteral("onFloor")].toBool());
+    else if (kind == QStringLiteral("newPiece"))
+        emit newPieceAt(hundredthsTriple(answer[QStringLiteral("at")]));
+    else if (kind == QStringLiteral("exported")) {
         const int milliseconds = answer[QStringLiteral("milliseconds")].toInt();
         fetchChunks(QStringLiteral("modulinoExport.chunk"), 0,
                     answer[QStringLiteral("chunks")].toInt(), {},

@@ -10,6 +10,7 @@
 #include <QWebEnginePage>
 #include <array>
 #include <functional>
+#include <optional>
 
 class QJsonObject;
 
@@ -40,6 +41,8 @@ public:
     void markPieces(const QList<int>& pieces, int current);
     // Turns the camera to frame the outlined piece.
     void frameMark();
+    // Asks where a new piece would rest on the surface under the pointer; newPieceAt() answers.
+    void placeNewPiece();
     // Makes the shown world's pieces into a file of the format ("glb", "gltf", "stl" or "x3d";
     // STL in scale millimetres per unit), handed over through exported().
     void exportScene(const QString& format, double scale);
@@ -60,7 +63,15 @@ signals:
     void probed(const QStringList& lines);
     // A click on a piece's body; a piece let go after a drag, moved in scene units.
     void picked(int piece, bool ctrl);
-    void dragged(int piece, const std::array<double, 3>& move);
+    // exact: the view snapped the move to a neighbour, to the hundredth.
+    void dragged(int piece, const std::array<double, 3>& move, bool exact);
+    // While a piece is dragged: its position along the scene's axes in hundredths, the pieces
+    // it touches and whether it stands on the floor; piece 0 when the drag ended.
+    void moving(int piece, const std::array<int, 3>& position, const QList<int>& touches,
+                bool onFloor);
+    // Where a new piece's box would start, in hundredths along the scene's axes; nothing when the
+    // pointer is not over the view.
+    void newPieceAt(const std::optional<std::array<int, 3>>& at);
     // The outline was put around the current piece.
     void marked(int current);
     // milliseconds: making the file in the page.

@@ -6,9 +6,12 @@
 #include "SceneSource.h"
 #include "UserPointer.h"
 #include "XiteLocation.h"
+#include "scene/Hundredths.h"
+#include "vrml/PieceBox.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QCursor>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QLabel>
@@ -100,10 +103,51 @@ void ViewerWindow::linkToEditor() {
             editor->send(link::Pick{piece, ctrl});
     });
     connect(page, &ScenePage::dragged, editor,
-            [this](int piece, const std::array<double, 3>& move) {
+            [this](int piece, const std::array<double, 3>& move, bool exact) {
                 if (pointer->releasedJustNow())
-                    editor->send(link::Drag{piece, move});
+                    editor->send(link::Drag{piece, move, exact});
             });
+    connect(editor, &EditorLink::statusTold, this,
+            [this](const link::DragStatus& told) { dragStatus = told; });
+    connect(page, &ScenePage::moving, this, &ViewerWindow::showMoving);
+    // Ins over the view: the page says where the new piece rests, and is believed once per Ins.
+    connect(page, &ScenePage::newPieceAt, editor,
+            [this](const std::optional<std::array<int, 3>>& at) {
+                if (!addAsked.isValid() || addAsked.hasExpired(UserPointer::AnswerWithinMs))
+                    return;
+                addAsked.invalidate();
+                if (at)
+                    editor->send(link::Add{*at});
+                else
+                    editor->send(link::Key{link::EditKey::Add});
+            });
+}
+
+// A dragged piece's position as the table shows it, in the axis convention in force, and what it
+// touches.
+void ViewerWindow::showMoving(int piece, const std::array<int, 3>& position,
+                              const QList<int>& touches, bool onFloor) {
+    if (piece < 1 || dragStatus.position.isEmpty()) {
+        statusBar()->clearMessage();
+        return;
+    }
+    QStringList cells;
+    for (int column = PieceTable::XColumn; column <= PieceTable::ZColumn; ++column)
+        for (int axis = 0; axis < 3; ++axis)
+            if (positionColumn(axis, dragStatus.axisOrder) == column)
+                cells << QStringLiteral("%1 %2")
+                             .arg(QChar(u'x' + (column - PieceTable::XColumn)))
+                             .arg(HundredthsText(position[std::size_t(axis)]));
+    QStringList parts{dragStatus.position.arg(piece).arg(cells.join(QStringLiteral("  ")))};
+    if (!touches.isEmpty()) {
+        QStringList numbers;
+        for (int touched : touches)
+            numbers << QString::number(touched);
+        parts << dragStatus.touches.arg(numbers.join(QStringLiteral(", ")));
+    }
+    if (onFloor)
+        parts << dragStatus.onFloor;
+    statusBar()->showMessage(parts.join(QStringLiteral(" · ")));
 }
 
 // Keys that mean an edit go to the editor as pressed there. They are actions of the window, which
@@ -128,8 +172,15 @@ void ViewerWindow::addEditKeys() {
         action->setShortcuts(sequences);
         action->setShortcutContext(Qt::WindowShortcut);
         connect(action, &QAction::triggered, editor, [this, key] {
-            if (editor->linked())
-                editor->send(link::Key{key});
+            if (!editor->linked())
+                return;
+            // Ins over the view adds on the surface under the pointer; the page answers where.
+            if (key == Add && view->rect().contains(view->mapFromGlobal(QCursor::pos()))) {
+                addAsked.start();
+                page->placeNewPiece();
+                return;
+            }
+            editor->send(link::Key{key});
         });
         addAction(action);
     }

@@ -4,6 +4,7 @@
 #include "commands/ViewLink.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFileSystemWatcher>
 #include <QMainWindow>
 #include <QTimer>
@@ -49,6 +50,8 @@ private:
     void showMessage(const QString& text);
     static void report(const QStringList& cells);
     void sceneShown(const QStringList& viewpoints, int bound, const QList<int>& milliseconds);
+    void showMoving(int piece, const std::array<int, 3>& position, const QList<int>& touches,
+                    bool onFloor);
 
     QString filePath;
     ScenePage* page = nullptr;
@@ -66,6 +69,8 @@ private:
     QTimer placeReport; // a move or resize is told to the editor once it has ended
     QRect placedAt;     // where the editor's word put the window, or where it was last told
     QDateTime lastSeen;
+    link::DragStatus dragStatus;
+    QElapsedTimer addAsked; // Ins pressed over the view, the page not yet answered
     bool everShown = false;
     int shownPieces = 0;
     int scenesUnanswered = 0; // versions of the file given to the page since its last answer

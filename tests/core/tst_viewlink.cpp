@@ -1,6 +1,9 @@
 #include "TestEditor.h"
 #include "base/SceneFile.h"
+#include "scene/Hundredths.h"
 #include "scene/Numbers.h"
+#include "vrml/AxisOrder.h"
+#include "vrml/PieceBox.h"
 #include "vrml/SceneWriter.h"
 
 #include <QBuffer>
@@ -66,6 +69,8 @@ private slots:
     void drag();
     void dragOutOfRange_data();
     void dragOutOfRange();
+    void placedInView_data();
+    void placedInView();
     void lineLimit_data();
     void lineLimit();
     void scatteredSelection();
@@ -115,6 +120,28 @@ void TestViewLink::messages_data() {
         << QByteArray(R"({"kind":"pick","piece":1,"ctrl":true})") << Message(link::Pick{1, true});
     QTest::newRow("drag") << QByteArray(R"({"kind":"drag","move":[0.5,-1.25,0],"piece":7})")
                           << Message(link::Drag{7, {0.5, -1.25, 0}});
+    QTest::newRow("snapped drag")
+        << QByteArray(R"({"kind":"drag","move":[0.35,0,0],"piece":2,"exact":true})")
+        << Message(link::Drag{2, {0.35, 0, 0}, true});
+    QTest::newRow("exact as text")
+        << QByteArray(R"({"kind":"drag","move":[0.35,0,0],"piece":2,"exact":"1"})") << Message();
+    QTest::newRow("add") << QByteArray(R"({"kind":"add","at":[7.35,-0.5,2]})")
+                         << Message(link::Add{{735, -50, 200}});
+    QTest::newRow("add rounded to hundredths")
+        << QByteArray(R"({"kind":"add","at":[0.004,0.005,-1e-9]})")
+        << Message(link::Add{{0, 1, 0}});
+    QTest::newRow("add beyond any cell")
+        << QByteArray(R"({"kind":"add","at":[1e300,0,0]})") << Message();
+    QTest::newRow("add of two") << QByteArray(R"({"kind":"add","at":[1,2]})") << Message();
+    QTest::newRow("add as text") << QByteArray(R"({"kind":"add","at":["1",2,3]})") << Message();
+    QTest::newRow("status") << QByteArray(R"({"kind":"status","axisOrder":2,"position":"%1 %2",)"
+                                          R"("touches":"t %1","onFloor":"f"})")
+                            << Message(link::DragStatus{2, "%1 %2", "t %1", "f"});
+    QTest::newRow("status of no convention")
+        << QByteArray(R"({"kind":"status","axisOrder":3,"position":"","touches":"","onFloor":""})")
+        << Message();
+    QTest::newRow("status without a text")
+        << QByteArray(R"({"kind":"status","axisOrder":0,"position":"","touches":""})") << Message();
     QTest::newRow("piece 0") << QByteArray(R"({"kind":"pick","piece":0,"ctrl":false})")
                              << Message();
     QTest::newRow("piece not whole") << QByteArray(R"({"kind":"pick","piece":1.5})") << Message();
@@ -267,6 +294,81 @@ void TestViewLink::dragOutOfRange() {
         QVERIFY(std::holds_alternative<link::Drag>(link::decode(line)));
     else
         QVERIFY(std::holds_alternative<std::monostate>(link::decode(line)));
+}
+
+// A snapped drag moves to the hundredth; Ins over the view adds a piece of the shape shown whose
+// box starts where the view says, by the library's own rule. Each is one undo step in the
+// convention in force. Positions are given as "x y z" along the scene's axes.
+void TestViewLink::placedInView_data() {
+    QTest::addColumn<int>("axisOrder");
+    QTest::addColumn<bool>("backCorner");
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<int>("row");          // the row it leaves current
+    QTest::addColumn<QString>("position"); // of that row
+    QTest::addColumn<QString>("shape");
+
+    const auto drag = [](const char* move) {
+        return QByteArray(R"({"kind":"drag","piece":1,"exact":true,"move":[)") + move + "]}";
+    };
+    const auto add = [](const char* at) {
+        return QByteArray(R"({"kind":"add","at":[)") + at + "]}";
+    };
+    for (int order = 0; order < 3; ++order) {
+        const char* tag = order == 0 ? "xyz" : order == 1 ? "xzy" : "yzx";
+        QTest::addRow("drag to the hundredth, %s", tag)
+            << order << false << drag("0.15,0.35,0") << 1 << "7.5 1.35 0"
+            << "";
+        QTest::addRow("drag from the hundredth, %s", tag)
+            << order << false << drag("0.1,0,-0.05") << 1 << "7.45 1 -0.05"
+            << "";
+        QTest::addRow("add, front corner, %s", tag)
+            << order << false << add("7.35,1,-2") << 3 << "7.35 1 -2"
+            << "válec";
+        QTest::addRow("add, back corner, %s", tag)
+            << order << true << add("7.35,1,-2") << 3 << "7.35 1 -1"
+            << "válec";
+    }
+    QTest::newRow("drag held at the edge") << 0 << false << drag("30,-0.04,0") << 1 << "20 0.96 0"
+                                           << "";
+    QTest::newRow("add held at the edge") << 0 << false << add("25,0,-20.5") << 3 << "20 0 -20"
+                                          << "válec";
+}
+
+void TestViewLink::placedInView() {
+    QFETCH(int, axisOrder);
+    QFETCH(bool, backCorner);
+    QFETCH(QByteArray, line);
+    QFETCH(int, row);
+    QFETCH(QString, position);
+    QFETCH(QString, shape);
+
+    TestEditor t;
+    t.editor.panels.ImXYZClick(axisOrder);
+    t.s.BackCornerMode = backCorner;
+    QStringList start{"7.35", "1", "0"};
+    SwapAxesText(start[0], start[1], start[2], axisOrder, 0);
+    addPiece(t, start);
+    addPiece(t, {"0", "0", "0"});
+    t.editor.editing.TvarChange(2); // the list shows the third shape
+    const SceneSnapshot before(t.s);
+    const int steps = t.s.history.stepCount();
+
+    QVERIFY(!std::holds_alternative<std::monostate>(t.editor.link.take(line)));
+    QCOMPARE(t.s.CurrentRow, row);
+    QStringList cells;
+    for (int axis = 0; axis < 3; ++axis)
+        cells << QString::number(
+            hundredthsOf(t.cell(positionColumn(axis, axisOrder), row)).value_or(-1) / 100.0);
+    QCOMPARE(cells.join(u' '), position);
+    if (!shape.isEmpty()) {
+        QCOMPARE(t.cell(PieceTable::ShapeColumn, row), t.s.Tvar.items[2]);
+        QCOMPARE(t.s.Tvar.text, t.s.Tvar.items[2]);
+        for (int c = PieceTable::RxColumn; c <= PieceTable::RzColumn; ++c)
+            QCOMPARE(t.cell(c, row), QStringLiteral("1"));
+    }
+    QCOMPARE(t.s.history.stepCount(), steps + 1);
+    t.editor.undoRedo.ZpetClick();
+    QVERIFY(SceneSnapshot(t.s) == before);
 }
 
 // Each end takes lines up to the limit, its '\n' included; a longer one, or as many bytes

@@ -10,15 +10,18 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QSaveFile>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -79,6 +82,8 @@ private slots:
     void pickSelectsRow();
     void dragMovesPiece_data();
     void dragMovesPiece();
+    void dragSnapsAndInsAddsOnTop();
+    void selectedPieceSlidesOntoTop();
     void forgedLinesMoveNothing_data();
     void forgedLinesMoveNothing();
     void followsEditsWhileBiggerSceneLoads();
@@ -341,6 +346,138 @@ void TestLiveView::fileNotWrittenByEditorNotShown() {
     QVERIFY(planted.commit());
     QTest::qWait(2000);
     QCOMPARE(shown.count(), 0);
+}
+
+// A move of the pointer, with the left button held unless told otherwise, as the window system
+// delivers it.
+void dragTo(QWidget* target, QPoint at, Qt::MouseButtons held = Qt::LeftButton) {
+    QMouseEvent move(QEvent::MouseMove, at, target->mapToGlobal(at), Qt::NoButton, held,
+                     Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+    QTest::qWait(30);
+}
+
+// The view's pixel nearest to a scene point on a piece's top face (y given), as [x, y].
+QString topFaceScan(double x, double y, double z) {
+    return QStringLiteral(R"(
+(() => {
+   const canvas  = document .querySelector ("x3d-canvas");
+   const browser = X3D .getBrowser (canvas);
+   const rect    = canvas .getBoundingClientRect ();
+   let best = [ ], nearest = Infinity;
+   // Coarsely over the view, then finely around the best place.
+   const scan = (left, right, low, high, step) => {
+      for (let cy = Math .max (1, low); cy < Math .min (rect .height, high); cy += step)
+         for (let cx = Math .max (1, left); cx < Math .min (rect .width, right); cx += step) {
+            if (!browser .touch (cx, rect .height - cy))
+               continue;
+            const hit = browser .getHit ();
+            const p   = hit .viewMatrix .copy () .inverse () .multVecMatrix (hit .point .copy ());
+            const d   = Math .hypot (p .x - %1, p .z - %3);
+            if (Math .abs (p .y - %2) < 0.05 && d < nearest) {
+               nearest = d;
+               best = [cx, cy];
+            }
+         }
+   };
+   scan (0, rect .width, 0, rect .height, 12);
+   if (best .length)
+      scan (best [0] - 12, best [0] + 12, best [1] - 12, best [1] + 12, 2);
+   return best;
+})())")
+        .arg(x)
+        .arg(y)
+        .arg(z);
+}
+
+// The first piece's x arrow dragged towards the second stops with its face on the second's: the
+// status bar says it touches it, the editor takes 0.6 exactly. Ins over the second's top adds a
+// piece centred on it, as one step.
+void TestLiveView::dragSnapsAndInsAddsOnTop() {
+    Editor& core = editor->editor();
+    core.selection.VybratVse1Click();
+    core.group.DelClick();
+    core.editing.PridejClick();
+    core.editing.PridejClick();
+    QVERIFY(core.editing.SGDilkySetEditText(PieceTable::XColumn, 2, QStringLiteral("1.6")));
+    core.editing.selectRow(1);
+    editor->refresh();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        probe().size() == 2 && probe().at(1).contains(QStringLiteral("\t1.600\t")), 20000);
+    frameCurrentPiece();
+
+    const QJsonArray arrow = evaluate(ArrowScan);
+    QCOMPARE(arrow.size(), 2);
+    const QPoint from(arrow[0].toInt(), arrow[1].toInt());
+    QWidget* target = webView()->focusProxy();
+    const QString touches = core.state.texts.placing.DragTouches.arg(2);
+    evaluate(QStringLiteral(
+        "[window.addEventListener('pointermove', e => window.pm = (window.pm||0)+1, true), "
+        "window.addEventListener('mousemove', e => window.mm = (window.mm||0)+1, true), "
+        "document.querySelector('x3d-canvas').addEventListener('pointermove', e => window.cpm = "
+        "(window.cpm||0)+1, true)]"));
+    QTest::mousePress(target, Qt::LeftButton, {}, from);
+    QPoint at = from;
+    for (int step = 1;
+         step <= 150 && !dialogs.viewer->statusBar()->currentMessage().contains(touches); ++step) {
+        at = from + QPoint(2 * step, 0);
+        dragTo(target, at);
+    }
+    QVERIFY2(dialogs.viewer->statusBar()->currentMessage().contains(touches),
+             qPrintable(dialogs.viewer->statusBar()->currentMessage()));
+    dragTo(target, at + QPoint(3, 0)); // still within reach
+    QTest::mouseRelease(target, Qt::LeftButton, {}, at + QPoint(3, 0), 50);
+    QTRY_COMPARE_WITH_TIMEOUT(core.state.SGDilky.cell(PieceTable::XColumn, 1),
+                              QStringLiteral("0.6"), 5000);
+    QVERIFY(waitShown());
+
+    page()->bindViewpoint(3); // "Shora": from above, the top faces whole
+    QTest::qWait(1500);
+    const QJsonArray top = evaluate(topFaceScan(2.1, 1, 0.5));
+    QCOMPARE(top.size(), 2);
+    const QPoint over(top[0].toInt(), top[1].toInt());
+    dragTo(target, over, Qt::NoButton);
+    QCursor::setPos(target->mapToGlobal(over));
+    QTRY_VERIFY(webView()->rect().contains(webView()->mapFromGlobal(QCursor::pos())));
+    const int steps = core.state.history.stepCount();
+    for (QAction* action : dialogs.viewer->actions())
+        if (action->shortcut() == QKeySequence(Qt::Key_Insert))
+            action->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(core.state.SGDilky.rowCount(), 4, 5000);
+    QCOMPARE(core.state.CurrentRow, 3);
+    QCOMPARE(core.state.history.stepCount(), steps + 1);
+    QStringList position;
+    for (int column = PieceTable::XColumn; column <= PieceTable::ZColumn; ++column)
+        position << QString::number(core.state.SGDilky.cell(column, 3).toDouble());
+    QCOMPARE(position.join(u' '), QStringLiteral("1.6 1 0"));
+}
+
+// The first piece, selected, pressed on its top and moved over the third's top (seen from above,
+// where the last test left the camera) comes to rest on it, centred.
+void TestLiveView::selectedPieceSlidesOntoTop() {
+    Editor& core = editor->editor();
+    core.editing.selectRow(1);
+    editor->refresh();
+    QTest::qWait(500);
+    const QJsonArray from = evaluate(topFaceScan(1.1, 1, 0.5));
+    const QJsonArray to = evaluate(topFaceScan(2.1, 2, 0.5));
+    QCOMPARE(from.size(), 2);
+    QCOMPARE(to.size(), 2);
+    const QPoint start(from[0].toInt(), from[1].toInt());
+    const QPoint end(to[0].toInt(), to[1].toInt());
+    QWidget* target = webView()->focusProxy();
+    QTest::mousePress(target, Qt::LeftButton, {}, start);
+    for (int step = 1; step <= 10; ++step)
+        dragTo(target, start + (end - start) * step / 10);
+    QTest::qWait(200);
+    QTest::mouseRelease(target, Qt::LeftButton, {}, end, 50);
+    const auto position = [&] {
+        QStringList cells;
+        for (int column = PieceTable::XColumn; column <= PieceTable::ZColumn; ++column)
+            cells << QString::number(core.state.SGDilky.cell(column, 1).toDouble());
+        return cells.join(u' ');
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(position(), QStringLiteral("1.6 2 0"), 5000);
 }
 
 // When the editor is gone its view closes.

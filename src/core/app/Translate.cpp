@@ -13,7 +13,7 @@ namespace {
 
 constexpr int LineCount = 72;
 // Lines after those: a file without them, or with them empty, keeps their built-in texts.
-constexpr int OptionalLineCount = 71;
+constexpr int OptionalLineCount = 74;
 constexpr char EndOfFile = 26; // Ctrl+Z
 
 // A file that is valid UTF-8 is read as UTF-8 (a byte-order mark at its start dropped); anything
@@ -118,12 +118,13 @@ std::array<QString*, LineCount + OptionalLineCount> lineTargets(EditorState& s) 
         &p.NoOverlaps, &c.SeznamDilku1, &n.PartsListTitle,          // lines 126-128
         &n.PartsCount, &n.PartsTotal, &n.PartsSaveCsv,              // lines 129-131
         &n.PartsSaveHtml,                                           // line 132
-        &c.NavodKeStavbe1, &n.InstructionsTitle,                    // lines 133-134
-        &n.InstructionsPieces, &n.InstructionsStep,                 // lines 135-136
-        &n.InstructionsStepPieces, &n.InstructionsSave,             // lines 137-138
-        &n.InstructionsLayers, &n.InstructionsInOrder,              // lines 139-140
-        &n.InstructionsProgress, &n.InstructionsFailed,             // lines 141-142
-        &n.SavePicture,                                             // line 143
+        &p.DragPosition, &p.DragTouches, &p.DragOnFloor,            // lines 133-135
+        &c.NavodKeStavbe1, &n.InstructionsTitle,                    // lines 136-137
+        &n.InstructionsPieces, &n.InstructionsStep,                 // lines 138-139
+        &n.InstructionsStepPieces, &n.InstructionsSave,             // lines 140-141
+        &n.InstructionsLayers, &n.InstructionsInOrder,              // lines 142-143
+        &n.InstructionsProgress, &n.InstructionsFailed,             // lines 144-145
+        &n.SavePicture,                                             // line 146
     };
     // clang-format on
 }

@@ -94,6 +94,11 @@ struct PlacingTexts {
     // %1 the number of pairs.
     QString OverlapPairs = QStringLiteral("Překrývající se dvojice dílků: %1");
     QString NoOverlaps = QStringLiteral("Žádné dílky se nepřekrývají.");
+    // The view's status bar while a piece is dragged: %1 the piece's number, %2 its position.
+    QString DragPosition = QStringLiteral("Dílek %1 na %2");
+    // %1 the numbers of the pieces it touches.
+    QString DragTouches = QStringLiteral("dotýká se dílků %1");
+    QString DragOnFloor = QStringLiteral("stojí na podlaze");
 };
 
 // Every message and shape name the program shows; the language file replaces them.

@@ -2,10 +2,12 @@
 
 #include "scene/EditorState.h"
 #include "scene/GroupEditing.h"
+#include "scene/Hundredths.h"
 #include "scene/Numbers.h"
 #include "scene/PieceEditing.h"
 #include "scene/RowSelection.h"
 #include "vrml/AxisOrder.h"
+#include "vrml/PieceBox.h"
 
 #include <QFileInfo>
 #include <QIODevice>
@@ -109,10 +111,27 @@ QJsonObject object(const Message& message) {
                                      {QStringLiteral("ctrl"), m.ctrl}};
               },
               [](const Drag& m) {
-                  return QJsonObject{
+                  QJsonObject o{
                       {QStringLiteral("kind"), QStringLiteral("drag")},
                       {QStringLiteral("piece"), m.piece},
                       {QStringLiteral("move"), QJsonArray{m.move[0], m.move[1], m.move[2]}}};
+                  if (m.exact)
+                      o[QStringLiteral("exact")] = true;
+                  return o;
+              },
+              [](const Add& m) {
+                  QJsonArray at;
+                  for (int v : m.at)
+                      at.append(double(v) / 100);
+                  return QJsonObject{{QStringLiteral("kind"), QStringLiteral("add")},
+                                     {QStringLiteral("at"), at}};
+              },
+              [](const DragStatus& m) {
+                  return QJsonObject{{QStringLiteral("kind"), QStringLiteral("status")},
+                                     {QStringLiteral("axisOrder"), m.axisOrder},
+                                     {QStringLiteral("position"), m.position},
+                                     {QStringLiteral("touches"), m.touches},
+                                     {QStringLiteral("onFloor"), m.onFloor}};
               },
               [](const Preview& m) {
                   // Device and inode numbers and times in nanoseconds lose digits as doubles.
@@ -182,15 +201,42 @@ Message pick(const QJsonObject& o) {
 Message drag(const QJsonObject& o) {
     const auto piece = pieceNumber(o[QStringLiteral("piece")]);
     const QJsonArray move = o[QStringLiteral("move")].toArray();
-    if (!piece || move.size() != 3)
+    const QJsonValue exact = o[QStringLiteral("exact")];
+    if (!piece || move.size() != 3 || !(exact.isBool() || exact.isUndefined()))
         return {};
-    Drag m{*piece, {}};
+    Drag m{*piece, {}, exact.toBool()};
     for (int i = 0; i < 3; ++i) {
         if (!move[i].isDouble() || !std::isfinite(move[i].toDouble()))
             return {};
         m.move[std::size_t(i)] = move[i].toDouble();
     }
     return m;
+}
+
+// A place in scene units, to the hundredth; nothing beyond any place a cell can hold.
+Message add(const QJsonObject& o) {
+    const QJsonArray at = o[QStringLiteral("at")].toArray();
+    if (at.size() != 3)
+        return {};
+    Add m;
+    for (int i = 0; i < 3; ++i) {
+        const double v = at[i].toDouble(HundredthsLimit);
+        if (!at[i].isDouble() || !(std::abs(v) < HundredthsLimit / 100.0))
+            return {};
+        m.at[std::size_t(i)] = int(std::lround(v * 100));
+    }
+    return m;
+}
+
+Message dragStatus(const QJsonObject& o) {
+    const QJsonValue order = o[QStringLiteral("axisOrder")];
+    const QJsonValue texts[] = {o[QStringLiteral("position")], o[QStringLiteral("touches")],
+                                o[QStringLiteral("onFloor")]};
+    if (!order.isDouble() || order.toDouble() != order.toInt() || order.toInt() < 0 ||
+        order.toInt() > 2 ||
+        std::ranges::any_of(texts, [](const auto& t) { return !t.isString(); }))
+        return {};
+    return DragStatus{order.toInt(), texts[0].toString(), texts[1].toString(), texts[2].toString()};
 }
 
 Message preview(const QJsonObject& o) {
@@ -256,6 +302,10 @@ Message decode(QByteArrayView line) {
         return place(o);
     if (kind == QStringLiteral("moved"))
         return moved(o);
+    if (kind == QStringLiteral("add"))
+        return add(o);
+    if (kind == QStringLiteral("status"))
+        return dragStatus(o);
     return {};
 }
 
@@ -350,6 +400,9 @@ link::Message ViewLinking::take(link::Message message) {
         dragInView(*drag);
     else if (std::holds_alternative<link::Key>(message) && keyRate.take(clock.elapsed()))
         return message;
+    else if (const auto* add = std::get_if<link::Add>(&message);
+             add && keyRate.take(clock.elapsed()))
+        addInView(*add);
     else if (const auto* moved = std::get_if<link::Moved>(&message))
         viewFrame = moved->frame;
     else
@@ -379,6 +432,10 @@ void ViewLinking::dragInView(const link::Drag& drag) {
     SwapAxes(columns[0], columns[1], columns[2], 0, unsigned(s.AxisOrder));
     for (std::size_t k = 0; k < 3; ++k) {
         const int column = int(columns[k]);
+        if (drag.exact) {
+            moveExactly(column, row, drag.move[k]);
+            continue;
+        }
         const UpDown& range = s.upDown(UpDownId(column - PieceTable::RxColumn));
         // No move takes a piece further than across the whole range: held there before rounding.
         const double across = double(range.max) - double(range.min);
@@ -392,6 +449,39 @@ void ViewLinking::dragInView(const link::Drag& drag) {
         const int moved = int(std::clamp<long>(*now + tenths, range.min, range.max));
         group.SGDilkySetEditText(column, row, TenthsText(moved, 3));
     }
+}
+
+// The move, to the hundredth, added to the cell; a whole tenth is written as the arrows write it.
+void ViewLinking::moveExactly(int column, int row, double move) {
+    const auto now = hundredthsOf(s.SGDilky.cell(column, row));
+    if (!now || std::isnan(move))
+        return;
+    const double across = 2.0 * PositionLimit;
+    const long hundredths = std::lround(std::clamp(move * 100, -across, across));
+    if (hundredths == 0)
+        return;
+    const int moved = int(std::clamp<long>(*now + hundredths, -PositionLimit, PositionLimit));
+    group.SGDilkySetEditText(column, row,
+                             moved % 10 == 0 ? TenthsText(moved / 10, 3) : HundredthsText(moved));
+}
+
+void ViewLinking::addInView(const link::Add& add) {
+    const History::Step step(s.history);
+    const QString shape = s.Tvar.text.isEmpty() ? s.texts.ShapeTexts[7] : s.Tvar.text;
+    editing.PridejClick();
+    const int row = s.SGDilky.rowCount() - 1;
+    s.SGDilky.setCell(PieceTable::ShapeColumn, row, shape);
+    // Where the piece's box lies from its position: the library's own rule for a piece at 0 0 0.
+    const auto atOrigin = piecePlace(s.SGDilky.row(row), s.AxisOrder, s.BackCornerMode);
+    for (int axis = 0; axis < 3 && atOrigin; ++axis) {
+        const long long wanted = static_cast<long long>(add.at[std::size_t(axis)]) -
+                                 atOrigin->box.min[std::size_t(axis)];
+        const int position = int(std::clamp<long long>(wanted, -PositionLimit, PositionLimit));
+        s.SGDilky.setCell(positionColumn(axis, s.AxisOrder), row,
+                          position % 10 == 0 ? TenthsText(position / 10, 3)
+                                             : HundredthsText(position));
+    }
+    editing.selectRow(row); // the controls show the new row's cells
 }
 
 link::Selection ViewLinking::selection() const {
@@ -420,6 +510,15 @@ QByteArray ViewLinking::previewToSend(bool always) {
     if (!always && previewSent == now)
         return {};
     previewSent = now;
+    return link::encode(now);
+}
+
+QByteArray ViewLinking::statusToSend(bool always) {
+    const PlacingTexts& t = s.texts.placing;
+    link::DragStatus now{s.AxisOrder, t.DragPosition, t.DragTouches, t.DragOnFloor};
+    if (!always && statusSent == now)
+        return {};
+    statusSent = now;
     return link::encode(now);
 }
 

@@ -43,11 +43,27 @@ struct Pick {
     bool operator==(const Pick&) const = default;
 };
 // View to editor: a piece let go after a drag with its manipulators, moved by `move` in the
-// file's own axes and scene units.
+// file's own axes and scene units. An exact move (one the view snapped to a neighbour) is taken
+// to the hundredth, any other to the tenth.
 struct Drag {
     int piece = 0;
     std::array<double, 3> move{};
+    bool exact = false;
     bool operator==(const Drag&) const = default;
+};
+// View to editor: Ins over the view asks for a new piece, 1 × 1 × 1, whose box's lowest corner
+// is `at`, in hundredths along the scene's axes.
+struct Add {
+    std::array<int, 3> at{};
+    bool operator==(const Add&) const = default;
+};
+// Editor to view: what the view's status bar says while a piece is dragged: the axis convention
+// in which positions are typed, and the texts it says them with (%1 the piece, %2 its position;
+// %1 the pieces touched; standing on the floor).
+struct DragStatus {
+    int axisOrder = 0;
+    QString position, touches, onFloor;
+    bool operator==(const DragStatus&) const = default;
 };
 
 // Editor to view: the preview file as the editor last wrote it, and the name the view's title
@@ -78,8 +94,8 @@ struct Moved {
     bool operator==(const Moved&) const = default;
 };
 
-using Message =
-    std::variant<std::monostate, Selection, Frame, Pick, Drag, Preview, Key, Place, Moved>;
+using Message = std::variant<std::monostate, Selection, Frame, Pick, Drag, Preview, Key, Place,
+                             Moved, Add, DragStatus>;
 
 // The line for a message, with its '\n'.
 QByteArray encode(const Message& message);
@@ -127,8 +143,9 @@ public:
     ViewLinking& operator=(const ViewLinking&) = delete;
 
     // Takes a line from the view; returns the message it carried (std::monostate when ignored).
-    // Picks and drags act on the scene; keys are handed back for the window to act on, within the
-    // key rate; where the user put the view is kept for placeToSend.
+    // Picks, drags and adds act on the scene; keys are handed back for the window to act on,
+    // within the key rate (adds count as keys too); where the user put the view is kept for
+    // placeToSend.
     link::Message take(QByteArrayView line) { return take(link::decode(line)); }
     link::Message take(link::Message message);
     // The piece becomes the current row exactly as a click on its row makes it; with Ctrl it joins
@@ -138,6 +155,9 @@ public:
     // them: one undo step, in the axis convention in force, held within the arrows' range. A move
     // that is not a number leaves its cell as it is.
     void dragInView(const link::Drag& drag);
+    // A new row, as Ins adds one but with the shape shown in the shape list and its box's lowest
+    // corner at `add.at`, held within the arrows' range: one undo step, the new row selected.
+    void addInView(const link::Add& add);
 
     // The selection the view should mark.
     link::Selection selection() const;
@@ -148,14 +168,20 @@ public:
     QByteArray previewToSend(bool always = false);
     // The place line for a view that connects, beside the editor's window `editorFrame`.
     QByteArray placeToSend(const QRect& editorFrame, const QRect& screen) const;
+    // The drag status line when the axis convention or its texts changed since it was last sent
+    // (or `always`); empty otherwise.
+    QByteArray statusToSend(bool always = false);
 
 private:
+    void moveExactly(int column, int row, double move);
+
     EditorState& s;
     PieceEditing& editing;
     RowSelection& rows;
     GroupEditing& group;
     link::Selection sent{{}, -1};
     std::optional<link::Preview> previewSent;
+    std::optional<link::DragStatus> statusSent;
     // The table told of a new selection or of moved rows since the selection was last read.
     bool selectionMoved = true;
     link::KeyRate keyRate;

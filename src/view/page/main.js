@@ -1,9 +1,9 @@
 // Hosts the X_ITE browser. The program calls modulino.begin (secret) once the page is loaded, then
 // modulino.show (text, keepCamera, url), modulino.bindViewpoint (index), modulino.probe (),
-// modulino.patches (), modulino.mark (pieces, current) and modulino.frame (), and for an export
-// modulinoExport.run and modulinoExport.chunk, for a picture modulinoPicture.capture and
-// modulinoPicture.chunk; answers go back as console lines (host.js), a
-// click on a piece and a finished drag among them.
+// modulino.patches (), modulino.mark (pieces, current), modulino.frame () and modulino.placeNew
+// (where Ins puts a new piece), for an export modulinoExport.run and modulinoExport.chunk, and for
+// a picture modulinoPicture.capture and modulinoPicture.chunk; answers go back as console lines
+// (host.js), a click on a piece and a finished drag among them.
 //
 // A scene's scripts run in this page and may replace any global: the entry points are frozen
 // and neither can be replaced nor deleted.
@@ -12,6 +12,7 @@ import { patches, probe } from "./diagnostics.js";
 import { chunk, run } from "./export.js";
 import { begin, reporter } from "./host.js";
 import * as picture from "./picture.js";
+import { placeNew } from "./placing.js";
 import { followPointer } from "./pointer.js";
 import { frame, mark } from "./selection.js";
 import { show } from "./world.js";
@@ -23,6 +24,6 @@ function entryPoint (name, functions)
 
 followPointer (document .querySelector ("x3d-canvas"));
 
-entryPoint ("modulino", { begin, reporter, show, bindViewpoint, probe, patches, mark, frame });
+entryPoint ("modulino", { begin, reporter, show, bindViewpoint, probe, patches, mark, frame, placeNew });
 entryPoint ("modulinoExport", { run, chunk });
 entryPoint ("modulinoPicture", { capture: picture .capture, chunk: picture .chunk });

@@ -2,11 +2,12 @@
 // the program, and a stand-in made an instance again where the pointer reaches its manipulators.
 import { browser } from "./browser.js";
 import { report } from "./host.js";
+import * as placing from "./placing.js";
 import { bodyOf, createPiece, pathTo, shownPieces, undisturbed } from "./sceneGraph.js";
-import { frame } from "./selection.js";
+import { anySelected, frame } from "./selection.js";
 import { sharedShapes } from "./standins/recipe.js";
 import { standIns } from "./standins/records.js";
-import { drawsStandIns } from "./world.js";
+import { drawsStandIns, shownLines } from "./world.js";
 
 // The stand-in whose manipulator is under the pointer becomes an instance again, so that its
 // sensors take the press. The hit shape is shared by all stand-ins of a kind; the one it
@@ -67,9 +68,25 @@ function instanceFor (record)
    return instance;
 }
 
+// Piece n (counted from 1) as an instance: a stand-in is made one in its place.
+export function instanceOf (n)
+{
+   const roots = browser .currentScene .getRootNodes ();
+   const i     = roots .length - shownLines () .length + n - 1;
+   const node  = roots [i] .getValue ();
+
+   if (!standIns .has (node))
+      return node;
+
+   roots [i] = instanceFor (standIns .get (node));
+   browser [Symbol .for ("X_ITE.X3DRoutingContext.processEvents")] ?.();
+
+   return roots [i] .getValue ();
+}
+
 // What the last pointer pass found: a piece's body, another part of a piece (its manipulators),
 // or nothing.
-function pieceHit (hit)
+export function pieceHit (hit)
 {
    if (!hit .id)
       return null;
@@ -132,7 +149,7 @@ function reportDrags ()
          return;
 
       dragsReported .set (node, key);
-      report ("dragged", { piece: index + 1, move: [move .x, move .y, move .z] });
+      report ("dragged", { piece: index + 1, move: [move .x, move .y, move .z], exact: placing .exact (node) });
    });
 }
 
@@ -157,6 +174,16 @@ export function followPointer (canvas)
          if (press .on && !press .on .body)
             becomeInstance (browser .getHit ());
       }
+
+      // A selected piece pressed on its body slides over the surfaces instead of turning the
+      // camera.
+      if (press)
+      {
+         if (press .on === undefined && anySelected ())
+            press .on = pieceUnder (press .at);
+
+         placing .press (event, press .on);
+      }
    },
    true);
 
@@ -166,14 +193,21 @@ export function followPointer (canvas)
    {
       if (!event .buttons && drawsStandIns ())
          becomeInstance (browser .getHit ());
+
+      placing .move (event, browser .getPointerFromEvent (event));
    },
    true);
+
+   canvas .addEventListener ("pointerleave", () => placing .leave ());
 
    canvas .addEventListener ("pointerup", async event =>
    {
       const pressed = press;
 
       press = null;
+
+      // A drag of the view's own ends after X_ITE's, which ends in its mouseup after this.
+      const slid = new Promise (resolve => setTimeout (resolve)) .then (() => placing .release ());
 
       // X_ITE made no pass for the press (a world without pointing sensors, Shift+Ctrl).
       if (pressed && pressed .on === undefined)
@@ -186,7 +220,7 @@ export function followPointer (canvas)
 
       if (!moved && pressed .on .body)
          report ("picked", { piece: pressed .on .piece, ctrl: event .ctrlKey });
-      else if (moved && !pressed .on .body)
+      else if (moved && (!pressed .on .body || await slid))
       {
          // X_ITE ends the drag in its mouseup, which follows this pointerup in the same task;
          // the manipulators have moved the piece by then, without waiting for a frame.

@@ -3,6 +3,7 @@
 // pieces stay as the file makes them.
 import { browser } from "./browser.js";
 import { report } from "./host.js";
+import { overlapping } from "./placing.js";
 import { asPiece, isPiece, pieceBox, pieceNumbered } from "./sceneGraph.js";
 
 let selection = { pieces: [ ], current: 0 };
@@ -33,7 +34,7 @@ function createOutlineShape (scene, colour)
 }
 
 // The outlines live in one group, a root node before the pieces: the current piece's in
-// magenta, those of the other selected pieces in orange.
+// magenta, those of the other selected pieces in orange, those that go into another piece in red.
 function createOutline (scene)
 {
    const group = scene .createNode ("Group");
@@ -41,7 +42,7 @@ function createOutline (scene)
    scene .getRootNodes () .splice (0, 0, group .getValue ());
 
    return { scene, group, current: createOutlineShape (scene, [1, 0, 0.8]),
-            other: createOutlineShape (scene, [1, 0.55, 0]) };
+            other: createOutlineShape (scene, [1, 0.55, 0]), overlap: createOutlineShape (scene, [1, 0, 0]) };
 }
 
 // Puts an outline around every selected piece, a little larger than its body.
@@ -58,6 +59,8 @@ function placeOutline ()
 
    wanted .add (selection .current);
 
+   const overlaps = overlapping (wanted);
+
    for (const field of scene .getRootNodes ())
    {
       const node = field ?.getValue ();
@@ -72,7 +75,7 @@ function placeOutline ()
 
       transform .translation = new X3D .SFVec3f (box .center .x, box .center .y, box .center .z);
       transform .scale       = new X3D .SFVec3f (size .x + margin, size .y + margin, size .z + margin);
-      transform .children    = new X3D .MFNode (count === selection .current ? outline .current : outline .other);
+      transform .children    = new X3D .MFNode (overlaps .has (count) ? outline .overlap : count === selection .current ? outline .current : outline .other);
       transforms .push (transform);
    }
 
@@ -92,6 +95,17 @@ export function mark (pieces, current)
    {
       console .warn ("outline:", error);
    }
+}
+
+// Whether piece n (counted from 1) is selected in the editor.
+export function isSelected (n)
+{
+   return n === selection .current || selection .pieces .includes (n);
+}
+
+export function anySelected ()
+{
+   return selection .current > 0 || selection .pieces .length > 0;
 }
 
 // Turns the camera to the current piece.

@@ -30,6 +30,12 @@ let showing = false;
 // stand-ins where the library allows.
 const progressiveFrom = 50;
 
+// The piece lines of the world shown whole, in file order; null while none is.
+export function shownLines ()
+{
+   return shownWorld ?.scene === browser .currentScene ? shownWorld .lines : null;
+}
+
 export function drawsStandIns ()
 {
    return Boolean (pieceMaker ?.substituted);

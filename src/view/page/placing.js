@@ -1,0 +1,458 @@
+// Placing pieces with the pointer: a drag of a piece's arrow snaps to its neighbours, a selected
+// piece pressed on its body slides over the surfaces under the pointer, Ins asks where a new piece
+// would rest, and selected pieces that go into others are outlined in red. The box arithmetic is
+// snapping.js; this module moves X_ITE's nodes and reports to the program.
+import { browser } from "./browser.js";
+import { report } from "./host.js";
+import { instanceOf, pieceHit } from "./pointer.js";
+import { pathTo, shownPieces } from "./sceneGraph.js";
+import { isSelected } from "./selection.js";
+import { lineValues } from "./pieceLine.js";
+import { BoxIndex, boxOf, hundredths, faceAt, guideLine, overlapsAny, restOn, snapDrag, touching } from "./snapping.js";
+import { shownLines } from "./world.js";
+
+const sensorAxes = [["ROVOVLx", 0], ["ROVOVLy", 1], ["ROVOVLz", 2]];
+const moverNames = ["POSx", "POSy", "POSz"];
+const NewPieceSize = [100, 100, 100];
+
+let world   = null; // { lines, boxes, index } of the lines last looked at
+let drag    = null; // the piece being dragged or slid
+let guide   = null;
+let pointer = null; // where the pointer last was over the view, in X_ITE's pixels
+let shift   = false;
+let arrowLook = false; // the press may have been on an arrow, not looked at yet
+
+const exactly = new WeakSet (); // instances that the view placed to the hundredth
+
+// A piece line's velikost and poloha, each as three numbers' texts.
+function sizeAndPosition (line)
+{
+   const values = lineValues (line);
+
+   return values ? [values .velikost .split (" "), values .poloha .split (" ")] : [[0, 0, 0], [0, 0, 0]];
+}
+
+// The library's corner, from the first pieces' bodies as X_ITE draws them against their lines:
+// whether only the back-corner rule fits (with rz = 2 both do).
+function backCorner (pieces, lines)
+{
+   for (let n = 0; n < Math .min (10, pieces .length, lines .length); ++ n)
+   {
+      try
+      {
+         const body  = pieces [n] .getBody ();
+         const dilek = body .getNamedNode ("DILEK") .getValue ();
+         const path  = pathTo (body .getRootNodes (), dilek, X3D .Matrix4 .IDENTITY .copy ());
+         const min   = new X3D .Vector3 ();
+         const max   = new X3D .Vector3 ();
+         const fits  = back =>
+         {
+            const box = boxOf (... sizeAndPosition (lines [n]), back);
+
+            return Math .abs (box .min [2] - min .z * 100) < 1 && Math .abs (box .max [2] - max .z * 100) < 1;
+         };
+
+         dilek .getBBox (new X3D .Box3 ()) .multRight (path) .getExtents (min, max);
+
+         if (fits (true) !== fits (false))
+            return fits (true);
+      }
+      catch
+      {
+         return false;
+      }
+   }
+
+   return false;
+}
+
+function boxes ()
+{
+   const lines = shownLines ();
+
+   if (!lines ?.length)
+      return null;
+
+   if (world ?.lines !== lines)
+   {
+      const back  = backCorner (shownPieces (), lines);
+      const boxes = lines .map (line => boxOf (... sizeAndPosition (line), back));
+
+      let index = null;
+
+      world = { lines, boxes, get index () { return index ??= new BoxIndex (boxes); } };
+   }
+
+   return world;
+}
+
+function bodyOf (piece)
+{
+   return piece .getBody ();
+}
+
+// How far the piece is from where its line puts it, in scene units.
+function displacement (piece)
+{
+   const body   = bodyOf (piece);
+   const dilek  = body .getNamedNode ("DILEK") .getValue ();
+   const path   = pathTo (body .getRootNodes (), dilek, X3D .Matrix4 .IDENTITY .copy ());
+   const origin = path .multVecMatrix (new X3D .Vector3 (0, 0, 0));
+
+   return origin .subtract (piece .getField ("poloha") .getValue ());
+}
+
+// Moves the piece by `by` (scene units) with one of its movers.
+function moveBy (piece, name, by)
+{
+   const body  = bodyOf (piece);
+   const mover = body .getNamedNode (name) .getValue ();
+   const path  = pathTo (body .getRootNodes (), mover, X3D .Matrix4 .IDENTITY .copy ());
+   const local = path .copy () .inverse () .multDirMatrix (by .copy ());
+
+   mover ._translation = mover ._translation .getValue () .copy () .add (local);
+}
+
+function hundredthsOf (vector)
+{
+   return [vector .x, vector .y, vector .z] .map (v => Math .round (v * 100));
+}
+
+// A short line in a colour no piece is made of, shown while a drag snaps.
+function showGuide (snap, box)
+{
+   const scene = browser .currentScene;
+
+   if (guide ?.scene !== scene)
+   {
+      const group      = scene .createNode ("Group");
+      const shape      = scene .createNode ("Shape");
+      const lines      = scene .createNode ("IndexedLineSet");
+      const coordinate = scene .createNode ("Coordinate");
+      const appearance = scene .createNode ("Appearance");
+      const material   = scene .createNode ("Material");
+
+      material .diffuseColor  = new X3D .SFColor (0, 0, 0);
+      material .emissiveColor = new X3D .SFColor (0, 0.9, 1);
+      appearance .material    = material;
+      lines .coordIndex       = new X3D .MFInt32 (0, 1, -1);
+      lines .coord            = coordinate;
+      shape .appearance       = appearance;
+      shape .geometry         = lines;
+      shape .pointerEvents    = false;
+      scene .getRootNodes () .splice (0, 0, group .getValue ());
+      guide = { scene, group, shape, coordinate };
+   }
+
+   if (!snap)
+   {
+      guide .group .children = new X3D .MFNode ();
+      return;
+   }
+
+   const ends = guideLine (box, world .boxes [snap .other], snap .axis, snap .plane);
+
+   guide .coordinate .point = new X3D .MFVec3f (... ends .map (end => new X3D .SFVec3f (... end)));
+   guide .group .children   = new X3D .MFNode (guide .shape);
+}
+
+// The status bar: where the dragged piece is (its line's position moved) and what it touches.
+function tellMoving (box)
+{
+   const position = drag .position .map ((v, a) => v + box .min [a] - drag .from .min [a]);
+   const touched  = touching (world .index, box, drag .skip);
+
+   report ("moving", { piece: drag .number, position, touches: touched .pieces .map (i => i + 1), onFloor: touched .floor });
+}
+
+// Drags with the arrows: X_ITE's sensor moves one mover; the move is put right at once. The
+// movers' matrices follow their fields only after the events, so the piece's place is reckoned
+// from the field's value.
+function followArrow (piece, number, axis)
+{
+   const { index, boxes: all } = world;
+   const start = displacement (piece);
+   const moved = hundredthsOf (start);
+   const from  = all [number - 1];
+   const begin = { min: from .min .map ((v, a) => v + moved [a]), max: from .max .map ((v, a) => v + moved [a]) };
+   const body  = bodyOf (piece);
+
+   drag = { piece, number, from, position: sizeAndPosition (world .lines [number - 1]) [1] .map (hundredths), skip: i => i === number - 1, movers: [ ] };
+
+   for (const name of moverNames)
+   {
+      const mover = body .getNamedNode (name) .getValue ();
+      const field = mover ._translation;
+      const path  = pathTo (body .getRootNodes (), mover, X3D .Matrix4 .IDENTITY .copy ());
+      const back  = path .copy () .inverse ();
+      const first = field .getValue () .copy ();
+      const key   = Symbol ();
+
+      field .addFieldCallback (key, () =>
+      {
+         if (drag ?.piece !== piece)
+            return;
+
+         const now      = field .getValue () .copy ();
+         const along    = path .multDirMatrix (now .copy () .subtract (first)) .add (start);
+         const place    = [along .x, along .y, along .z] [axis];
+         const proposed = place * 100 - moved [axis];
+         const { by, snap } = snapDrag (index, begin, axis, proposed, { free: shift, skip: drag .skip });
+         const wrong    = (moved [axis] + by) / 100 - place;
+         const box      = { min: [... begin .min], max: [... begin .max] };
+
+         box .min [axis] += by;
+         box .max [axis] += by;
+
+         // Fields hold single precision: a place within a ten-thousandth is where it should be.
+         if (Math .abs (wrong) > 1e-4)
+         {
+            const correction = new X3D .Vector3 (0, 0, 0);
+
+            correction [["x", "y", "z"] [axis]] = wrong;
+            field .setValue (now .add (back .multDirMatrix (correction)));
+         }
+
+         showGuide (snap, box);
+         tellMoving (box);
+      });
+
+      drag .movers .push (() => field .removeFieldCallback (key));
+   }
+
+   exactly .add (piece);
+}
+
+// The piece whose arrow X_ITE took the press on, and along which axis it moves.
+function arrowPressed ()
+{
+   const pieces = shownPieces ();
+
+   for (let n = 0; n < pieces .length; ++ n)
+   {
+      const piece = pieces [n];
+
+      if (piece .kind) // a stand-in has no sensors
+         continue;
+
+      for (const [name, axis] of sensorAxes)
+      {
+         try
+         {
+            if (bodyOf (piece) .getNamedNode (name) .getValue () ._isActive .getValue ())
+               return { piece, number: n + 1, axis };
+         }
+         catch { /* a library without this sensor */ }
+      }
+   }
+
+   return null;
+}
+
+// The surface under the pointer: a piece's face or the floor, with the point on it in
+// hundredths; null where the pointer points at neither.
+function surfaceAt (at, skipNumber)
+{
+   const layer = browser .getActiveLayer ();
+
+   if (!layer || !browser .touch (at .x, at .y))
+   {
+      const viewpoint = layer ?.getViewpoint ();
+
+      return viewpoint ? floorAt (layer, viewpoint) : null;
+   }
+
+   const hit = browser .getHit ();
+   const on  = pieceHit (hit);
+
+   if (on ?.body && on .piece !== skipNumber && world ?.boxes [on .piece - 1])
+   {
+      const point = hundredthsOf (hit .viewMatrix .copy () .inverse () .multVecMatrix (hit .point .copy ()));
+      const box   = world .boxes [on .piece - 1];
+
+      return { surface: { box, face: faceAt (box, point) }, point };
+   }
+
+   return floorAt (layer, layer .getViewpoint ());
+}
+
+// Where the pointer's ray meets the floor, if it points down at it.
+function floorAt (layer, viewpoint)
+{
+   const ray    = layer .getHitRay ();
+   const camera = viewpoint .getCameraSpaceMatrix ();
+   const from   = camera .multVecMatrix (ray .point .copy ());
+   const along  = camera .multDirMatrix (ray .direction .copy ());
+
+   if (!(along .y < 0 && from .y > 0))
+      return null;
+
+   const t = -from .y / along .y;
+
+   return { surface: null, point: [from .x + t * along .x, 0, from .z + t * along .z] .map (v => Math .round (v * 100)) };
+}
+
+// A selected piece pressed on its body follows the pointer over the surfaces.
+function beginSlide (number)
+{
+   const piece = instanceOf (number);
+   const tvar  = bodyOf (piece) .getNamedNode ("TVAR") .getValue ();
+   const from  = world .boxes [number - 1];
+
+   tvar ._pointerEvents = false; // the pointer looks through it at what lies beneath
+   exactly .add (piece);
+   drag = {
+      piece, number, from, slid: false,
+      position: sizeAndPosition (world .lines [number - 1]) [1] .map (hundredths),
+      size: from .max .map ((v, a) => v - from .min [a]),
+      skip: i => i === number - 1,
+      movers: [() => { tvar ._pointerEvents = true; }],
+      shown: displacement (piece), // where the piece is shown, its matrices being late
+   };
+}
+
+function slideTo (at)
+{
+   const under = surfaceAt (at, drag .number);
+
+   if (!under)
+      return;
+
+   const { box, snaps } = restOn (world .index, under .surface, drag .size, under .point, { free: shift, skip: drag .skip });
+   const wanted = new X3D .Vector3 (... box .min .map ((v, a) => (v - drag .from .min [a]) / 100));
+
+   moveBy (drag .piece, "POSx", wanted .copy () .subtract (drag .shown));
+   drag .shown = wanted;
+   drag .slid = true;
+   showGuide (snaps [0] ?? null, box);
+   tellMoving (box);
+}
+
+function endDrag ()
+{
+   for (const undo of drag ?.movers ?? [ ])
+      undo ();
+
+   drag = null;
+
+   if (guide)
+      guide .group .children = new X3D .MFNode ();
+
+   report ("moving", { piece: 0 });
+}
+
+let slideWaiting = null;
+
+// The press on the view: a selected piece's body starts a slide (the camera stays), and
+// true says so; on (the press's piece) may be found here.
+export function press (event, on)
+{
+   shift     = event .shiftKey;
+   arrowLook = event .button === 0 && !on ?.body;
+
+   if (event .button !== 0 || event .ctrlKey || !on ?.body || !isSelected (on .piece) || !boxes ())
+      return false;
+
+   beginSlide (on .piece);
+   event .preventDefault ();
+   return true;
+}
+
+// Each move of the pointer over the view.
+export function move (event, at)
+{
+   pointer = at;
+   shift   = event .shiftKey;
+
+   if (!event .buttons)
+      return;
+
+   if (drag ?.from)
+   {
+      event .preventDefault ();
+
+      // One slide a frame, to the pointer's newest place.
+      if (!slideWaiting)
+         requestAnimationFrame (() => { const at = slideWaiting; slideWaiting = null; if (drag ?.from) slideTo (at); });
+
+      slideWaiting = at;
+      return;
+   }
+
+   // The first move after a press on an arrow: the drag starts.
+   if (!drag && arrowLook && boxes ())
+   {
+      arrowLook = false;
+
+      const pressed = arrowPressed ();
+
+      if (pressed)
+         followArrow (pressed .piece, pressed .number, pressed .axis);
+   }
+}
+
+export function leave ()
+{
+   pointer = null;
+}
+
+// The release: whether a slide moved the piece (its drag is to be reported).
+export function release ()
+{
+   const slid = drag ?.slid ?? false;
+
+   arrowLook = false;
+
+   if (drag)
+      endDrag ();
+
+   return slid;
+}
+
+// Whether the piece was put where it is to the hundredth.
+export function exact (piece)
+{
+   return exactly .has (piece);
+}
+
+// Where a new piece would rest on the surface under the pointer, reported as newPiece.
+export function placeNew ()
+{
+   let at = null;
+
+   try
+   {
+      boxes ();
+
+      const under = pointer ? surfaceAt (pointer, 0) : null;
+
+      if (under)
+         at = restOn (world ?.index ?? new BoxIndex ([ ]), under .surface, NewPieceSize, under .point, { free: shift }) .box .min;
+   }
+   catch (error)
+   {
+      console .warn ("placing:", error);
+   }
+
+   report ("newPiece", { at });
+}
+
+// The selected pieces among numbers that go into another piece.
+export function overlapping (numbers)
+{
+   const shown  = boxes ();
+   const all    = shown ?.boxes ?? [ ];
+   const found  = new Set ();
+   const wanted = [... numbers] .filter (n => all [n - 1]);
+   // A few pieces are looked at against all; many through the index.
+   const within = wanted .length > 20 ? shown .index : { boxes: all, near: () => all .map ((_, i) => i) };
+
+   for (const n of wanted)
+   {
+      if (overlapsAny (within, all [n - 1], i => i === n - 1))
+         found .add (n);
+   }
+
+   return found;
+}
+

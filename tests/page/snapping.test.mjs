@@ -1,0 +1,141 @@
+// The view's box arithmetic: boxes from piece lines, snapping drags, resting on a surface.
+import { test } from "node:test";
+import assert from "node:assert/strict";
+
+import { BoxIndex, boxOf, faceAt, guideLine, restOn, snapDrag, touching } from "../../src/view/page/snapping.js";
+
+// "min max" corners in hundredths, as "x y z x y z" in scene units.
+function box (text)
+{
+   const v = text .split (" ") .map (n => Math .round (Number (n) * 100));
+
+   return { min: v .slice (0, 3), max: v .slice (3) };
+}
+
+function text (b)
+{
+   return [... b .min, ... b .max] .map (v => v / 100) .join (" ");
+}
+
+// The boxes the editor's core finds for the same lines (and modulino-view --probe shows).
+test ("a piece line's box, as the editor's core reckons it", () =>
+{
+   const rows = [
+      ["front", "1.2 0.3 2", "7.35 0.45 -1", "7.35 0.45 -2 8.55 0.75 0"],
+      ["front", "0.5 1.5 0.25", "-2.05 3 4.1", "-2.05 3 4.85 -1.55 4.5 5.1"],
+      ["back", "1.2 0.3 2", "7.35 0.45 -1", "7.35 0.45 -2 8.55 0.75 0"],
+      ["back", "0.5 1.5 0.25", "-2.05 3 4.1", "-2.05 3 3.1 -1.55 4.5 3.35"],
+      ["front", "-1 1 -1", "0 0 0", "-1 0 1 0 1 2"],
+   ];
+
+   for (const [library, size, position, expected] of rows)
+      assert .equal (text (boxOf (size .split (" "), position .split (" "), library === "back")), expected, `${library} ${size} ${position}`);
+});
+
+// A floor piece 4 x 1 x 4 at the origin, a block beside it, a tall post behind.
+const scene = [box ("0 0 0 4 1 4"), box ("5 0 0 6 1 1"), box ("0 0 -3 1 3 -2")];
+
+test ("a drag along an axis snaps within 0.2 of a face or a centre, else goes in 0.1 steps", () =>
+{
+   const rows = [
+      // dragged box, axis, proposed move, free → move, snapped as
+      ["4.5 0 0 4.9 1 0.5", 0, 0.05, false, 0.1, "touch"],     // its +x face onto the block's -x face
+      ["4.5 0 0 4.9 1 0.5", 0, -0.38, false, -0.5, "touch"],   // its -x face onto the floor piece's +x face
+      ["4.5 0 0 4.85 1 0.5", 0, 0.05, false, 0.15, "touch"],
+      ["4.5 0 0 4.85 1 0.5", 0, 0.05, true, 0.1, null],        // Shift: no snapping, 0.1 steps
+      ["4.5 0 0 4.9 1 0.5", 0, -0.26, false, -0.3, null],      // nothing within reach
+      ["1.5 1 1.5 2 1.5 2", 0, 0.12, false, 0.25, "centre"],   // its centre over the floor piece's
+      ["1.5 1 1.5 1.7 1.5 2", 0, 0.22, false, 0.4, "centre"],  // half a hundredth goes up
+      ["0.1 1 0.5 0.6 2 1", 0, -0.15, false, -0.1, "level"],   // its -x face level with the floor piece's
+      ["2 1.15 2 3 2 3", 1, -0.1, false, -0.15, "touch"],      // down onto the top
+   ];
+
+   const index = new BoxIndex (scene);
+
+   for (const [dragged, axis, proposed, free, by, kind] of rows)
+   {
+      const result = snapDrag (index, box (dragged), axis, proposed * 100, { free });
+
+      assert .equal (result .by, Math .round (by * 100), `${dragged} by ${proposed}`);
+      assert .equal (result .snap ?.kind ?? null, kind, `${dragged} by ${proposed}`);
+   }
+});
+
+test ("a dragged piece never snaps to itself", () =>
+{
+   const boxes = [box ("0 0 0 1 1 1"), box ("3 0 0 4 1 1")];
+   const result = snapDrag (new BoxIndex (boxes), boxes [0], 0, 15, { skip: i => i === 0 });
+
+   assert .equal (result .by, 20); // the 0.1 step, not the own box's faces 0.15 away
+});
+
+test ("a new piece rests on the surface under the pointer", () =>
+{
+   const rows = [
+      // surface (box index or floor), the point on it, size → box
+      [0, "2.03 1 1.51", "1 1 1", "1.5 1 1 2.5 2 2"],      // top: centred on the floor piece, both ways
+      [0, "3.2 1 3.7", "1 1 1", "2.7 1 3 3.7 2 4"],          // top: its +z face level, x on the grid
+      [2, "1 2.5 -2.4", "1 1 1", "1 0 -3 2 1 -2"],           // +x side: beside the post, bottoms level, z level
+      [1, "5.5 0.6 0", "1 1 1", "5 0 -1 6 1 0"],             // -z side: behind the block
+      [null, "8.04 0 5.32", "1 1 1", "7.5 0 4.8 8.5 1 5.8"], // the floor, on the grid
+      [null, "6.4 0 0.6", "1 1 1", "6 0 0 7 1 1"],           // the floor, touching the block
+   ];
+
+   const index = new BoxIndex (scene);
+
+   for (const [surface, point, size, expected] of rows)
+   {
+      const at = box (point + " 0 0 0") .min;
+      const on = surface === null ? null : { box: scene [surface], face: faceAt (scene [surface], at) };
+      const { box: result } = restOn (index, on, box ("0 0 0 " + size) .max, at);
+
+      assert .equal (text (result), expected, `on ${surface} at ${point}`);
+   }
+});
+
+test ("what a box touches, the floor among it", () =>
+{
+   const index = new BoxIndex (scene);
+
+   assert .deepEqual (touching (index, box ("4 0 0 5 1 1")), { pieces: [0, 1], floor: true });
+   assert .deepEqual (touching (index, box ("1 1 -3 2 2 -2")), { pieces: [2], floor: false });
+   assert .deepEqual (touching (index, box ("1 1 1 2 2 2")), { pieces: [0], floor: false });
+   assert .deepEqual (touching (index, box ("4.5 0 2 4.9 1 3")), { pieces: [ ], floor: true });
+});
+
+test ("the guide lies in the plane snapped to", () =>
+{
+   // Centres in line across the plane: the line runs up the neighbour's face.
+   assert .deepEqual (guideLine (box ("4 0 0 5 1 1"), box ("5 0 0 6 1 1"), 0, 500), [[5, 0, 0.5], [5, 1, 0.5]]);
+   assert .deepEqual (guideLine (box ("1 1 1 2 2 2"), box ("0 0 0 4 1 4"), 0, 200), [[2, 0.5, 2], [2, 1.5, 1.5]]);
+});
+
+// The index finds every box a look at all of them finds, in big scenes of small and huge boxes.
+test ("the index misses no box near another", () =>
+{
+   let seed = 7;
+   const random = n => (seed = (seed * 48271) % 2147483647) % n;
+   const boxes  = Array .from ({ length: 2000 }, (_, i) =>
+   {
+      const min = [random (4000) - 2000, random (2000), random (4000) - 2000];
+      const size = i % 500 ? [1 + random (300), 1 + random (300), 1 + random (300)] : [8000, 10, 8000];
+
+      return { min, max: min .map ((v, a) => v + size [a]) };
+   });
+
+   const index = new BoxIndex (boxes);
+
+   for (let probe = 0; probe < 200; ++ probe)
+   {
+      const b = boxes [random (boxes .length)];
+      const found = new Set (index .near (b, 100));
+
+      boxes .forEach ((other, i) =>
+      {
+         const near = [0, 1, 2] .every (a => other .min [a] <= b .max [a] + 100 && other .max [a] >= b .min [a] - 100);
+
+         if (near)
+            assert .ok (found .has (i), `box ${i} near box ${boxes .indexOf (b)}`);
+      });
+   }
+});
