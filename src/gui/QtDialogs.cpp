@@ -7,15 +7,19 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFormLayout>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QProcess>
 #include <QProgressDialog>
 
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSettings>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTranslator>
 
@@ -174,6 +178,18 @@ bool QtDialogs::waitShowingProgress(QProcess& process, const QString& text) {
                              loop.quit();
                      });
     QObject::connect(&progress, &QProgressDialog::canceled, &loop, &QEventLoop::quit);
+    // A process that counts its work tells it as lines "step<TAB>done<TAB>total".
+    QObject::connect(&process, &QProcess::readyReadStandardOutput, &progress, [&] {
+        while (process.canReadLine()) {
+            const QList<QByteArray> fields = process.readLine().trimmed().split('\t');
+            const int done = fields.value(1).toInt(), total = fields.value(2).toInt();
+            if (fields.size() != 3 || fields[0] != "step" || total < 1 || done > total)
+                continue;
+            progress.setLabelText(displayText(text.arg(done).arg(total)));
+            progress.setMaximum(total);
+            progress.setValue(done);
+        }
+    });
     if (process.state() != QProcess::NotRunning) {
         progress.show();
         loop.exec();
@@ -238,6 +254,33 @@ QtDialogs::chooseArray(const ArrayRequest& initial, const Notices& notices,
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.request();
+}
+
+// Two choices, each with its count of pieces a step.
+std::optional<StepsRequest> QtDialogs::chooseSteps(const Notices& notices) {
+    QDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("StepsDialog"));
+    dialog.setWindowTitle(notices.InstructionsTitle);
+    auto* form = new QFormLayout(&dialog);
+    auto* layers = new QRadioButton(notices.InstructionsLayers, &dialog);
+    auto* inOrder = new QRadioButton(notices.InstructionsInOrder, &dialog);
+    auto* layerCount = new QSpinBox(&dialog);
+    auto* orderCount = new QSpinBox(&dialog);
+    for (QSpinBox* count : {layerCount, orderCount}) {
+        count->setRange(1, 1000);
+        count->setValue(StepsRequest{}.perStep);
+    }
+    layers->setChecked(true);
+    form->addRow(layers, layerCount);
+    form->addRow(inOrder, orderCount);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    form->addRow(buttons);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    const bool byLayers = layers->isChecked();
+    return StepsRequest{byLayers, (byLayers ? layerCount : orderCount)->value()};
 }
 
 } // namespace modulino

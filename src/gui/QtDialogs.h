@@ -33,6 +33,7 @@ public:
     std::optional<ArrayRequest>
     chooseArray(const ArrayRequest& initial, const Notices& notices,
                 const std::function<bool(const ArrayRequest&)>& clamped) override;
+    std::optional<StepsRequest> chooseSteps(const Notices& notices) override;
 
 private:
     QString windowTitle() const;

@@ -50,6 +50,7 @@ constexpr CaptionTarget CaptionTargets[] = {
     {"Dlekmodulino1", &Captions::Dlekmodulino1},
     {"Duplikovat1", &Captions::Duplikovat1},
     {"Exportovat1", &Captions::Exportovat1},
+    {"NavodKeStavbe1", &Captions::NavodKeStavbe1},
     {"Konec1", &Captions::Konec1},
     {"Kopirovat1", &Captions::Kopirovat1},
     {"Label1", &Captions::Label1},
@@ -531,6 +532,7 @@ void TModulino::buildMenu() {
     on(action(Scna1, "Uloit1", Qt::CTRL | Qt::Key_S), [this] { core.commands.Uloit1Click(); });
     on(action(Scna1, "Uloitjako1", {}), [this] { core.commands.Uloitjako1Click(); });
     on(action(Scna1, "Exportovat1", {}), [this] { core.exporting.Exportovat1Click(); });
+    on(action(Scna1, "NavodKeStavbe1", {}), [this] { core.exporting.NavodKeStavbe1Click(); });
     Scna1->addSeparator()->setObjectName(QStringLiteral("N1"));
     // Whether the window closes is the close query's decision.
     connect(action(Scna1, "Konec1", Qt::ALT | Qt::Key_F4), &QAction::triggered, this,
@@ -885,6 +887,10 @@ void TModulino::buildPlacing() {
     QAction* SeznamDilku1 = action(Scna1, "SeznamDilku1", {});
     Scna1->removeAction(SeznamDilku1);
     Scna1->insertAction(findChild<QAction*>(QStringLiteral("Exportovat1")), SeznamDilku1);
+    // The building instructions follow the parts list they end with.
+    auto* NavodKeStavbe1 = findChild<QAction*>(QStringLiteral("NavodKeStavbe1"));
+    Scna1->removeAction(NavodKeStavbe1);
+    Scna1->insertAction(findChild<QAction*>(QStringLiteral("Exportovat1")), NavodKeStavbe1);
     connect(SeznamDilku1, &QAction::triggered, this, &TModulino::showPartsList);
     groupActions.push_back(SeznamDilku1);
 }

@@ -145,8 +145,10 @@ void ScenePage::processEnded(RenderProcessTerminationStatus status) {
 
 void ScenePage::showScene(const QString& text, const QString& path, bool keepCamera) {
     keepCamera = std::exchange(sceneShown, true) && keepCamera; // a new page has no camera to keep
-    hangMs = int(std::min<qsizetype>(
-        HangMs + HangMsPerPiece * text.count(QStringLiteral("\nDilek {")), MostHangMs));
+    hangMs = std::max(
+        leastHangMs,
+        int(std::min<qsizetype>(HangMs + HangMsPerPiece * text.count(QStringLiteral("\nDilek {")),
+                                MostHangMs)));
     const QString script =
         QStringLiteral("modulino.show(%1, %2, %3)")
             .arg(literal(text), keepCamera ? QStringLiteral("true") : QStringLiteral("false"),
@@ -196,16 +198,24 @@ void ScenePage::exportScene(const QString& format, double scale) {
          QStringLiteral("export"));
 }
 
+void ScenePage::takePicture(const QJsonObject& request) {
+    call(QStringLiteral("modulinoPicture.capture(modulino.reporter(%1), %2)")
+             .arg(literal(secret),
+                  QString::fromUtf8(QJsonDocument(request).toJson(QJsonDocument::Compact))),
+         QStringLiteral("picture"));
+}
+
 // The page hands the file over in base64 pieces, each one small enough for a script's result.
-void ScenePage::fetchExport(int chunk, const QJsonObject& answer, QByteArray bytes) {
-    if (chunk == answer[QStringLiteral("chunks")].toInt()) {
-        emit exported(bytes, answer[QStringLiteral("milliseconds")].toInt());
+void ScenePage::fetchChunks(const QString& function, int chunk, int chunks, QByteArray bytes,
+                            const std::function<void(const QByteArray&)>& done) {
+    if (chunk >= chunks) {
+        done(bytes);
         return;
     }
-    runJavaScript(QStringLiteral("modulinoExport.chunk(%1)").arg(chunk),
+    runJavaScript(QStringLiteral("%1(%2)").arg(function).arg(chunk),
                   [=, this, bytes = std::move(bytes)](const QVariant& piece) mutable {
                       bytes += QByteArray::fromBase64(piece.toString().toLatin1());
-                      fetchExport(chunk + 1, answer, std::move(bytes));
+                      fetchChunks(function, chunk + 1, chunks, std::move(bytes), done);
                   });
 }
 
@@ -303,8 +313,20 @@ void ScenePage::answered(const QJsonObject& answer) {
                     answer[QStringLiteral("onFloor")].toBool());
     else if (kind == QStringLiteral("newPiece"))
         emit newPieceAt(hundredthsTriple(answer[QStringLiteral("at")]));
-    else if (kind == QStringLiteral("exported"))
-        fetchExport(0, answer, {});
+    else if (kind == QStringLiteral("exported")) {
+        const int milliseconds = answer[QStringLiteral("milliseconds")].toInt();
+        fetchChunks(QStringLiteral("modulinoExport.chunk"), 0,
+                    answer[QStringLiteral("chunks")].toInt(), {},
+                    [=, this](const QByteArray& bytes) { emit exported(bytes, milliseconds); });
+    } else if (kind == QStringLiteral("pictured")) {
+        // A picture of up to 64 MB in base64; a page that claims more is not believed.
+        const int chunks = answer[QStringLiteral("chunks")].toInt();
+        if (chunks < 1 || chunks > 64)
+            emit failed(QStringLiteral("Obrázek scény je příliš velký."));
+        else
+            fetchChunks(QStringLiteral("modulinoPicture.chunk"), 0, chunks, {},
+                        [this](const QByteArray& png) { emit pictured(png); });
+    }
 }
 
 } // namespace modulino::view

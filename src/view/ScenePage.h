@@ -9,6 +9,7 @@
 #include <QUrl>
 #include <QWebEnginePage>
 #include <array>
+#include <functional>
 #include <optional>
 
 class QJsonObject;
@@ -50,6 +51,12 @@ public:
     // Makes the shown world's pieces into a file of the format ("glb", "gltf", "stl" or "x3d";
     // STL in scale millimetres per unit), handed over through exported().
     void exportScene(const QString& format, double scale);
+    // Takes a picture of the shown world as a PNG, handed over through pictured(); the request
+    // names the canvas size to wait for, a viewpoint and boxes to outline (page/picture.js).
+    void takePicture(const QJsonObject& request);
+    // A page that works through many scenes in turn, unwatched, may be silent this long at least
+    // before it is taken for hung.
+    void setLeastPatience(int milliseconds) { leastHangMs = milliseconds; }
 
 signals:
     // milliseconds: parsing the text, building the world, its first frames; then the
@@ -74,6 +81,7 @@ signals:
     void marked(int current);
     // milliseconds: making the file in the page.
     void exported(const QByteArray& bytes, int milliseconds);
+    void pictured(const QByteArray& png);
     // The scene was given up: its page stopped answering or died. message says so to the user.
     void abandoned(const QString& message);
 
@@ -98,7 +106,9 @@ private:
     void call(const QString& script, const QString& key = QStringLiteral("show"));
     void answered(const QJsonObject& answer);
     void sceneTaken();
-    void fetchExport(int chunk, const QJsonObject& answer, QByteArray bytes);
+    // Fetches a file made in the page in base64 pieces, through function(piece number).
+    void fetchChunks(const QString& function, int chunk, int chunks, QByteArray bytes,
+                     const std::function<void(const QByteArray&)>& done);
 
     QString host;
     QUrl pageUrl;
@@ -113,6 +123,7 @@ private:
     QElapsedTimer pingSent; // invalid while no ping is waiting for its answer
     int pings = 0;
     int hangMs; // how long the page may be silent before it is taken for hung
+    int leastHangMs = 0;
     bool endedHung = false;
     // A scene sent that the page has not taken yet, and the newest one to send when it has: a page
     // busy drawing a big world takes one call a frame, and would take every rewrite in turn.

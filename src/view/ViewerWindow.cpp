@@ -2,6 +2,7 @@
 
 #include "EditorLink.h"
 #include "Language.h"
+#include "PictureSaving.h"
 #include "ScenePage.h"
 #include "SceneSource.h"
 #include "UserPointer.h"
@@ -67,6 +68,7 @@ ViewerWindow::ViewerWindow(const QString& path, const QString& xiteDir)
     page = new ScenePage(xiteDir, this);
     view->setPage(page);
     connect(page, &ScenePage::shown, this, &ViewerWindow::sceneShown);
+    new PictureSaving(this, view, page);
     connect(page, &ScenePage::progress, this, [this](int made, int total) {
         statusBar()->showMessage(texts().LoadingProgress.arg(made).arg(total));
     });

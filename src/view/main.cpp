@@ -1,4 +1,5 @@
 // modulino-view: shows a Modulino scene file with the X_ITE VRML browser and follows its changes.
+#include "PictureBatch.h"
 #include "Probe.h"
 #include "SingleViewer.h"
 #include "ViewerWindow.h"
@@ -10,6 +11,7 @@
 #include <QLoggingCategory>
 #include <map>
 #include <memory>
+#include <optional>
 #include <unistd.h>
 
 using namespace modulino::view;
@@ -41,6 +43,21 @@ void setChromiumFlags() {
     if (geteuid() == 0)
         flags << "--no-sandbox";
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.join(' '));
+}
+
+// "WxH", each between 16 and 4096; an empty text is the default size.
+std::optional<QSize> pictureSize(const QString& text) {
+    if (text.isEmpty())
+        return QSize();
+    const QStringList parts = text.split(QLatin1Char('x'));
+    bool wide = false, high = false;
+    const QSize size(parts.value(0).toInt(&wide), parts.value(1).toInt(&high));
+    const auto fits = [](int n) {
+        return n >= 16 && n <= 4096;
+    };
+    if (parts.size() != 2 || !wide || !high || !fits(size.width()) || !fits(size.height()))
+        return std::nullopt;
+    return size;
 }
 
 // The windows of this process, one per file.
@@ -83,6 +100,8 @@ int main(int argc, char* argv[]) {
         "--probe prints, per Dilek piece: index, tvar, geometry type and the piece's bounding\n"
         "box (min x y z, max x y z). --export writes the pieces as built to OUT: .glb or\n"
         ".gltf (glTF 2.0, metres), .stl (binary, Z up, --scale millimetres per unit) or .x3d.\n"
+        "--render writes a PNG picture, --instructions building instructions (PDF or HTML,\n"
+        "telling each step pictured as step<TAB>made<TAB>steps on standard output).\n"
         "Exit codes: 0 done; 1 X_ITE cannot load the scene; 2 the file cannot be read\n"
         "(or OUT written); 3 X_ITE is missing."));
     parser.addHelpOption();
@@ -105,6 +124,34 @@ int main(int argc, char* argv[]) {
         QStringLiteral("patches"),
         QStringLiteral("With --probe: print, per X_ITE patch, whether the page finds it applied."));
     parser.addOption(patchesOption);
+    const QCommandLineOption renderOption(
+        QStringLiteral("render"),
+        QStringLiteral("Write a picture of the scene to OUT.png, then exit."),
+        QStringLiteral("OUT"));
+    const QCommandLineOption sizeOption(QStringLiteral("size"),
+                                        QStringLiteral("The picture's size (default 1024x768)."),
+                                        QStringLiteral("WxH"));
+    const QCommandLineOption viewpointOption(
+        QStringLiteral("viewpoint"),
+        QStringLiteral("See from the viewpoint of this description, not the home view."),
+        QStringLiteral("NAME"));
+    const QCommandLineOption instructionsOption(
+        QStringLiteral("instructions"),
+        QStringLiteral("Write the building instructions to OUT.pdf or OUT.html, then exit."),
+        QStringLiteral("OUT"));
+    const QCommandLineOption stepsOption(
+        QStringLiteral("steps"),
+        QStringLiteral("Steps by layers (default), or N pieces a step in table order."),
+        QStringLiteral("layers|N"));
+    const QCommandLineOption perStepOption(
+        QStringLiteral("per-step"), QStringLiteral("Most pieces a step of a layer (default 8)."),
+        QStringLiteral("N"));
+    const QCommandLineOption axesOption(
+        QStringLiteral("axes"),
+        QStringLiteral("The axis convention of the parts' sizes: xyz (default), xzy or yzx."),
+        QStringLiteral("ORDER"), QStringLiteral("xyz"));
+    parser.addOptions({renderOption, sizeOption, viewpointOption, instructionsOption, stepsOption,
+                       perStepOption, axesOption});
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The scene file."));
     parser.process(app);
     if (parser.positionalArguments().size() != 1)
@@ -118,6 +165,26 @@ int main(int argc, char* argv[]) {
             return probe.exitCode();
         if (!probe.start(path, findXite(), parser.value(firstOption), parser.isSet(patchesOption)))
             return probe.exitCode();
+        return QApplication::exec();
+    }
+
+    if (parser.isSet(renderOption) || parser.isSet(instructionsOption)) {
+        PictureBatch batch;
+        PictureBatch::Options options;
+        options.instructions = parser.isSet(instructionsOption);
+        options.out = parser.value(options.instructions ? instructionsOption : renderOption);
+        options.file = path;
+        options.viewpoint = parser.value(viewpointOption);
+        const auto rule =
+            modulino::stepRuleOf(parser.value(stepsOption), parser.value(perStepOption));
+        const auto size = pictureSize(parser.value(sizeOption));
+        options.axisOrder = int(QStringList{"xyz", "xzy", "yzx"}.indexOf(parser.value(axesOption)));
+        if (!rule || !size || options.axisOrder < 0)
+            parser.showHelp(Probe::Unreadable);
+        options.rule = *rule;
+        options.size = *size;
+        if (!batch.start(options, findXite()))
+            return batch.exitCode();
         return QApplication::exec();
     }
 

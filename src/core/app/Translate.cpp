@@ -14,7 +14,7 @@ namespace {
 
 constexpr int LineCount = 72;
 // Lines after those: a file without them, or with them empty, keeps their built-in texts.
-constexpr int OptionalLineCount = 84;
+constexpr int OptionalLineCount = 95;
 constexpr char EndOfFile = 26; // Ctrl+Z
 
 // A file that is valid UTF-8 is read as UTF-8 (a byte-order mark at its start dropped); anything
@@ -129,6 +129,12 @@ std::array<QString*, LineCount + OptionalLineCount> lineTargets(EditorState& s) 
         &v.Unreadable, &v.NotAFile, &v.OtherUsersFile,              // lines 150-152
         &v.PageNotLoaded, &v.SceneHung, &v.SceneCrashed,            // lines 153-155
         &v.XiteMissing,                                             // line 156
+        &c.NavodKeStavbe1, &n.InstructionsTitle,                    // lines 157-158
+        &n.InstructionsPieces, &n.InstructionsStep,                 // lines 159-160
+        &n.InstructionsStepPieces, &n.InstructionsSave,             // lines 161-162
+        &n.InstructionsLayers, &n.InstructionsInOrder,              // lines 163-164
+        &n.InstructionsProgress, &n.InstructionsFailed,             // lines 165-166
+        &v.SavePicture,                                             // line 167
     };
     // clang-format on
 }

@@ -48,6 +48,20 @@ struct Notices {
     QString PiecesAppended = QStringLiteral("Přidáno dílků: %1.");
     QString ArrayUnreadable =
         QStringLiteral("Pole nelze vytvořit: hodnoty některého vybraného dílku nelze přečíst.");
+    QString InstructionsTitle = QStringLiteral("Návod ke stavbě");
+    // %1 the number of pieces of the scene.
+    QString InstructionsPieces = QStringLiteral("Počet dílků: %1");
+    // %1 the step's number, %2 the number of steps.
+    QString InstructionsStep = QStringLiteral("Krok %1 z %2");
+    // %1 the number of pieces the step places.
+    QString InstructionsStepPieces = QStringLiteral("Dílků v tomto kroku: %1");
+    QString InstructionsSave = QStringLiteral("Uložit návod ke stavbě");
+    QString InstructionsLayers = QStringLiteral("Po vrstvách, nejvýše dílků v kroku:");
+    QString InstructionsInOrder = QStringLiteral("Podle tabulky, dílků v kroku:");
+    // %1 the steps made, %2 the number of steps.
+    QString InstructionsProgress = QStringLiteral("Vytvářím návod: krok %1 z %2…");
+    // %1 the reason.
+    QString InstructionsFailed = QStringLiteral("Návod se nepodařilo vytvořit: %1");
     bool operator==(const Notices&) const = default;
 };
 
@@ -88,8 +102,9 @@ struct PlacingTexts {
 
 // The texts of the viewer's window, modulino-view.
 struct ViewerTexts {
-    QString ViewpointLabel = QStringLiteral("Pohled:"); // before the list of viewpoints
-    QString ViewpointsBar = QStringLiteral("Pohledy");  // the tool bar's name
+    QString SavePicture = QStringLiteral("Uložit obrázek…"); // the view's menu and dialog
+    QString ViewpointLabel = QStringLiteral("Pohled:");      // before the list of viewpoints
+    QString ViewpointsBar = QStringLiteral("Pohledy");       // the tool bar's name
     // The view's own camera, first in the list: the whole scene from the front right, above.
     QString HomeViewpoint = QStringLiteral("Celkový pohled");
     // The viewpoints of the built-in libraries, by the description the file gives them.
@@ -204,6 +219,7 @@ struct Captions {
     QString Pole1 = QStringLiteral("Pole…");
     QString Pripojit1 = QStringLiteral("Připojit…");
     QString SeznamDilku1 = QStringLiteral("Seznam dílků…");
+    QString NavodKeStavbe1 = QStringLiteral("Návod ke stavbě…");
     QString Exportovat1 = QStringLiteral("Exportovat…");
     bool operator==(const Captions&) const = default;
 };

@@ -21,6 +21,13 @@ struct ArrayRequest {
     bool operator==(const ArrayRequest&) const = default;
 };
 
+// How the building instructions deal the pieces into steps: by layers, at most perStep pieces a
+// step, or in table order, perStep pieces a step.
+struct StepsRequest {
+    bool layers = true;
+    int perStep = 8;
+};
+
 // Everything the core asks the user or shows to the user goes through here. The window answers
 // with real dialogs; tests answer from a script.
 class UserDialogs {
@@ -77,6 +84,11 @@ public:
     chooseArray(const ArrayRequest& /*initial*/, const Notices& /*notices*/,
                 const std::function<bool(const ArrayRequest&)>& /*clamped*/) {
         return std::nullopt;
+    }
+
+    // The building instructions' steps, starting from the defaults; nothing when cancelled.
+    virtual std::optional<StepsRequest> chooseSteps(const Notices& /*notices*/) {
+        return StepsRequest{};
     }
 
     // Hands an existing file to the desktop's viewer and does not wait for it.

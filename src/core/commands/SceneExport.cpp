@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 
 namespace modulino {
 
@@ -85,22 +86,54 @@ void SceneExport::Exportovat1Click() {
         dialogs.message(s.texts.notices.ForeignLink.arg(out, link));
         return;
     }
-    const QString error = run(out);
+    const QString error = run({QStringLiteral("--export"), out}, {}, s.texts.notices.Exporting);
     if (!error.isEmpty())
         dialogs.message(s.texts.notices.ExportFailed.arg(error));
 }
 
-// The scene goes to the viewer through a file of this export's own; the reason of a failure,
-// or an empty string when exported or stopped by the user.
-QString SceneExport::run(const QString& out) {
+void SceneExport::NavodKeStavbe1Click() {
+    const QString name = QFileInfo(s.fileName).completeBaseName();
+    const QStringList filters{QStringLiteral("PDF (*.pdf)"), QStringLiteral("HTML (*.html)")};
+    const auto choice = dialogs.chooseFileToExport(
+        name.isEmpty() ? name : name + QStringLiteral(".pdf"), s.dialogFolder, filters);
+    if (!choice)
+        return;
+    QString out = choice->path;
+    const QString suffix = choice->filter == 1 ? QStringLiteral(".html") : QStringLiteral(".pdf");
+    if (!out.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive) &&
+        !out.endsWith(QStringLiteral(".html"), Qt::CaseInsensitive))
+        out += suffix;
+    if (const QString link = foreignLinkOnPath(out); !link.isEmpty()) {
+        dialogs.message(s.texts.notices.ForeignLink.arg(out, link));
+        return;
+    }
+    const auto steps = dialogs.chooseSteps(s.texts.notices);
+    if (!steps)
+        return;
+    static const char* const axes[] = {"xyz", "xzy", "yzx"};
+    const QString error =
+        run({QStringLiteral("--instructions"), out, QStringLiteral("--axes"),
+             QLatin1String(axes[std::clamp(s.AxisOrder, 0, 2)]),
+             steps->layers ? QStringLiteral("--per-step") : QStringLiteral("--steps"),
+             QString::number(steps->perStep)},
+            name, s.texts.notices.InstructionsProgress);
+    if (!error.isEmpty())
+        dialogs.message(s.texts.notices.InstructionsFailed.arg(error));
+}
+
+// The scene goes to the viewer through a file of this run's own, named as the scene is; the reason
+// of a failure, or an empty string when done or stopped by the user.
+QString SceneExport::run(const QStringList& arguments, const QString& sceneName,
+                         const QString& progress) {
     ComposeScene(s);
     const QTemporaryDir folder;
-    const QString scene = folder.filePath(QStringLiteral("scene.wrl"));
+    const QString scene = folder.filePath(
+        (sceneName.isEmpty() ? QStringLiteral("scene") : sceneName) + QStringLiteral(".wrl"));
     if (QString error = writeWholeFile(scene, s.Final); !error.isEmpty())
         return error;
     QProcess process;
-    process.start(viewer, {QStringLiteral("--export"), out, scene});
-    if (!dialogs.waitShowingProgress(process, s.texts.notices.Exporting))
+    process.start(viewer, QStringList(arguments) << scene);
+    if (!dialogs.waitShowingProgress(process, progress))
         return {};
     return exportFailure(process);
 }

@@ -28,11 +28,14 @@ public:
     SceneExport(EditorState& state, UserDialogs& dialogs);
 
     void Exportovat1Click();
+    // "Scéna" → "Návod ke stavbě…": the building instructions as PDF or HTML, made by
+    // `viewer --instructions OUT FILE` while the user sees the steps made and may cancel.
+    void NavodKeStavbe1Click();
 
     QString viewer = viewerProgram();
 
 private:
-    QString run(const QString& out);
+    QString run(const QStringList& arguments, const QString& sceneName, const QString& progress);
 
     EditorState& s;
     UserDialogs& dialogs;

@@ -1,10 +1,10 @@
 // Hosts the X_ITE browser. The program calls modulino.begin (secret) once the page is loaded, then
 // modulino.show (text, keepCamera, url), modulino.bindViewpoint (index), modulino.home (),
 // modulino.probe (), modulino.patches (), modulino.mark (pieces, current), modulino.frame (),
-// modulino.manipulators (selectedOnly) and modulino.placeNew (where Ins puts a new piece), and
-// for an export
-// modulinoExport.run and modulinoExport.chunk; answers go back as console lines (host.js), a
-// click on a piece and a finished drag among them.
+// modulino.manipulators (selectedOnly) and modulino.placeNew (where Ins puts a new piece), for an
+// export modulinoExport.run and modulinoExport.chunk, and for a picture modulinoPicture.capture
+// and modulinoPicture.chunk; answers go back as console lines (host.js), a click on a piece and a
+// finished drag among them.
 //
 // A scene's scripts run in this page and may replace any global: the entry points are frozen
 // and neither can be replaced nor deleted.
@@ -13,6 +13,7 @@ import { patches, probe } from "./diagnostics.js";
 import { chunk, run } from "./export.js";
 import { begin, reporter } from "./host.js";
 import { home } from "./look.js";
+import * as picture from "./picture.js";
 import { placeNew } from "./placing.js";
 import { followPointer } from "./pointer.js";
 import { frame, manipulators, mark } from "./selection.js";
@@ -28,3 +29,4 @@ followPointer (document .querySelector ("x3d-canvas"));
 entryPoint ("modulino", { begin, reporter, show, bindViewpoint, home, probe, patches, mark, frame,
                           manipulators, placeNew });
 entryPoint ("modulinoExport", { run, chunk });
+entryPoint ("modulinoPicture", { capture: picture .capture, chunk: picture .chunk });

@@ -1,0 +1,177 @@
+#include "commands/Instructions.h"
+
+#include "scene/PieceTable.h"
+
+#include <QMap>
+#include <algorithm>
+
+namespace modulino {
+
+namespace {
+
+constexpr int MostPerStep = 100000;
+
+std::optional<int> countOf(const QString& text) {
+    bool ok = false;
+    const int n = text.toInt(&ok);
+    return ok && n >= 1 && n <= MostPerStep ? std::optional(n) : std::nullopt;
+}
+
+void dealInto(std::vector<Step>& steps, const std::vector<int>& rows, int perStep) {
+    for (std::size_t first = 0; first < rows.size(); first += std::size_t(perStep)) {
+        const std::size_t end = std::min(rows.size(), first + std::size_t(perStep));
+        steps.emplace_back(rows.begin() + std::ptrdiff_t(first),
+                           rows.begin() + std::ptrdiff_t(end));
+    }
+}
+
+// The colour halfway and more to white, so the pieces already built stay in the picture without
+// drawing the eye.
+Colour paler(Colour colour) {
+    const auto pale = [colour](Channel channel) {
+        return 255 - (255 - channelByte(colour, channel)) * 2 / 5;
+    };
+    return rgb(pale(Channel::Red), pale(Channel::Green), pale(Channel::Blue));
+}
+
+void makePaler(PieceRow& row) {
+    const Colour colour = paler(MakeColor(row[PieceTable::RedColumn].toDouble(),
+                                          row[PieceTable::GreenColumn].toDouble(),
+                                          row[PieceTable::BlueColumn].toDouble()));
+    row[PieceTable::ColourColumn] = colourText(colour);
+    row[PieceTable::RedColumn] = ColorComponentText(colour, Channel::Red);
+    row[PieceTable::GreenColumn] = ColorComponentText(colour, Channel::Green);
+    row[PieceTable::BlueColumn] = ColorComponentText(colour, Channel::Blue);
+}
+
+} // namespace
+
+std::optional<StepRule> stepRuleOf(const QString& steps, const QString& perStep) {
+    StepRule rule;
+    if (!perStep.isEmpty()) {
+        const auto count = countOf(perStep);
+        if (!count)
+            return std::nullopt;
+        rule.perStep = *count;
+    }
+    if (steps.isEmpty() || steps == QLatin1String("layers"))
+        return rule;
+    const auto count = countOf(steps);
+    if (!count)
+        return std::nullopt;
+    return StepRule{false, *count};
+}
+
+std::vector<Step> planSteps(const PieceTable& table, int axisOrder, bool backCorner,
+                            StepRule rule) {
+    std::vector<Step> steps;
+    std::vector<int> rows;
+    if (!rule.layers) {
+        for (int row = 1; row < table.rowCount(); ++row)
+            rows.push_back(row);
+        dealInto(steps, rows, rule.perStep);
+        return steps;
+    }
+    QMap<int, std::vector<int>> layers; // by the height of the bottom, in hundredths
+    std::vector<int> unplaced;
+    for (int row = 1; row < table.rowCount(); ++row) {
+        if (const auto place = piecePlace(table.row(row), axisOrder, backCorner))
+            layers[place->box.min[SceneY]].push_back(row);
+        else
+            unplaced.push_back(row);
+    }
+    for (const std::vector<int>& layer : std::as_const(layers))
+        dealInto(steps, layer, rule.perStep);
+    dealInto(steps, unplaced, rule.perStep);
+    return steps;
+}
+
+void fillBuiltTable(PieceTable& built, const PieceTable& table, const std::vector<Step>& steps,
+                    std::size_t last) {
+    std::vector<PieceRow> rows;
+    for (std::size_t s = 0; s <= last && s < steps.size(); ++s) {
+        for (int r : steps[s]) {
+            rows.push_back(table.row(r));
+            if (s < last)
+                makePaler(rows.back());
+        }
+    }
+    built.removePieces();
+    built.appendRows(std::move(rows));
+}
+
+std::optional<Box> boxAround(const PieceTable& table, const std::vector<int>& rows, int axisOrder,
+                             bool backCorner) {
+    std::optional<Box> around;
+    for (int r : rows) {
+        const auto place = piecePlace(table.row(r), axisOrder, backCorner);
+        if (!place)
+            continue;
+        if (!around) {
+            around = place->box;
+            continue;
+        }
+        for (std::size_t axis = 0; axis < 3; ++axis) {
+            around->min[axis] = std::min(around->min[axis], place->box.min[axis]);
+            around->max[axis] = std::max(around->max[axis], place->box.max[axis]);
+        }
+    }
+    return around;
+}
+
+InstructionsTexts instructionsTexts(const TextTables& texts) {
+    const Notices& n = texts.notices;
+    return {n.InstructionsTitle, n.InstructionsPieces, n.InstructionsStep, n.InstructionsStepPieces,
+            partsListTexts(texts)};
+}
+
+namespace {
+
+QString pictureHtml(const QByteArray& png) {
+    if (png.isEmpty())
+        return {};
+    return QStringLiteral("<p><img alt=\"\" src=\"data:image/png;base64,%1\"></p>\n")
+        .arg(QString::fromLatin1(png.toBase64()));
+}
+
+// The table of a parts list inside the page, without its own page around it.
+QString partsTable(const std::vector<PartKind>& parts, const PartsListTexts& texts) {
+    const QByteArray page = partsListHtml(parts, texts, {});
+    const qsizetype from = page.indexOf("<table>");
+    const qsizetype to = page.lastIndexOf("</table>");
+    return from < 0 || to < from
+               ? QString()
+               : QString::fromUtf8(page.mid(from, to + 8 - from)) + QLatin1Char('\n');
+}
+
+} // namespace
+
+QByteArray instructionsHtml(const Instructions& instructions, const InstructionsTexts& texts) {
+    const QString name = instructions.sceneName.toHtmlEscaped();
+    QString html =
+        QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>%1 — %2"
+                       "</title>\n<style>body{font-family:sans-serif}table{border-collapse:"
+                       "collapse}td,th{border:1px solid #888;padding:4px 8px;text-align:left}"
+                       "td.n{text-align:right}.swatch{display:inline-block;width:2em;height:1em;"
+                       "border:1px solid #000;vertical-align:middle}img{max-width:100%}section{"
+                       "break-before:page;margin-top:2em}</style></head>\n<body>\n<h1>%1</h1>\n"
+                       "<h2>%2</h2>\n<p>%3</p>\n")
+            .arg(texts.title.toHtmlEscaped(), name,
+                 texts.pieceCount.arg(instructions.cover.pieces).toHtmlEscaped());
+    html += pictureHtml(instructions.cover.picture);
+    const int count = int(instructions.steps.size());
+    for (int s = 0; s < count; ++s) {
+        const InstructionsPage& step = instructions.steps[std::size_t(s)];
+        html += QStringLiteral("<section>\n<h2>%1</h2>\n<p>%2</p>\n")
+                    .arg(texts.step.arg(s + 1).arg(count).toHtmlEscaped(),
+                         texts.stepPieces.arg(step.pieces).toHtmlEscaped());
+        html += pictureHtml(step.picture) + partsTable(step.parts, texts.parts) +
+                QStringLiteral("</section>\n");
+    }
+    html += QStringLiteral("<section>\n<h2>%1</h2>\n").arg(texts.parts.title.toHtmlEscaped()) +
+            partsTable(instructions.cover.parts, texts.parts) +
+            QStringLiteral("</section>\n</body></html>\n");
+    return html.toUtf8();
+}
+
+} // namespace modulino

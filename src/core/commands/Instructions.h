@@ -1,0 +1,67 @@
+#pragma once
+
+#include "base/TextTables.h"
+#include "commands/PartsList.h"
+#include "vrml/PieceBox.h"
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace modulino {
+
+class PieceTable;
+
+// How the pieces are dealt into steps: by layers, bottom-up by the height of each piece's bottom,
+// a layer of more than perStep pieces split in table order; or in table order, perStep a step.
+struct StepRule {
+    bool layers = true;
+    int perStep = 8;
+};
+// "layers" or a count of pieces a step, as a command line gives it; nothing for another text.
+std::optional<StepRule> stepRuleOf(const QString& steps, const QString& perStep);
+
+// A step: the table rows of the pieces it places, in table order.
+using Step = std::vector<int>;
+
+// The steps that build the table's scene. A piece whose place cannot be read comes in the last
+// layer.
+std::vector<Step> planSteps(const PieceTable& table, int axisOrder, bool backCorner, StepRule rule);
+
+// Fills `built` with the scene as it stands after step `last`: that step's pieces as they are,
+// earlier steps' pieces paler, later ones left out.
+void fillBuiltTable(PieceTable& built, const PieceTable& table, const std::vector<Step>& steps,
+                    std::size_t last);
+
+// The box around the pieces of the rows that have a readable place; nothing when none has.
+std::optional<Box> boxAround(const PieceTable& table, const std::vector<int>& rows, int axisOrder,
+                             bool backCorner);
+
+// The texts of the instructions' pages.
+struct InstructionsTexts {
+    QString title;      // the document's title
+    QString pieceCount; // %1 the number of pieces of the scene
+    QString step;       // %1 the step's number, %2 the number of steps
+    QString stepPieces; // %1 the number of pieces the step places
+    PartsListTexts parts;
+};
+InstructionsTexts instructionsTexts(const TextTables& texts);
+
+// What the instructions show: the cover and each step with its picture (PNG) and its parts, then
+// the parts list of the whole scene.
+struct InstructionsPage {
+    QByteArray picture;
+    std::vector<PartKind> parts;
+    int pieces = 0;
+};
+struct Instructions {
+    QString sceneName;
+    InstructionsPage cover;
+    std::vector<InstructionsPage> steps;
+};
+
+// One self-contained HTML page holding the whole instructions, pictures included.
+QByteArray instructionsHtml(const Instructions& instructions, const InstructionsTexts& texts);
+
+} // namespace modulino

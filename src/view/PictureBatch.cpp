@@ -1,0 +1,209 @@
+#include "PictureBatch.h"
+
+#include "InstructionsPdf.h"
+#include "Probe.h"
+#include "ScenePage.h"
+#include "SceneSource.h"
+#include "XiteLocation.h"
+
+#include "Editor.h"
+#include "base/SceneFile.h"
+#include "base/StreamDialogs.h"
+#include "vrml/SceneWriter.h"
+#include "vrml/TextLines.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QWebEngineView>
+#include <cstdio>
+
+namespace modulino::view {
+
+namespace {
+
+void printTo(std::FILE* stream, const QString& text) {
+    std::fputs(text.toUtf8().constData(), stream);
+    std::fputc('\n', stream);
+    std::fflush(stream);
+}
+
+QJsonArray sceneUnits(const std::array<int, 3>& hundredths) {
+    return {hundredths[0] / 100.0, hundredths[1] / 100.0, hundredths[2] / 100.0};
+}
+
+QJsonObject boxObject(const Box& box) {
+    return {{QStringLiteral("min"), sceneUnits(box.min)},
+            {QStringLiteral("max"), sceneUnits(box.max)}};
+}
+
+// Retiring the pieces of a big scene and collecting its garbage keep the page silent for seconds on
+// a busy machine; nobody waits for the batch's page to answer at once.
+constexpr int BatchHangMs = 60000;
+
+// An empty scene is seen as its floor about the origin.
+const Box FloorBox{{-200, 0, -200}, {200, 100, 200}};
+
+std::vector<int> allRows(const PieceTable& table) {
+    std::vector<int> rows;
+    for (int row = 1; row < table.rowCount(); ++row)
+        rows.push_back(row);
+    return rows;
+}
+
+} // namespace
+
+PictureBatch::PictureBatch() = default;
+PictureBatch::~PictureBatch() = default;
+
+bool PictureBatch::start(const Options& wanted, const QString& xiteDir) {
+    options = wanted;
+    const QString suffix = QFileInfo(options.out).suffix().toLower();
+    const QStringList suffixes = options.instructions
+                                     ? QStringList{QStringLiteral("pdf"), QStringLiteral("html")}
+                                     : QStringList{QStringLiteral("png")};
+    if (!suffixes.contains(suffix)) {
+        printTo(stderr, QStringLiteral("%1: the file must end in .%2")
+                            .arg(options.out, suffixes.join(QStringLiteral(" or ."))));
+        code = Probe::Unreadable;
+        return false;
+    }
+    if (xiteDir.isEmpty()) {
+        printTo(stderr, missingXiteMessage());
+        code = Probe::NoXite;
+        return false;
+    }
+    // Another user's file is never shown; the editor's reader then reads what the editor would.
+    if (const SceneSource source = readSceneSource(options.file); !source.readable()) {
+        printTo(stderr, source.error);
+        code = Probe::Unreadable;
+        return false;
+    }
+    dialogs = std::make_unique<StreamDialogs>();
+    editor = std::make_unique<Editor>(*dialogs);
+    editor->FormCreate(QDir::currentPath());
+    editor->state.sceneLock.setMarking(false);
+    editor->state.AxisOrder = options.axisOrder; // the reader rearranges the values into it
+    if (editor->opening.openFile(options.file) != SceneOpening::OpenResult::Opened) {
+        code = Probe::Unreadable;
+        return false;
+    }
+    const EditorState& s = editor->state;
+    frame = boxAround(s.SGDilky, allRows(s.SGDilky), s.AxisOrder, s.BackCornerMode);
+    if (options.instructions) {
+        steps = planSteps(s.SGDilky, s.AxisOrder, s.BackCornerMode, options.rule);
+        printTo(stdout, QStringLiteral("step\t0\t%1").arg(steps.size()));
+    }
+    if (options.size.isEmpty())
+        options.size = options.instructions ? QSize(800, 600) : QSize(1024, 768);
+
+    // X_ITE draws only in a page that is shown; it is shown off the screen.
+    view = std::make_unique<QWebEngineView>();
+    page = new ScenePage(xiteDir, view.get());
+    page->setLeastPatience(BatchHangMs);
+    view->setPage(page);
+    view->setAttribute(Qt::WA_DontShowOnScreen);
+    view->resize(options.size);
+    view->show();
+    connect(page, &ScenePage::shown, this,
+            [this](const QStringList& viewpoints) { sceneShown(viewpoints); });
+    connect(page, &ScenePage::pictured, this, &PictureBatch::pictureTaken);
+    for (const auto signal : {&ScenePage::failed, &ScenePage::abandoned})
+        connect(page, signal, this,
+                [this](const QString& message) { finish(Probe::NotLoaded, message); });
+    showPicture();
+    return true;
+}
+
+// Shows the scene of the next picture: the whole scene first, then the scene as built after each
+// step.
+void PictureBatch::showPicture() {
+    const EditorState& s = editor->state;
+    PieceTable built;
+    if (picture > 0)
+        fillBuiltTable(built, s.SGDilky, steps, std::size_t(picture - 1));
+    const QByteArray text = composeScene(SceneParts{
+        s.prototyp, s.Shape2, picture > 0 ? built : s.SGDilky, s.texts, s.AxisOrder, true});
+    page->showScene(decode1250(text), QFileInfo(options.file).absoluteFilePath(), false);
+}
+
+void PictureBatch::sceneShown(const QStringList& viewpoints) {
+    QJsonObject request{{QStringLiteral("width"), options.size.width()},
+                        {QStringLiteral("height"), options.size.height()}};
+    if (!options.viewpoint.isEmpty()) {
+        const qsizetype index = viewpoints.indexOf(options.viewpoint);
+        if (index < 0) {
+            finish(Probe::Unreadable, QStringLiteral("%1: no viewpoint \"%2\"; the scene has: %3")
+                                          .arg(options.file, options.viewpoint,
+                                               viewpoints.join(QStringLiteral(", "))));
+            return;
+        }
+        request[QStringLiteral("viewpoint")] = int(index);
+    } else {
+        request[QStringLiteral("frame")] = boxObject(frame.value_or(FloorBox));
+    }
+    if (picture > 0) {
+        const EditorState& s = editor->state;
+        QJsonArray outlines;
+        for (int row : steps[std::size_t(picture - 1)])
+            if (const auto place = piecePlace(s.SGDilky.row(row), s.AxisOrder, s.BackCornerMode))
+                outlines.append(boxObject(place->box));
+        request[QStringLiteral("outlines")] = outlines;
+    }
+    page->takePicture(request);
+}
+
+void PictureBatch::pictureTaken(const QByteArray& png) {
+    if (!options.instructions) {
+        made.cover.picture = png;
+        writeOut();
+        return;
+    }
+    const EditorState& s = editor->state;
+    InstructionsPage& shown = picture == 0 ? made.cover : made.steps.emplace_back();
+    shown.picture = png;
+    if (picture == 0) {
+        shown.pieces = s.SGDilky.rowCount() - 1;
+        shown.parts = partsList(s.SGDilky, s.texts, s.AxisOrder);
+    } else {
+        const Step& step = steps[std::size_t(picture - 1)];
+        PieceTable placed;
+        std::vector<PieceRow> rows;
+        for (int row : step)
+            rows.push_back(s.SGDilky.row(row));
+        placed.appendRows(std::move(rows));
+        shown.pieces = int(step.size());
+        shown.parts = partsList(placed, s.texts, s.AxisOrder);
+        printTo(stdout, QStringLiteral("step\t%1\t%2").arg(picture).arg(steps.size()));
+    }
+    if (std::size_t(picture) == steps.size()) {
+        writeOut();
+        return;
+    }
+    ++picture;
+    showPicture();
+}
+
+void PictureBatch::writeOut() {
+    QByteArray bytes = made.cover.picture;
+    if (options.instructions) {
+        made.sceneName = QFileInfo(options.file).fileName();
+        const InstructionsTexts texts = instructionsTexts(editor->state.texts);
+        bytes = options.out.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)
+                    ? instructionsPdf(made, texts)
+                    : instructionsHtml(made, texts);
+    }
+    const QString error = writeWholeFile(options.out, bytes);
+    finish(error.isEmpty() ? Probe::Done : Probe::Unreadable, error);
+}
+
+void PictureBatch::finish(int exit, const QString& message) {
+    if (!message.isEmpty())
+        printTo(stderr, message);
+    code = exit;
+    QCoreApplication::exit(code);
+}
+
+} // namespace modulino::view

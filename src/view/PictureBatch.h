@@ -1,0 +1,68 @@
+#pragma once
+
+#include "commands/Instructions.h"
+
+#include <QObject>
+#include <QSize>
+#include <QString>
+#include <memory>
+#include <vector>
+
+class QWebEngineView;
+
+namespace modulino {
+class Editor;
+class StreamDialogs;
+} // namespace modulino
+
+namespace modulino::view {
+
+class ScenePage;
+
+// modulino-view --render OUT.png FILE and --instructions OUT.pdf|OUT.html FILE: the scene read as
+// the editor reads it, drawn in a page off the screen with the pieces' manipulators hidden, and
+// pictured from the home viewpoint (or a named one); the instructions picture the scene as built
+// after each step. OUT is written whole at the end or not at all. Each step pictured is told on
+// standard output as "step<TAB>made<TAB>steps". The exit codes are those of Probe.
+class PictureBatch : public QObject {
+    Q_OBJECT
+
+public:
+    struct Options {
+        QString out;
+        QString file;
+        QSize size;        // of the pictures; empty for the default
+        QString viewpoint; // a viewpoint's description to see from instead of the home view
+        bool instructions = false;
+        int axisOrder = 0; // the axis convention of the parts' sizes
+        StepRule rule;
+    };
+
+    PictureBatch();
+    ~PictureBatch() override;
+
+    // Starts; the application quits with the exit code when done. False, having printed why,
+    // when it cannot start (the code is then in exitCode()).
+    bool start(const Options& options, const QString& xiteDir);
+    int exitCode() const { return code; }
+
+private:
+    void showPicture();
+    void sceneShown(const QStringList& viewpoints);
+    void pictureTaken(const QByteArray& png);
+    void writeOut();
+    void finish(int exit, const QString& message = {});
+
+    Options options;
+    std::unique_ptr<StreamDialogs> dialogs;
+    std::unique_ptr<Editor> editor;
+    std::unique_ptr<QWebEngineView> view;
+    ScenePage* page = nullptr;
+    std::vector<Step> steps;
+    std::optional<Box> frame;
+    Instructions made;
+    int picture = 0; // 0 the whole scene, then the steps from 1
+    int code = 0;
+};
+
+} // namespace modulino::view

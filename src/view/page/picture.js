@@ -1,0 +1,166 @@
+// Pictures of the shown world as PNG: from the camera as it stands, or from a viewpoint framing a
+// box, with boxes outlined. What is added for a picture is taken out again once it is taken, and
+// the picture is fetched in base64 pieces, each small enough for a script's result.
+
+import { browser } from "./browser.js";
+import { homeView } from "./homeView.js";
+
+const ChunkLength      = 1 << 20;
+const MostFramesToWait = 60;
+const FieldOfView      = Math .PI / 4;
+
+let taken = "";
+
+// The viewpoint framing a box stays bound for the next pictures of the same world and box: a
+// binding costs a frame.
+let home = { scene: null, frame: "", node: null };
+
+function createViewpoint (scene, view)
+{
+   const viewpoint = scene .createNode ("Viewpoint");
+
+   viewpoint .position    = new X3D .SFVec3f (... view .position);
+   viewpoint .orientation = new X3D .SFRotation (... view .orientation);
+   viewpoint .fieldOfView = FieldOfView;
+
+   return viewpoint;
+}
+
+// The edges of each box in dark lines, a little larger than the box.
+function createOutlines (scene, boxes)
+{
+   const lines      = scene .createNode ("IndexedLineSet");
+   const coordinate = scene .createNode ("Coordinate");
+   const shape      = scene .createNode ("Shape");
+   const appearance = scene .createNode ("Appearance");
+   const material   = scene .createNode ("Material");
+   const points     = [ ];
+   const indices    = [ ];
+   const edges      = [0, 1, 2, 3, 0, -1, 4, 5, 6, 7, 4, -1, 0, 4, -1, 1, 5, -1, 2, 6, -1, 3, 7, -1];
+
+   for (const { min, max } of boxes)
+   {
+      const margin = 0.02;
+      const [a, b] = [min .map (n => n - margin), max .map (n => n + margin)];
+      const first  = points .length;
+
+      points .push ([a [0], a [1], a [2]], [b [0], a [1], a [2]], [b [0], b [1], a [2]], [a [0], b [1], a [2]],
+                    [a [0], a [1], b [2]], [b [0], a [1], b [2]], [b [0], b [1], b [2]], [a [0], b [1], b [2]]);
+      indices .push (... edges .map (i => i < 0 ? i : first + i));
+   }
+
+   coordinate .point       = new X3D .MFVec3f (... points .map (p => new X3D .SFVec3f (... p)));
+   lines .coordIndex       = new X3D .MFInt32 (... indices);
+   lines .coord            = coordinate;
+   material .diffuseColor  = new X3D .SFColor (0, 0, 0);
+   material .emissiveColor = new X3D .SFColor (0.05, 0.05, 0.05);
+   appearance .material    = material;
+   shape .appearance       = appearance;
+   shape .geometry         = lines;
+
+   return shape;
+}
+
+// The canvas as drawn in the frame that ends now, before the page shows it and lets it go.
+function drawnFrame (shown)
+{
+   return new Promise (resolve =>
+   {
+      const key = Symbol ();
+
+      shown .addBrowserEvent ();
+      shown ._endEvents .addFieldCallback (key, () =>
+      {
+         shown ._endEvents .removeFieldCallback (key);
+         resolve (shown .getCanvas () [0] .toDataURL ("image/png"));
+      });
+   });
+}
+
+function holds (scene, node)
+{
+   return Array .from (scene .getRootNodes (), field => field ?.getValue ()) .includes (node);
+}
+
+// A viewpoint is bound once a frame has found it in the world; a VRML world jumps to it.
+async function bindHome (scene, frame)
+{
+   const key = JSON .stringify (frame);
+
+   if (home .scene === scene && home .frame === key && holds (scene, home .node) &&
+       browser .getActiveLayer () ?.getViewpoint () === home .node)
+      return;
+
+   const viewpoint = createViewpoint (scene, homeView (frame, FieldOfView)) .getValue ();
+
+   scene .getRootNodes () .splice (0, 0, viewpoint);
+   home = { scene, frame: key, node: viewpoint };
+
+   await browser .nextFrame ();
+   viewpoint ._set_bind = true;
+}
+
+// request: { width, height } the canvas's size to wait for; frame: a box to see whole from the
+// home viewpoint, or viewpoint: the number of one of the world's own, else the camera stays as
+// it is; outlines: boxes to outline. Reports "pictured" with the number of pieces to fetch with
+// chunk (), or "failed".
+export async function capture (report, request)
+{
+   if (typeof report !== "function")
+      return;
+
+   const shown = browser;
+   const scene = shown .currentScene;
+   const added = [ ];
+
+   try
+   {
+      if (request .outlines ?.length)
+         added .push (createOutlines (scene, request .outlines));
+
+      scene .getRootNodes () .splice (0, 0, ... added .map (node => node .getValue ()));
+
+      if (request .frame)
+         await bindHome (scene, request .frame);
+      else if (Number .isInteger (request .viewpoint))
+      {
+         const viewpoint = shown .getActiveLayer () ?.getUserViewpoints () [request .viewpoint];
+
+         if (viewpoint)
+            viewpoint ._set_bind = true;
+      }
+
+      const canvas = shown .getCanvas () [0];
+
+      // The frame after the binding is drawn from the viewpoint, with the outlines.
+      for (let frame = 0; frame < MostFramesToWait &&
+           (canvas .width !== request .width || canvas .height !== request .height); ++ frame)
+         await shown .nextFrame ();
+
+      const url = await drawnFrame (shown);
+
+      taken = url .slice (url .indexOf (",") + 1);
+      report ("pictured", { chunks: Math .ceil (taken .length / ChunkLength), width: canvas .width, height: canvas .height });
+   }
+   catch (error)
+   {
+      report ("failed", { message: String (error .message ?? error) });
+   }
+   finally
+   {
+      const roots = scene .getRootNodes ();
+
+      for (const node of added)
+      {
+         const index = Array .from (roots, field => field ?.getValue ()) .indexOf (node .getValue ());
+
+         if (index >= 0)
+            roots .splice (index, 1);
+      }
+   }
+}
+
+export function chunk (index)
+{
+   return taken .slice (index * ChunkLength, (index + 1) * ChunkLength);
+}

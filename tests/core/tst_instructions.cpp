@@ -1,0 +1,177 @@
+#include "TestEditor.h"
+#include "commands/Instructions.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace modulino;
+
+namespace {
+
+// A white cube with its cells "x y z" (positions, in the table's columns 5 to 7) and sizes 1.
+PieceRow cubeAt(const QString& cells) {
+    const QStringList f = cells.split(QLatin1Char(' '));
+    PieceRow row;
+    row[PieceTable::ShapeColumn] = QStringLiteral("krychle");
+    for (int c : {PieceTable::RxColumn, PieceTable::RyColumn, PieceTable::RzColumn})
+        row[c] = QStringLiteral("1");
+    row[PieceTable::XColumn] = f[0];
+    row[PieceTable::YColumn] = f[1];
+    row[PieceTable::ZColumn] = f[2];
+    row[PieceTable::ColourColumn] = colourText(rgb(255, 0, 0));
+    row[PieceTable::RedColumn] = QStringLiteral("1.00");
+    row[PieceTable::GreenColumn] = QStringLiteral("0.00");
+    row[PieceTable::BlueColumn] = QStringLiteral("0.00");
+    return row;
+}
+
+// Steps as "1 2|3", rows in each step, steps parted by '|'.
+QString written(const std::vector<Step>& steps) {
+    QStringList out;
+    for (const Step& step : steps) {
+        QStringList rows;
+        for (int row : step)
+            rows << QString::number(row);
+        out << rows.join(QLatin1Char(' '));
+    }
+    return out.join(QLatin1Char('|'));
+}
+
+} // namespace
+
+class TestInstructions : public QObject {
+    Q_OBJECT
+private slots:
+    void steps_data();
+    void steps();
+    void builtScene();
+    void editorCommand_data();
+    void editorCommand();
+};
+
+void TestInstructions::steps_data() {
+    QTest::addColumn<QStringList>("pieces");
+    QTest::addColumn<int>("axisOrder");
+    QTest::addColumn<QString>("stepsOption");
+    QTest::addColumn<QString>("perStepOption");
+    QTest::addColumn<QString>("expected"); // "refused" for options the rule does not take
+    const QStringList threeLayers{"0 2 0", "0 0 0", "1 1 0", "1 0 0", "0 1 0", "2 2.5 0"};
+    QTest::newRow("layers bottom-up, table order within a layer")
+        << threeLayers << 0 << QString() << QString() << QStringLiteral("2 4|3 5|1|6");
+    QTest::newRow("a layer of more pieces than a step takes is split in table order")
+        << QStringList{"0 0 0", "1 0 0", "2 0 0", "3 0 0", "4 0 0", "0 1 0"} << 0
+        << QStringLiteral("layers") << QStringLiteral("2") << QStringLiteral("1 2|3 4|5|6");
+    QTest::newRow("the default step takes eight")
+        << QStringList(10, QStringLiteral("0 0 0")) << 0 << QString() << QString()
+        << QStringLiteral("1 2 3 4 5 6 7 8|9 10");
+    QTest::newRow("xzy: the third cell is the height")
+        << QStringList{"0 0 3", "0 5 1", "0 0 2"} << 1 << QString() << QString()
+        << QStringLiteral("2|3|1");
+    QTest::newRow("heights written apart but equal are one layer")
+        << QStringList{"0 1.00 0", "0 1 0", "0 0.99 0"} << 0 << QString() << QString()
+        << QStringLiteral("3|1 2");
+    QTest::newRow("a piece whose place cannot be read comes last")
+        << QStringList{"0 x 0", "0 1 0", "0 0 0"} << 0 << QString() << QString()
+        << QStringLiteral("3|2|1");
+    QTest::newRow("table order, so many a step")
+        << threeLayers << 0 << QStringLiteral("4") << QStringLiteral("1")
+        << QStringLiteral("1 2 3 4|5 6");
+    QTest::newRow("no pieces, no steps")
+        << QStringList{} << 0 << QString() << QString() << QString();
+    for (const char* bad : {"0", "-3", "many", "100001"}) {
+        QTest::addRow("--steps %s is refused", bad) << threeLayers << 0 << QString::fromLatin1(bad)
+                                                    << QString() << QStringLiteral("refused");
+        QTest::addRow("--per-step %s is refused", bad)
+            << threeLayers << 0 << QString() << QString::fromLatin1(bad)
+            << QStringLiteral("refused");
+    }
+}
+
+void TestInstructions::steps() {
+    QFETCH(QStringList, pieces);
+    QFETCH(int, axisOrder);
+    QFETCH(QString, stepsOption);
+    QFETCH(QString, perStepOption);
+    QFETCH(QString, expected);
+    const auto rule = stepRuleOf(stepsOption, perStepOption);
+    QCOMPARE(rule.has_value(), expected != QLatin1String("refused"));
+    if (!rule)
+        return;
+    PieceTable table;
+    for (const QString& cells : pieces)
+        table.appendRow(cubeAt(cells));
+    QCOMPARE(written(planSteps(table, axisOrder, false, *rule)), expected);
+}
+
+// The scene of a step holds the pieces so far: the step's own as they are, the earlier ones paler.
+void TestInstructions::builtScene() {
+    PieceTable table;
+    for (const char* cells : {"0 1 0", "0 0 0", "1 0 0"})
+        table.appendRow(cubeAt(QString::fromLatin1(cells)));
+    const std::vector<Step> steps = planSteps(table, 0, false, {});
+    PieceTable built;
+    fillBuiltTable(built, table, steps, 1);
+    QCOMPARE(built.rowCount(), 4);
+    QCOMPARE(built.row(1)[PieceTable::GreenColumn], QStringLiteral("0.60"));
+    QCOMPARE(built.row(1)[PieceTable::ColourColumn], colourText(rgb(255, 153, 153)));
+    QCOMPARE(built.row(3)[PieceTable::YColumn], QStringLiteral("1"));
+    QCOMPARE(built.row(3)[PieceTable::GreenColumn], QStringLiteral("0.00"));
+    const auto around = boxAround(table, steps[0], 0, false);
+    QVERIFY(around);
+    QCOMPARE(around->min, (std::array<int, 3>{0, 0, 0}));
+    QCOMPARE(around->max, (std::array<int, 3>{200, 100, 100}));
+}
+
+void TestInstructions::editorCommand_data() {
+    QTest::addColumn<QString>("chosen"); // "-" for a cancelled dialog
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<int>("axisOrder");
+    QTest::addColumn<QString>("arguments"); // as the viewer was given them, OUT and FILE named
+    QTest::newRow("PDF, the extension added")
+        << "house" << 0 << 0 << "--instructions house.pdf --axes xyz --per-step 8 scene.wrl";
+    QTest::newRow("HTML by its filter, in the axis convention in force")
+        << "house" << 1 << 2 << "--instructions house.html --axes yzx --per-step 8 scene.wrl";
+    QTest::newRow("an extension of either kind is kept")
+        << "house.HTML" << 0 << 1 << "--instructions house.HTML --axes xzy --per-step 8 scene.wrl";
+    QTest::newRow("cancelled") << "-" << 0 << 0 << QString();
+}
+
+// "Návod ke stavbě…" hands the scene to the viewer's batch mode with the chosen file.
+void TestInstructions::editorCommand() {
+    QFETCH(QString, chosen);
+    QFETCH(int, filter);
+    QFETCH(int, axisOrder);
+    QFETCH(QString, arguments);
+    TestEditor t;
+    t.editor.editing.PridejClick();
+    t.s.AxisOrder = axisOrder;
+    const QString dir = t.folder.path() + QLatin1Char('/');
+    t.editor.exporting.viewer = dir + QStringLiteral("modulino-view");
+    QFile script(t.editor.exporting.viewer);
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\necho \"$@\" > \"" + dir.toUtf8() + "arguments\"\n");
+    script.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+    script.close();
+    if (chosen != QStringLiteral("-"))
+        t.dialogs.exportAnswers << UserDialogs::FileChoice{dir + chosen, filter};
+    else
+        t.dialogs.exportAnswers << std::nullopt;
+
+    t.editor.exporting.NavodKeStavbe1Click();
+
+    QVERIFY(t.dialogs.allAnswered());
+    QVERIFY(t.dialogs.messages.isEmpty());
+    QFile given(dir + QStringLiteral("arguments"));
+    QCOMPARE(given.exists(), !arguments.isEmpty());
+    if (arguments.isEmpty())
+        return;
+    QVERIFY(given.open(QIODevice::ReadOnly));
+    QString said = QString::fromUtf8(given.readAll()).trimmed();
+    said.replace(dir, QString());
+    said.remove(QRegularExpression(QStringLiteral("\\S*/(?=scene\\.wrl$)")));
+    QCOMPARE(said, arguments);
+}
+
+QTEST_GUILESS_MAIN(TestInstructions)
+#include "tst_instructions.moc"

@@ -1,0 +1,165 @@
+// modulino-view --render and --instructions: a picture shows the pieces where they stand, and the
+// instructions hold one page a step with the step's number and counts.
+#include "base/TextTables.h"
+#include "scene/PieceTable.h"
+#include "vrml/Libraries.h"
+#include "vrml/SceneWriter.h"
+
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace modulino;
+
+namespace {
+
+// Cubes as "x y z size r/g/b", the colour in fractions.
+QByteArray sceneOf(const QStringList& cubes) {
+    PieceTable table;
+    for (const QString& cube : cubes) {
+        const QStringList f = cube.split(QLatin1Char(' '));
+        const QStringList rgb = f[4].split(QLatin1Char('/'));
+        PieceRow row;
+        row[PieceTable::ShapeColumn] = QStringLiteral("krychle");
+        for (int c : {PieceTable::RxColumn, PieceTable::RyColumn, PieceTable::RzColumn})
+            row[c] = f[3];
+        row[PieceTable::XColumn] = f[0];
+        row[PieceTable::YColumn] = f[1];
+        row[PieceTable::ZColumn] = f[2];
+        row[PieceTable::ControlsColumn] = QStringLiteral("ANO");
+        row[PieceTable::RedColumn] = rgb[0];
+        row[PieceTable::GreenColumn] = rgb[1];
+        row[PieceTable::BlueColumn] = rgb[2];
+        row[PieceTable::ColourColumn] =
+            colourText(MakeColor(rgb[0].toDouble(), rgb[1].toDouble(), rgb[2].toDouble()));
+        table.appendRow(row);
+    }
+    const QByteArrayList library = frontCornerLibrary();
+    const TextTables texts = TextTables::builtIn();
+    return composeScene(SceneParts{library, DefaultBackground, table, texts, 0, false});
+}
+
+} // namespace
+
+class TestPictures : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void picture_data();
+    void picture();
+    void instructions_data();
+    void instructions();
+
+private:
+    // Runs the viewer to its end; its standard output.
+    QByteArray run(const QStringList& arguments);
+    QString writeScene(const QStringList& cubes);
+
+    QTemporaryDir dir;
+};
+
+void TestPictures::initTestCase() {
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        QSKIP("modulino-view draws with WebGL: run under xvfb-run");
+    QVERIFY(dir.isValid());
+}
+
+QByteArray TestPictures::run(const QStringList& arguments) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path());
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(MODULINO_VIEW_PROGRAM), arguments);
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0)
+        qWarning("%s", process.readAllStandardError().constData());
+    return process.exitCode() == 0 ? process.readAllStandardOutput() : QByteArray();
+}
+
+QString TestPictures::writeScene(const QStringList& cubes) {
+    const QString path = dir.filePath(QStringLiteral("scene.wrl"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(sceneOf(cubes)) < 0)
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+void TestPictures::picture_data() {
+    QTest::addColumn<QStringList>("cubes");
+    QTest::addColumn<QString>("size");
+    QTest::addColumn<QColor>("colour"); // the strongest channel of the piece in the middle
+    QTest::newRow("one red cube") << QStringList{"-1 0 1 2 1/0/0"} << QStringLiteral("320x240")
+                                  << QColor(Qt::red);
+    QTest::newRow("a blue cube in the middle of a row of green ones")
+        << QStringList{"-5 0 1 2 0/1/0", "-1 0 1 2 0/0/1", "3 0 1 2 0/1/0"}
+        << QStringLiteral("200x300") << QColor(Qt::blue);
+}
+
+// The picture has the size asked for, and the piece in the middle of the scene is in the middle of
+// the picture, in its colour.
+void TestPictures::picture() {
+    QFETCH(QStringList, cubes);
+    QFETCH(QString, size);
+    QFETCH(QColor, colour);
+    const QString out = dir.filePath(QStringLiteral("picture.png"));
+    QFile::remove(out);
+    run({QStringLiteral("--render"), out, QStringLiteral("--size"), size, writeScene(cubes)});
+    const QImage image(out);
+    QCOMPARE(QStringLiteral("%1x%2").arg(image.width()).arg(image.height()), size);
+    const QColor middle = image.pixelColor(image.width() / 2, image.height() / 2);
+    const int channels[3] = {middle.red(), middle.green(), middle.blue()};
+    const int strongest = int(std::max_element(channels, channels + 3) - channels);
+    const int wanted[3] = {colour.red(), colour.green(), colour.blue()};
+    QVERIFY2(wanted[strongest] == 255 && channels[strongest] > 2 * channels[(strongest + 1) % 3] &&
+                 channels[strongest] > 2 * channels[(strongest + 2) % 3],
+             qPrintable(middle.name()));
+}
+
+void TestPictures::instructions_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QList<int>>("stepPieces");
+    QTest::newRow("by layers") << QStringList{} << QList<int>{3, 2, 1};
+    QTest::newRow("layers split") << QStringList{"--per-step", "2"} << QList<int>{2, 1, 2, 1};
+    QTest::newRow("table order") << QStringList{"--steps", "4"} << QList<int>{4, 2};
+}
+
+// Three layers of cubes, the rows out of order: a cover, a page a step with its number and the
+// pieces it places, and the parts list.
+void TestPictures::instructions() {
+    QFETCH(QStringList, options);
+    QFETCH(QList<int>, stepPieces);
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        QSKIP("pdftotext (poppler-utils) is missing");
+    const QString scene = writeScene({"0 1 0 1 1/0/0", "0 0 0 1 0/1/0", "1 0 0 1 0/1/0",
+                                      "2 2 0 1 0/0/1", "1 1 0 1 1/0/0", "2 0 0 1 0/1/0"});
+    const QString out = dir.filePath(QStringLiteral("instructions.pdf"));
+    QFile::remove(out);
+    const QByteArray said =
+        run(QStringList{QStringLiteral("--instructions"), out} << options << scene);
+    const int steps = int(stepPieces.size());
+    QVERIFY(said.endsWith(QStringLiteral("step\t%1\t%1\n").arg(steps).toUtf8()));
+
+    QProcess text;
+    text.start(pdftotext, {QStringLiteral("-layout"), out, QStringLiteral("-")});
+    QVERIFY(text.waitForFinished(30000));
+    QStringList pages = QString::fromUtf8(text.readAllStandardOutput()).split(QLatin1Char('\f'));
+    if (pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    QCOMPARE(pages.size(), steps + 2);
+    QVERIFY(pages.first().contains(QStringLiteral("Počet dílků: 6")));
+    for (int s = 0; s < steps; ++s) {
+        const QString& page = pages[s + 1];
+        QVERIFY2(page.contains(QStringLiteral("Krok %1 z %2").arg(s + 1).arg(steps)),
+                 qPrintable(page));
+        QVERIFY2(page.contains(QStringLiteral("Dílků v tomto kroku: %1").arg(stepPieces[s])),
+                 qPrintable(page));
+    }
+    QVERIFY(pages.last().contains(QStringLiteral("Seznam dílků")));
+}
+
+QTEST_MAIN(TestPictures)
+#include "tst_pictures.moc"
