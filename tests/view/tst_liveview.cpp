@@ -1,6 +1,7 @@
 // The editor's window and the viewer's window in one process under Xvfb: the view follows edits
 // without F3, a click on a piece selects its row, a drag of its arrow moves it with undo; what a
 // scene's script writes moves nothing, the view shows only the editor's file and closes with it.
+#include "InProcessView.h"
 #include "ScenePage.h"
 #include "ScriptedDialogs.h"
 #include "TModulino.h"
@@ -597,21 +598,7 @@ void TestLiveView::keysAndPlaceBesideEditor() {
 }
 
 int main(int argc, char* argv[]) {
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        std::puts("SKIP: the view draws with WebGL: run under xvfb-run");
-        return 0;
-    }
-    qputenv("QT_QPA_PLATFORM", "xcb"); // scripts/test sets offscreen, where WebGL cannot draw
-    QTemporaryDir runtime;             // a private runtime folder of the test's own
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
-    QByteArray flags = "--ignore-gpu-blocklist";
-    if (geteuid() == 0)
-        flags += " --no-sandbox";
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    TestLiveView test;
-    return QTest::qExec(&test, argc, argv);
+    return runWithViewInProcess<TestLiveView>(argc, argv);
 }
 
 #include "tst_liveview.moc"

@@ -1,6 +1,7 @@
 // The view as a person first sees it, under Xvfb: every face of a white piece lit from every
 // viewpoint in the list, a new scene starting at the view's own home viewpoint that Home returns
 // to, and manipulators only on the pieces the editor selected unless the option is off.
+#include "InProcessView.h"
 #include "ScenePage.h"
 #include "ViewerWindow.h"
 #include "vrml/Libraries.h"
@@ -292,20 +293,6 @@ void TestViewLook::manipulators() {
 }
 
 int main(int argc, char* argv[]) {
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        std::puts("SKIP: the view draws with WebGL: run under xvfb-run");
-        return 0;
-    }
-    qputenv("QT_QPA_PLATFORM", "xcb"); // scripts/test sets offscreen, where WebGL cannot draw
-    QTemporaryDir runtime;             // a private runtime folder of the test's own
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
-    QByteArray flags = "--ignore-gpu-blocklist";
-    if (geteuid() == 0)
-        flags += " --no-sandbox";
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    TestViewLook test;
-    return QTest::qExec(&test, argc, argv);
+    return runWithViewInProcess<TestViewLook>(argc, argv);
 }
 #include "tst_viewlook.moc"
