@@ -5,7 +5,7 @@
 namespace modulino {
 
 void Editor::FormCreate(const QString& workingDirectory) {
-    modulino::FormCreate(state, dialogs, workingDirectory);
+    modulino::FormCreate(state, session, dialogs, workingDirectory);
 }
 
 } // namespace modulino

@@ -12,6 +12,7 @@
 #include "commands/SceneFileGuard.h"
 #include "commands/SceneLifecycle.h"
 #include "commands/SceneOpening.h"
+#include "commands/Session.h"
 #include "commands/ViewLink.h"
 #include "scene/EditorState.h"
 #include "scene/GroupEditing.h"
@@ -42,26 +43,29 @@ public:
     EditorState state;
     // Beside the scene: the file on disk it was last read from or written to, and its lock.
     SceneDiskFile disk;
+    // The program's own: the preview file it writes for the viewer, and what it set at start-up.
+    Session session;
     PieceEditing editing{state, dialogs};
     WheelEditing wheel{state, editing};
     UndoRedo undoRedo{state};
     OptionPanels panels{state};
-    SceneCommands commands{state, dialogs, disk};
-    SceneOpening opening{state, dialogs, editing, disk};
-    SceneLifecycle lifecycle{state, dialogs, commands, disk};
+    SceneCommands commands{state, dialogs, disk, session};
+    SceneOpening opening{state, dialogs, editing, disk, session};
+    SceneLifecycle lifecycle{state, dialogs, commands, disk, session};
     // Several pieces at once: the window's editing events go through `group`, which hands them to
     // `editing` and `wheel` while one piece is selected.
     RowSelection selection{state, editing};
     GroupEditing group{state, dialogs, editing, wheel, selection};
-    PieceTransfer transfer{state, dialogs, selection, group};
+    PieceTransfer transfer{state, dialogs, selection, group, session};
     // Pieces on, beside and in line with each other, and the overlap search.
     Placing placing{state, selection};
     // The scene written in the background: composed in slices, written on one thread.
     ComposedLines composedLines{state};
     BackgroundWriter backgroundWriter;
-    PreviewFollowing preview{state, commands, dialogs, composedLines, backgroundWriter};
-    ViewLinking link{state, editing, selection, group};
-    SceneExport exporting{state, dialogs};
+    PreviewFollowing preview{state,         commands,         dialogs,
+                             composedLines, backgroundWriter, session.preview};
+    ViewLinking link{state, editing, selection, group, session.preview};
+    SceneExport exporting{state, dialogs, session};
     RecoveryCopy recovery{state, dialogs, composedLines, backgroundWriter, disk};
 };
 

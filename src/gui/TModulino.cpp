@@ -708,7 +708,7 @@ void TModulino::followScene() {
         viewLink->close();
         return;
     }
-    if (viewLink->listen(core.state.PreviewFileName)) {
+    if (viewLink->listen(core.session.preview.PreviewFileName)) {
         viewLink->send(core.link.previewToSend());
         viewLink->send(core.link.selectionToSend());
         viewLink->send(core.link.statusToSend());
@@ -906,7 +906,7 @@ void TModulino::showPartsList() {
         const QString name = QFileInfo(s.fileName).completeBaseName();
         const QString suffix = html ? QStringLiteral(".html") : QStringLiteral(".csv");
         const auto choice = core.dialogs.chooseFileToExport(
-            name.isEmpty() ? name : name + suffix, s.dialogFolder,
+            name.isEmpty() ? name : name + suffix, core.session.dialogFolder,
             {html ? QStringLiteral("HTML (*.html)") : QStringLiteral("CSV (*.csv)")});
         if (!choice)
             return;

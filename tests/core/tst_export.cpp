@@ -67,7 +67,7 @@ void TestExport::exportsThroughViewer() {
     QCOMPARE(
         t.dialogs.log.value(0),
         QStringLiteral("export dialog:  in %1 as glTF (*.glb *.gltf), STL (*.stl), X3D (*.x3d)")
-            .arg(t.s.dialogFolder));
+            .arg(t.editor.session.dialogFolder));
     QCOMPARE(t.dialogs.log.value(1), chosen == QStringLiteral("-")
                                          ? QString()
                                          : QStringLiteral("progress: Exportuji scénu…"));

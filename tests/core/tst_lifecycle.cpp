@@ -93,7 +93,7 @@ int runEditor(const QString& folder, const QString& file) {
         t.editor.opening.openFile(file);
     t.editor.editing.PridejClick();
     t.editor.commands.NahledClick();
-    const QString socket = editorSocketPath(t.s.PreviewFileName);
+    const QString socket = editorSocketPath(t.preview.PreviewFileName);
     listenAt(socket);
     QDir().mkpath(stateFolder());
     QLockFile copyLock(copyLockOf(QCoreApplication::applicationPid()));
@@ -358,9 +358,9 @@ void TestLifecycle::formCloseDeletesThePreviewFile() {
     QCOMPARE(QDir(t.folder.path()).entryList(QDir::Files), QStringList{"~prev0.wrl"});
 
     t.editor.commands.NahledClick();
-    QVERIFY(QFile::exists(t.s.PreviewFileName));
+    QVERIFY(QFile::exists(t.preview.PreviewFileName));
     t.editor.lifecycle.FormClose();
-    QVERIFY(!QFile::exists(t.s.PreviewFileName));
+    QVERIFY(!QFile::exists(t.preview.PreviewFileName));
     QCOMPARE(QDir(t.folder.path()).entryList(QDir::Files), QStringList{"~prev0.wrl"});
 }
 
@@ -391,7 +391,7 @@ void TestLifecycle::previewTouchesOnlyItsOwnFile() {
     const QString target = dir.filePath("target.wrl");
     writeBytes(target, "target");
     t.editor.commands.NahledClick();
-    QCOMPARE(t.s.PreviewFileName, first);
+    QCOMPARE(t.preview.PreviewFileName, first);
 
     if (intruder == "saved") {
         t.dialogs.saveAnswers << first;
@@ -408,10 +408,10 @@ void TestLifecycle::previewTouchesOnlyItsOwnFile() {
     const QByteArray theirs = contents(first);
 
     t.editor.commands.NahledClick();
-    QCOMPARE(t.s.PreviewFileName, dir.filePath("~prev0.wrl"));
-    QCOMPARE(contents(t.s.PreviewFileName), t.s.Final);
+    QCOMPARE(t.preview.PreviewFileName, dir.filePath("~prev0.wrl"));
+    QCOMPARE(contents(t.preview.PreviewFileName), t.s.Final);
     t.editor.lifecycle.FormClose();
-    QVERIFY(!QFileInfo::exists(t.s.PreviewFileName));
+    QVERIFY(!QFileInfo::exists(t.preview.PreviewFileName));
     QCOMPARE(contents(first), theirs);
     QCOMPARE(contents(target), QByteArray("target"));
     QVERIFY(!QFileInfo::exists(dir.filePath("nowhere.wrl")));
@@ -422,18 +422,18 @@ void TestLifecycle::previewTouchesOnlyItsOwnFile() {
 void TestLifecycle::twoEditorsInOneFolder() {
     QTemporaryDir folder;
     TestEditor a(folder.path()), b(folder.path());
-    QCOMPARE(a.s.PreviewFileName, b.s.PreviewFileName);
+    QCOMPARE(a.preview.PreviewFileName, b.preview.PreviewFileName);
     a.editor.editing.PridejClick();
     a.editor.commands.NahledClick();
     b.editor.commands.NahledClick();
-    QVERIFY(a.s.PreviewFileName != b.s.PreviewFileName);
+    QVERIFY(a.preview.PreviewFileName != b.preview.PreviewFileName);
     a.editor.commands.NahledClick(); // a's own file again
-    QCOMPARE(contents(a.s.PreviewFileName), a.s.Final);
-    QCOMPARE(contents(b.s.PreviewFileName), b.s.Final);
+    QCOMPARE(contents(a.preview.PreviewFileName), a.s.Final);
+    QCOMPARE(contents(b.preview.PreviewFileName), b.s.Final);
 
     a.editor.lifecycle.FormClose();
-    QVERIFY(!QFileInfo::exists(a.s.PreviewFileName));
-    QCOMPARE(contents(b.s.PreviewFileName), b.s.Final);
+    QVERIFY(!QFileInfo::exists(a.preview.PreviewFileName));
+    QCOMPARE(contents(b.preview.PreviewFileName), b.s.Final);
     b.editor.lifecycle.FormClose();
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::System), QStringList());
 }
@@ -536,7 +536,7 @@ void TestLifecycle::leftoversOfAKilledEditor() {
     TestEditor next(folder.path());
 
     QCOMPARE(QFileInfo::exists(previewFile), previewKept);
-    QCOMPARE(next.s.PreviewFileName == previewFile, !previewKept);
+    QCOMPARE(next.preview.PreviewFileName == previewFile, !previewKept);
     QCOMPARE(QFileInfo(socket).exists(), socketKept);
     QCOMPARE(QFileInfo::exists(copyLock), lockKept);
     QCOMPARE(QDir(leftoverFolder()).entryList({"*.json"}, QDir::Files).size(), killed ? 0 : 1);
@@ -550,7 +550,7 @@ void TestLifecycle::danglingLinkAtStartCountsAsTaken() {
     const QString link = QDir(folder.path()).filePath("~prev00.wrl");
     QVERIFY(QFile::link(QDir(folder.path()).filePath("elsewhere.wrl"), link));
     TestEditor t(folder.path());
-    QCOMPARE(t.s.PreviewFileName, QDir(folder.path()).filePath("~prev0.wrl"));
+    QCOMPARE(t.preview.PreviewFileName, QDir(folder.path()).filePath("~prev0.wrl"));
     t.editor.commands.NahledClick();
     t.editor.lifecycle.FormClose();
     QVERIFY(!QFileInfo::exists(QDir(folder.path()).filePath("elsewhere.wrl")));

@@ -437,16 +437,16 @@ void TestSave::linksOfOtherUsers() {
 void TestSave::preview() {
     Fixture f;
     f.commands.NahledClick();
-    QCOMPARE(f.dialogs.viewed, QStringList{f.s.PreviewFileName});
-    QVERIFY(f.s.PreviewFileName.endsWith(QLatin1String("/~prev00.wrl")));
-    QCOMPARE(contents(f.s.PreviewFileName), f.s.Final);
+    QCOMPARE(f.dialogs.viewed, QStringList{f.t.preview.PreviewFileName});
+    QVERIFY(f.t.preview.PreviewFileName.endsWith(QLatin1String("/~prev00.wrl")));
+    QCOMPARE(contents(f.t.preview.PreviewFileName), f.s.Final);
     QVERIFY(f.s.Final.endsWith("\r\nBackground { skyColor  0.80 0.80 1.00}\r\n"));
 
     f.unsaved();
     f.named(QStringLiteral("a.wrl"));
     f.commands.NahledClick();
     QCOMPARE(f.dialogs.viewed.size(), 2);
-    QCOMPARE(contents(f.s.PreviewFileName), f.s.Final);
+    QCOMPARE(contents(f.t.preview.PreviewFileName), f.s.Final);
     QVERIFY(f.s.Final.endsWith(" ovltransp 0 }\r\n"));
     QVERIFY(!f.s.SceneSaved);
     QCOMPARE(f.s.jmeno, f.path(QStringLiteral("a.wrl")));
@@ -455,11 +455,11 @@ void TestSave::preview() {
 
 void TestSave::failedPreviewStartsNoViewer() {
     Fixture f;
-    f.s.PreviewFileName = f.path(QStringLiteral("missing/~prev00.wrl"));
+    f.t.preview.PreviewFileName = f.path(QStringLiteral("missing/~prev00.wrl"));
     f.commands.NahledClick();
     QCOMPARE(f.dialogs.viewed, QStringList());
     QCOMPARE(f.dialogs.errors.size(), 1);
-    QVERIFY(f.dialogs.errors.first().contains(f.s.PreviewFileName));
+    QVERIFY(f.dialogs.errors.first().contains(f.t.preview.PreviewFileName));
 }
 
 void TestSave::showSaved_data() {

@@ -67,9 +67,9 @@ void StartupTest::startState() {
     QTemporaryDir folder;
     QFile(folder.filePath(QStringLiteral("~prev00.wrl"))).open(QIODevice::WriteOnly);
     TestEditor t(folder.path());
-    QCOMPARE(t.s.PreviewFileName, QDir(folder.path()).filePath(QStringLiteral("~prev0.wrl")));
-    QVERIFY(!QFile::exists(t.s.PreviewFileName));
-    QCOMPARE(t.s.dialogFolder, QDir(folder.path()).absolutePath());
+    QCOMPARE(t.preview.PreviewFileName, QDir(folder.path()).filePath(QStringLiteral("~prev0.wrl")));
+    QVERIFY(!QFile::exists(t.preview.PreviewFileName));
+    QCOMPARE(t.editor.session.dialogFolder, QDir(folder.path()).absolutePath());
     QVERIFY(t.s.fileName.isEmpty());
     QCOMPARE(t.s.jmeno, "Beze jména");
     QVERIFY(!t.s.sceneNamed());
@@ -97,7 +97,7 @@ void StartupTest::numbersKeepTheirPointUnderACommaLocale() {
     ComposeScene(t.s);
     QVERIFY(t.s.Final.contains("Background { skyColor  0.80 0.80 1.00}\r\n"));
     QVERIFY(t.s.Final.contains("Dilek { velikost 1.1 1 1 poloha -2.5 0 0 tvar "));
-    QCOMPARE(t.s.SavedDecimalSeparator.decimalPoint(), QStringLiteral(","));
+    QCOMPARE(t.editor.session.SavedDecimalSeparator.decimalPoint(), QStringLiteral(","));
 
     std::setlocale(LC_ALL, "C");
     QLocale::setDefault(before);

@@ -421,18 +421,18 @@ void TestViewLink::scatteredSelection() {
 // name changes.
 void TestViewLink::previewSent() {
     TestEditor t;
-    t.s.previewFile.reset();
+    t.preview.file.reset();
     QVERIFY(t.editor.link.previewToSend().isEmpty());
     t.editor.editing.PridejClick();
     t.editor.preview.NahledClick();
-    QVERIFY(t.s.previewFile);
-    const link::Preview untitled{*t.s.previewFile, t.s.texts.MessageTexts[3]};
+    QVERIFY(t.preview.file);
+    const link::Preview untitled{*t.preview.file, t.s.texts.MessageTexts[3]};
     QCOMPARE(t.editor.link.previewToSend(), link::encode(untitled));
     QVERIFY(t.editor.link.previewToSend().isEmpty());
     QCOMPARE(t.editor.link.previewToSend(true), link::encode(untitled));
     t.s.jmeno = QStringLiteral("/tmp/some/domek.wrl");
     QCOMPARE(t.editor.link.previewToSend(),
-             link::encode(link::Preview{*t.s.previewFile, QStringLiteral("domek.wrl")}));
+             link::encode(link::Preview{*t.preview.file, QStringLiteral("domek.wrl")}));
 }
 
 // A click on a piece in the view selects its row exactly as a click on the row does, and with
@@ -538,13 +538,13 @@ void TestViewLink::following() {
     if (previewed)
         t.editor.preview.NahledClick();
     t.editor.preview.NahledSleduje1Click(on);
-    const QByteArray before = fileText(t.s.PreviewFileName);
+    const QByteArray before = fileText(t.preview.PreviewFileName);
 
     change(t.editor);
     t.editor.preview.afterHandler();
     t.editor.preview.finish();
     ComposeScene(t.s);
-    QCOMPARE(fileText(t.s.PreviewFileName), written ? t.s.Final : before);
+    QCOMPARE(fileText(t.preview.PreviewFileName), written ? t.s.Final : before);
     QCOMPARE(t.editor.preview.writeCount(), written ? 1 : 0);
     QCOMPARE(t.dialogs.viewed.size(), previewed ? 1 : 0); // only F3 opens the viewer
 }

@@ -71,7 +71,7 @@ void TestCommandLine::fileOpensAsTheOpenCommandOpensIt() {
     QCOMPARE(f.child<QLabel>("jmeno")->text(), f.folder.filePath(QStringLiteral("sample.wrl")));
     QVERIFY(f.state().SceneSaved);
     QCOMPARE(QDir::currentPath(), start);
-    QCOMPARE(f.state().dialogFolder, start);
+    QCOMPARE(f.window->editor().session.dialogFolder, start);
     QVERIFY(f.dialogs.allAnswered());
 }
 

@@ -17,6 +17,7 @@ struct TestEditor {
     ScriptedDialogs dialogs;
     Editor editor{dialogs};
     EditorState& s = editor.state;
+    PreviewFile& preview = editor.session.preview;
 
     const QString& cell(int column, int row) const { return s.SGDilky.cell(column, row); }
 };

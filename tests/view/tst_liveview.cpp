@@ -322,7 +322,7 @@ void TestLiveView::otherUsersFileNotShown() {
     if (geteuid() != 0)
         QSKIP("only root can give a file to another user");
     const QString planted = folder.filePath(QStringLiteral("planted.wrl"));
-    QVERIFY(QFile::copy(editor->editor().state.PreviewFileName, planted));
+    QVERIFY(QFile::copy(editor->editor().session.preview.PreviewFileName, planted));
     QVERIFY(::chown(QFile::encodeName(planted).constData(), 65534, 65534) == 0); // nobody
     view::ViewerWindow window(planted, QStringLiteral(MODULINO_XITE_DIR));
     const auto* message =
@@ -335,7 +335,7 @@ void TestLiveView::otherUsersFileNotShown() {
 // A file put at the preview's name that the editor did not write is not shown: the view waits for
 // the editor's word about its own.
 void TestLiveView::fileNotWrittenByEditorNotShown() {
-    const QString preview = editor->editor().state.PreviewFileName;
+    const QString preview = editor->editor().session.preview.PreviewFileName;
     QFile current(preview);
     QVERIFY(current.open(QIODevice::ReadOnly));
     const QByteArray text = current.readAll();

@@ -5,6 +5,7 @@
 #include "base/PreviewFileName.h"
 #include "base/SceneFile.h"
 #include "base/UserDialogs.h"
+#include "commands/Session.h"
 #include "scene/EditorState.h"
 #include "vrml/Libraries.h"
 #include "vrml/TextLines.h"
@@ -29,7 +30,8 @@ void writeHeaderRow(EditorState& s) {
 
 } // namespace
 
-void FormCreate(EditorState& s, UserDialogs& dialogs, const QString& workingDirectory) {
+void FormCreate(EditorState& s, Session& session, UserDialogs& dialogs,
+                const QString& workingDirectory) {
     const QDir dir(workingDirectory);
     s.prototyp = frontCornerLibrary();
     s.zaloha = spareFrontCornerLibrary();
@@ -43,16 +45,17 @@ void FormCreate(EditorState& s, UserDialogs& dialogs, const QString& workingDire
 
     // Numbers are written and read with '.' whatever the locale; the default is given back at
     // close.
-    s.SavedDecimalSeparator = QLocale();
+    session.SavedDecimalSeparator = QLocale();
     QLocale::setDefault(QLocale::c());
 
     // What killed editors left is cleared first, so that their preview names are free again.
     clearLeftovers();
     clearStaleCopyLocks(stateFolder());
-    s.PreviewFileName = choosePreviewFileName(dir.absolutePath(), pathTaken);
-    s.previewFile = regularFileAt(s.PreviewFileName); // a name reserved when all were taken
+    PreviewFile& preview = session.preview;
+    preview.PreviewFileName = choosePreviewFileName(dir.absolutePath(), pathTaken);
+    preview.file = regularFileAt(preview.PreviewFileName); // a name reserved when all were taken
     s.fileName.clear();
-    s.dialogFolder = dir.absolutePath();
+    session.dialogFolder = dir.absolutePath();
 
     const QString langFile = dir.filePath(QStringLiteral("lang.txt"));
     if (QFileInfo::exists(langFile)) {

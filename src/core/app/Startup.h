@@ -5,10 +5,12 @@
 namespace modulino {
 
 struct EditorState;
+struct Session;
 class UserDialogs;
 
 // The start-up sequence the main window runs once before it is first shown. "lang.txt" and
 // "proto.wrl" are looked for in `workingDirectory`.
-void FormCreate(EditorState& state, UserDialogs& dialogs, const QString& workingDirectory);
+void FormCreate(EditorState& state, Session& session, UserDialogs& dialogs,
+                const QString& workingDirectory);
 
 } // namespace modulino

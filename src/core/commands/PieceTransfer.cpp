@@ -3,6 +3,7 @@
 #include "base/SceneFile.h"
 #include "base/UserDialogs.h"
 #include "commands/SceneComposing.h"
+#include "commands/Session.h"
 #include "scene/EditorState.h"
 #include "scene/GroupEditing.h"
 #include "scene/RowSelection.h"
@@ -16,11 +17,12 @@
 namespace modulino {
 
 PieceTransfer::PieceTransfer(EditorState& state, UserDialogs& dialogs, RowSelection& selection,
-                             GroupEditing& group)
+                             GroupEditing& group, const Session& session)
     : s(state)
     , dialogs(dialogs)
     , selection(selection)
-    , group(group) {}
+    , group(group)
+    , session(session) {}
 
 // Each piece keeps its own controls flag: "Skrýt ovladače" belongs to the scene it was copied from.
 QString PieceTransfer::Kopirovat1Click() const {
@@ -96,7 +98,7 @@ void PieceTransfer::tellCount(std::size_t count) {
 }
 
 void PieceTransfer::Pripojit1Click() {
-    if (const auto path = dialogs.chooseFileToOpen(s.dialogFolder))
+    if (const auto path = dialogs.chooseFileToOpen(session.dialogFolder))
         appendFile(*path);
 }
 

@@ -9,6 +9,7 @@ struct EditorState;
 class UserDialogs;
 class RowSelection;
 class GroupEditing;
+struct Session;
 
 // Pieces between scenes: the clipboard's text and appending another scene file. The clipboard
 // holds the pieces' lines as a scene file holds them, in the scene's own axes.
@@ -21,7 +22,7 @@ public:
     static constexpr int ProgressEveryMs = 20;
 
     PieceTransfer(EditorState& state, UserDialogs& dialogs, RowSelection& selection,
-                  GroupEditing& group);
+                  GroupEditing& group, const Session& session);
 
     // "Kopírovat" (Ctrl+C): the selected pieces' lines, for the clipboard.
     QString Kopirovat1Click() const;
@@ -46,6 +47,7 @@ private:
     UserDialogs& dialogs;
     RowSelection& selection;
     GroupEditing& group;
+    const Session& session;
 };
 
 } // namespace modulino

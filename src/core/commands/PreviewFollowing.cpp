@@ -1,21 +1,22 @@
 #include "commands/PreviewFollowing.h"
 
-#include "base/SceneFile.h"
 #include "base/UserDialogs.h"
 #include "commands/BackgroundWriting.h"
 #include "commands/SceneCommands.h"
+#include "commands/Session.h"
 #include "scene/EditorState.h"
 
 namespace modulino {
 
 PreviewFollowing::PreviewFollowing(EditorState& state, SceneCommands& commands,
                                    UserDialogs& dialogs, ComposedLines& lines,
-                                   BackgroundWriter& writer)
+                                   BackgroundWriter& writer, PreviewFile& preview)
     : s(state)
     , commands(commands)
     , dialogs(dialogs)
     , lines(lines)
-    , writer(writer) {
+    , writer(writer)
+    , preview(preview) {
     delay.setSingleShot(true);
     connect(&delay, &QTimer::timeout, this, &PreviewFollowing::startComposing);
     slice.setInterval(0);
@@ -35,7 +36,7 @@ void PreviewFollowing::NahledSleduje1Click(bool ticked) {
 void PreviewFollowing::NahledClick() {
     stop();
     commands.NahledClick();
-    started = ownFileStillThere();
+    started = preview.ownFileStillThere();
     dirty = false;
     tableSeen = lines.tableChanges();
     fieldsSeen = sceneFields(s);
@@ -88,12 +89,12 @@ void PreviewFollowing::composeSlice() {
 }
 
 void PreviewFollowing::startWriting() {
-    if (!ownFileStillThere()) {
+    if (!preview.ownFileStillThere()) {
         started = false; // another program's file stands there now: leave it alone
         return;
     }
     writing = true;
-    const QString path = s.PreviewFileName;
+    const QString path = preview.PreviewFileName;
     writer.write({{path, lines.head(), lines.pieces(), true}},
                  [this, path](const BackgroundWriter::Result& result) {
                      writingDone(path, result.error, result.hash);
@@ -108,11 +109,8 @@ void PreviewFollowing::writingDone(const QString& path, const QString& error,
         dialogs.errorReport(error);
         return;
     }
-    if (path == s.PreviewFileName) {
-        s.previewFile = regularFileAt(path);
-        if (s.previewFile)
-            s.leftovers.previewWritten(path, *s.previewFile, hash);
-    }
+    if (path == preview.PreviewFileName)
+        preview.written(hash);
     ++writes;
     emit written();
     schedule();
@@ -141,10 +139,6 @@ void PreviewFollowing::stop() {
     composing = false;
     if (writing)
         writer.finish();
-}
-
-bool PreviewFollowing::ownFileStillThere() const {
-    return s.previewFile && regularFileAt(s.PreviewFileName) == s.previewFile;
 }
 
 } // namespace modulino

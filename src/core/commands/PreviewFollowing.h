@@ -13,6 +13,7 @@ class SceneCommands;
 class UserDialogs;
 class ComposedLines;
 class BackgroundWriter;
+struct PreviewFile;
 
 // Once F3 has written the preview, every later change to the scene rewrites it, so the viewer
 // that follows the file shows each edit. Changes in quick succession are written once, at most
@@ -24,7 +25,7 @@ public:
     static constexpr int WriteDelayMs = 100;
 
     PreviewFollowing(EditorState& state, SceneCommands& commands, UserDialogs& dialogs,
-                     ComposedLines& lines, BackgroundWriter& writer);
+                     ComposedLines& lines, BackgroundWriter& writer, PreviewFile& preview);
     ~PreviewFollowing() override;
 
     // "Náhled sleduje úpravy", on by default; off leaves the preview to F3 alone.
@@ -60,13 +61,13 @@ private:
     void composeSlice();
     void startWriting();
     void writingDone(const QString& path, const QString& error, const QByteArray& hash);
-    bool ownFileStillThere() const;
 
     EditorState& s;
     SceneCommands& commands;
     UserDialogs& dialogs;
     ComposedLines& lines;
     BackgroundWriter& writer;
+    PreviewFile& preview;
     bool on = true;
     bool started = false;
     bool dirty = false;

@@ -5,6 +5,7 @@
 #include "base/UserDialogs.h"
 #include "commands/SceneComposing.h"
 #include "commands/SceneFileGuard.h"
+#include "commands/Session.h"
 #include "scene/EditorState.h"
 
 #include <QFileInfo>
@@ -20,22 +21,22 @@ bool fileExists(const QString& path) {
 
 } // namespace
 
-SceneCommands::SceneCommands(EditorState& state, UserDialogs& dialogs, SceneDiskFile& disk)
+SceneCommands::SceneCommands(EditorState& state, UserDialogs& dialogs, SceneDiskFile& disk,
+                             Session& session)
     : s(state)
     , dialogs(dialogs)
-    , disk(disk) {}
+    , disk(disk)
+    , session(session) {}
 
 // The preview writes only its own file: a scene saved under its name, another editor's preview
 // or a link there make it move to a free name.
 void SceneCommands::NahledClick() {
     ComposeScene(s);
-    choosePreviewTarget(s.PreviewFileName, s.previewFile);
-    if (!write(s.PreviewFileName))
+    choosePreviewTarget(session.preview.PreviewFileName, session.preview.file);
+    if (!write(session.preview.PreviewFileName))
         return;
-    s.previewFile = regularFileAt(s.PreviewFileName);
-    if (s.previewFile)
-        s.leftovers.previewWritten(s.PreviewFileName, *s.previewFile, previewHash(s.Final));
-    dialogs.openInViewer(s.PreviewFileName);
+    session.preview.written(previewHash(s.Final));
+    dialogs.openInViewer(session.preview.PreviewFileName);
 }
 
 void SceneCommands::Uloit1Click() {
@@ -72,7 +73,7 @@ void SceneCommands::Zobrazituloenou1Click() {
 }
 
 bool SceneCommands::saveThroughDialog() {
-    const auto chosen = dialogs.chooseFileToSave(s.fileName, s.dialogFolder);
+    const auto chosen = dialogs.chooseFileToSave(s.fileName, session.dialogFolder);
     if (!chosen)
         return false;
     const QString previous = s.fileName;

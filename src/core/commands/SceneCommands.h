@@ -7,11 +7,12 @@ namespace modulino {
 struct EditorState;
 class UserDialogs;
 struct SceneDiskFile;
+struct Session;
 
 // Preview, save, save as and show saved.
 class SceneCommands {
 public:
-    SceneCommands(EditorState& state, UserDialogs& dialogs, SceneDiskFile& disk);
+    SceneCommands(EditorState& state, UserDialogs& dialogs, SceneDiskFile& disk, Session& session);
 
     void NahledClick();
     void Uloit1Click();
@@ -33,6 +34,7 @@ private:
     EditorState& s;
     UserDialogs& dialogs;
     SceneDiskFile& disk;
+    Session& session;
 };
 
 } // namespace modulino

@@ -3,6 +3,7 @@
 #include "base/SceneFile.h"
 #include "base/UserDialogs.h"
 #include "commands/SceneComposing.h"
+#include "commands/Session.h"
 #include "scene/EditorState.h"
 
 #include <QCoreApplication>
@@ -71,14 +72,16 @@ QString exportFailure(QProcess& process) {
                : said.join(QStringLiteral("\r\n"));
 }
 
-SceneExport::SceneExport(EditorState& state, UserDialogs& dialogs)
+SceneExport::SceneExport(EditorState& state, UserDialogs& dialogs, const Session& session)
     : s(state)
-    , dialogs(dialogs) {}
+    , dialogs(dialogs)
+    , session(session) {}
 
 void SceneExport::Exportovat1Click() {
     const QString name = QFileInfo(s.fileName).completeBaseName();
-    const auto choice = dialogs.chooseFileToExport(
-        name.isEmpty() ? name : name + QStringLiteral(".glb"), s.dialogFolder, exportFilters());
+    const auto choice =
+        dialogs.chooseFileToExport(name.isEmpty() ? name : name + QStringLiteral(".glb"),
+                                   session.dialogFolder, exportFilters());
     if (!choice)
         return;
     const QString out = exportPath(choice->path, choice->filter);
@@ -95,7 +98,7 @@ void SceneExport::NavodKeStavbe1Click() {
     const QString name = QFileInfo(s.fileName).completeBaseName();
     const QStringList filters{QStringLiteral("PDF (*.pdf)"), QStringLiteral("HTML (*.html)")};
     const auto choice = dialogs.chooseFileToExport(
-        name.isEmpty() ? name : name + QStringLiteral(".pdf"), s.dialogFolder, filters);
+        name.isEmpty() ? name : name + QStringLiteral(".pdf"), session.dialogFolder, filters);
     if (!choice)
         return;
     QString out = choice->path;

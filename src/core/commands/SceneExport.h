@@ -9,6 +9,7 @@ namespace modulino {
 
 struct EditorState;
 class UserDialogs;
+struct Session;
 
 // The export dialog's filters, one per format modulino-view --export writes.
 QStringList exportFilters();
@@ -25,7 +26,7 @@ QString exportFailure(QProcess& process);
 // or X3D by `viewer --export OUT FILE` in a process of its own while the user sees progress.
 class SceneExport {
 public:
-    SceneExport(EditorState& state, UserDialogs& dialogs);
+    SceneExport(EditorState& state, UserDialogs& dialogs, const Session& session);
 
     void Exportovat1Click();
     // "Scéna" → "Návod ke stavbě…": the building instructions as PDF or HTML, made by
@@ -39,6 +40,7 @@ private:
 
     EditorState& s;
     UserDialogs& dialogs;
+    const Session& session;
 };
 
 } // namespace modulino

@@ -4,6 +4,7 @@
 #include "commands/SceneCommands.h"
 #include "commands/SceneComposing.h"
 #include "commands/SceneFileGuard.h"
+#include "commands/Session.h"
 #include "scene/EditorState.h"
 
 #include <QFile>
@@ -11,11 +12,12 @@
 namespace modulino {
 
 SceneLifecycle::SceneLifecycle(EditorState& state, UserDialogs& dialogs, SceneCommands& commands,
-                               SceneDiskFile& disk)
+                               SceneDiskFile& disk, const Session& session)
     : s(state)
     , dialogs(dialogs)
     , commands(commands)
-    , disk(disk) {}
+    , disk(disk)
+    , session(session) {}
 
 void SceneLifecycle::Nov1Click() {
     if (!s.SceneSaved && !dialogs.confirm(s.texts.MessageTexts[2]))
@@ -62,11 +64,11 @@ bool SceneLifecycle::FormCloseQuery() {
 }
 
 void SceneLifecycle::FormClose() {
-    QLocale::setDefault(s.SavedDecimalSeparator);
+    QLocale::setDefault(session.SavedDecimalSeparator);
     disk.lock.release();
     // Only the preview's own file, unchanged since it was written: never a file of someone else's.
-    if (s.previewFile && regularFileAt(s.PreviewFileName) == s.previewFile)
-        QFile::remove(s.PreviewFileName);
+    if (session.preview.ownFileStillThere())
+        QFile::remove(session.preview.PreviewFileName);
 }
 
 } // namespace modulino

@@ -8,12 +8,13 @@ struct EditorState;
 class UserDialogs;
 class SceneCommands;
 struct SceneDiskFile;
+struct Session;
 
 // New scene and the end of the program.
 class SceneLifecycle {
 public:
     SceneLifecycle(EditorState& state, UserDialogs& dialogs, SceneCommands& commands,
-                   SceneDiskFile& disk);
+                   SceneDiskFile& disk, const Session& session);
 
     void Nov1Click();
     // Whether the window may close; asks, and offers to save an unsaved scene.
@@ -26,6 +27,7 @@ private:
     UserDialogs& dialogs;
     SceneCommands& commands;
     SceneDiskFile& disk;
+    const Session& session;
 };
 
 } // namespace modulino

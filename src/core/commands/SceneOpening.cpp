@@ -3,6 +3,7 @@
 #include "base/SceneFile.h"
 #include "base/UserDialogs.h"
 #include "commands/SceneFileGuard.h"
+#include "commands/Session.h"
 #include "scene/EditorState.h"
 #include "scene/PieceEditing.h"
 #include "vrml/SceneReader.h"
@@ -37,16 +38,17 @@ bool readScene(EditorState& s, PieceEditing& editing, QByteArrayView bytes) {
 }
 
 SceneOpening::SceneOpening(EditorState& state, UserDialogs& dialogs, PieceEditing& editing,
-                           SceneDiskFile& disk)
+                           SceneDiskFile& disk, const Session& session)
     : s(state)
     , dialogs(dialogs)
     , editing(editing)
-    , disk(disk) {}
+    , disk(disk)
+    , session(session) {}
 
 void SceneOpening::Nast1Click() {
     if (!s.SceneSaved && !dialogs.confirm(s.texts.MessageTexts[2]))
         return;
-    const auto path = dialogs.chooseFileToOpen(s.dialogFolder);
+    const auto path = dialogs.chooseFileToOpen(session.dialogFolder);
     if (!path)
         return;
     openFile(*path);

@@ -9,6 +9,7 @@ struct EditorState;
 class UserDialogs;
 class PieceEditing;
 struct SceneDiskFile;
+struct Session;
 
 // Reads a scene file's bytes into the editor: its library becomes the library in force, its
 // background the background colour, and each piece line a row, made current in turn as the user's
@@ -20,7 +21,7 @@ bool readScene(EditorState& state, PieceEditing& editing, QByteArrayView bytes);
 class SceneOpening {
 public:
     SceneOpening(EditorState& state, UserDialogs& dialogs, PieceEditing& editing,
-                 SceneDiskFile& disk);
+                 SceneDiskFile& disk, const Session& session);
 
     // "Načíst" (Ctrl+O): asks before dropping unsaved changes, then the open dialog.
     void Nast1Click();
@@ -36,6 +37,7 @@ private:
     UserDialogs& dialogs;
     PieceEditing& editing;
     SceneDiskFile& disk;
+    const Session& session;
 };
 
 } // namespace modulino

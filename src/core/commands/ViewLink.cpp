@@ -2,6 +2,7 @@
 
 #include "base/Hundredths.h"
 #include "base/Numbers.h"
+#include "commands/Session.h"
 #include "scene/EditorState.h"
 #include "scene/GroupEditing.h"
 #include "scene/PieceEditing.h"
@@ -369,11 +370,12 @@ bool KeyRate::take(qint64 ms) {
 } // namespace link
 
 ViewLinking::ViewLinking(EditorState& state, PieceEditing& editing, RowSelection& rows,
-                         GroupEditing& group)
+                         GroupEditing& group, const PreviewFile& preview)
     : s(state)
     , editing(editing)
     , rows(rows)
-    , group(group) {
+    , group(group)
+    , preview(preview) {
     clock.start();
     // Reading a selection of many rows costs a pass over the table: only after it moved.
     const PieceTable* table = &s.SGDilky;
@@ -504,9 +506,9 @@ QByteArray ViewLinking::selectionToSend(bool always) {
 }
 
 QByteArray ViewLinking::previewToSend(bool always) {
-    if (!s.previewFile)
+    if (!preview.file)
         return {};
-    link::Preview now{*s.previewFile, s.sceneNamed() ? QFileInfo(s.jmeno).fileName() : s.jmeno};
+    link::Preview now{*preview.file, s.sceneNamed() ? QFileInfo(s.jmeno).fileName() : s.jmeno};
     if (!always && previewSent == now)
         return {};
     previewSent = now;

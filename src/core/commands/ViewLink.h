@@ -20,6 +20,7 @@ struct EditorState;
 class GroupEditing;
 class PieceEditing;
 class RowSelection;
+struct PreviewFile;
 
 // The messages between the editor and the viewer that shows its preview file: one JSON object a
 // line. Pieces are counted from 1 in the order of the file's piece lines, which is the order of
@@ -137,7 +138,8 @@ private:
 // does to the scene.
 class ViewLinking {
 public:
-    ViewLinking(EditorState& state, PieceEditing& editing, RowSelection& rows, GroupEditing& group);
+    ViewLinking(EditorState& state, PieceEditing& editing, RowSelection& rows, GroupEditing& group,
+                const PreviewFile& preview);
     ~ViewLinking();
     ViewLinking(const ViewLinking&) = delete;
     ViewLinking& operator=(const ViewLinking&) = delete;
@@ -179,6 +181,7 @@ private:
     PieceEditing& editing;
     RowSelection& rows;
     GroupEditing& group;
+    const PreviewFile& preview;
     link::Selection sent{{}, -1};
     std::optional<link::Preview> previewSent;
     std::optional<link::DragStatus> statusSent;

@@ -1,8 +1,6 @@
 #pragma once
 
 #include "base/Colours.h"
-#include "base/FileIdentity.h"
-#include "base/Leftovers.h"
 #include "base/TextTables.h"
 #include "scene/Controls.h"
 #include "scene/History.h"
@@ -10,7 +8,6 @@
 
 #include <QByteArray>
 #include <QByteArrayList>
-#include <QLocale>
 #include <QString>
 #include <array>
 
@@ -62,12 +59,7 @@ struct EditorState {
     QByteArrayList zalohan;
     QByteArray Final;
 
-    QString PreviewFileName;
-    std::optional<FileIdentity> previewFile; // the file the preview wrote there last
-    LeftoverRecord leftovers;      // what the next editor may remove if this one is killed
-    QString fileName;              // the current file name, as the save dialog holds it
-    QString dialogFolder;          // where the open and save dialogs start
-    QLocale SavedDecimalSeparator; // the default locale at start, restored at close
+    QString fileName; // the current file name, as the save dialog holds it
 
     // Every change to the scene, for undo and redo.
     History history{*this};
