@@ -13,7 +13,8 @@ using namespace modulino;
 namespace {
 
 constexpr int LineCount = 72;
-constexpr int ShippedLineCount = 167; // with the captions and messages after line 72
+constexpr int ShippedLineCount = 167;       // with the captions and messages after line 72
+constexpr int LinesBeforeViewerTexts = 135; // the viewer's texts follow
 const QString CrLf = QStringLiteral("\r\n");
 
 // The captions of lines 30 to 72 in file order: alphabetical by control name, the window first.
@@ -316,7 +317,7 @@ private slots:
         QTemporaryDir dir;
         const QString langFile = dir.filePath(QStringLiteral("lang.txt"));
         if (file == QStringLiteral("numbered"))
-            writeFile(langFile, fileBytes(numberedLines(ShippedLineCount - 21)));
+            writeFile(langFile, fileBytes(numberedLines(LinesBeforeViewerTexts)));
         else if (file == QStringLiteral("folder"))
             QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("lang.txt")));
         else if (!file.isEmpty())
