@@ -84,7 +84,7 @@ bool PictureBatch::start(const Options& wanted, const QString& xiteDir) {
     dialogs = std::make_unique<StreamDialogs>();
     editor = std::make_unique<Editor>(*dialogs);
     editor->FormCreate(QDir::currentPath());
-    editor->state.sceneLock.setMarking(false);
+    editor->disk.lock.setMarking(false);
     editor->state.AxisOrder = options.axisOrder; // the reader rearranges the values into it
     if (editor->opening.openFile(options.file) != SceneOpening::OpenResult::Opened) {
         code = Probe::Unreadable;
@@ -125,7 +125,7 @@ void PictureBatch::showPicture() {
     if (picture > 0)
         fillBuiltTable(built, s.SGDilky, steps, std::size_t(picture - 1));
     const QByteArray text = composeScene(SceneParts{
-        s.prototyp, s.Shape2, picture > 0 ? built : s.SGDilky, s.texts, s.AxisOrder, true});
+        s.prototyp, s.Shape2, picture > 0 ? built.pieceRows() : s.SGDilky.pieceRows(), s.texts, s.AxisOrder, true});
     page->showScene(decode1250(text), QFileInfo(options.file).absoluteFilePath(), false);
 }
 
