@@ -38,7 +38,7 @@ QByteArray sceneOf(const QStringList& cubes) {
     }
     const QByteArrayList library = frontCornerLibrary();
     const TextTables texts = TextTables::builtIn();
-    return composeScene(SceneParts{library, DefaultBackground, table, texts, 0, false});
+    return composeScene(SceneParts{library, DefaultBackground, table.pieceRows(), texts, 0, false});
 }
 
 } // namespace
