@@ -53,12 +53,15 @@ std::vector<int> allRows(const PieceTable& table) {
     return rows;
 }
 
-// The pieces of the steps from `first` on, drawn at no size. Every step's scene holds every piece
-// in the same order, so the page follows one step's scene to the next by restyling the few pieces
-// that change instead of loading the scene anew.
+// A step's scene holds the pieces built so far, in the order of the steps, and so many of the later
+// ones drawn at no size that it has at least this many pieces: the page makes the pieces of a scene
+// of more than 50 as light stand-ins, and follows one step's scene to the next by restyling the
+// few pieces that change or adding the step's pieces at the end.
+constexpr qsizetype LeastStepPieces = 64;
+
 void appendHidden(QList<PieceRow>& rows, const PieceTable& table, const std::vector<Step>& steps,
                   std::size_t first) {
-    for (std::size_t s = first; s < steps.size(); ++s) {
+    for (std::size_t s = first; s < steps.size() && rows.size() < LeastStepPieces; ++s) {
         for (int r : steps[s]) {
             PieceRow& row = rows.emplace_back(table.row(r));
             for (const int column : {PieceRow::RxColumn, PieceRow::RyColumn, PieceRow::RzColumn})
