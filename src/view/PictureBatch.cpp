@@ -53,6 +53,23 @@ std::vector<int> allRows(const PieceTable& table) {
     return rows;
 }
 
+// A step's scene holds the pieces built so far, in the order of the steps, and so many of the later
+// ones drawn at no size that it has at least this many pieces: the page makes the pieces of a scene
+// of more than 50 as light stand-ins, and follows one step's scene to the next by restyling the
+// few pieces that change or adding the step's pieces at the end.
+constexpr qsizetype LeastStepPieces = 64;
+
+void appendHidden(QList<PieceRow>& rows, const PieceTable& table, const std::vector<Step>& steps,
+                  std::size_t first) {
+    for (std::size_t s = first; s < steps.size() && rows.size() < LeastStepPieces; ++s) {
+        for (int r : steps[s]) {
+            PieceRow& row = rows.emplace_back(table.row(r));
+            for (const int column : {PieceRow::RxColumn, PieceRow::RyColumn, PieceRow::RzColumn})
+                row[column] = QStringLiteral("0");
+        }
+    }
+}
+
 } // namespace
 
 PictureBatch::PictureBatch() = default;
@@ -103,6 +120,7 @@ bool PictureBatch::start(const Options& wanted, const QString& xiteDir) {
     view = std::make_unique<QWebEngineView>();
     page = new ScenePage(xiteDir, view.get());
     page->setLeastPatience(BatchHangMs);
+    page->setEveryScenePictured(true);
     view->setPage(page);
     view->setAttribute(Qt::WA_DontShowOnScreen);
     view->resize(options.size);
@@ -124,9 +142,11 @@ void PictureBatch::showPicture() {
     PieceTable built;
     if (picture > 0)
         fillBuiltTable(built, s.SGDilky, steps, std::size_t(picture - 1));
+    QList<PieceRow> rows = picture > 0 ? built.pieceRows() : s.SGDilky.pieceRows();
+    if (picture > 0)
+        appendHidden(rows, s.SGDilky, steps, std::size_t(picture));
     const QByteArray text =
-        composeScene(SceneParts{s.prototyp, s.Shape2, (picture > 0 ? built : s.SGDilky).pieceRows(),
-                                s.texts, s.AxisOrder, true});
+        composeScene(SceneParts{s.prototyp, s.Shape2, rows, s.texts, s.AxisOrder, true});
     page->showScene(decode1250(text), QFileInfo(options.file).absoluteFilePath(), false);
 }
 
@@ -145,6 +165,10 @@ void PictureBatch::sceneShown(const QStringList& viewpoints) {
     } else {
         request[QStringLiteral("frame")] = boxObject(frame.value_or(FloorBox));
     }
+    // The many pictures of instructions are drawn without multisampling: several times faster where
+    // the page draws without a graphics card, and edges a little rougher.
+    if (options.instructions)
+        request[QStringLiteral("multisampling")] = 0;
     if (picture > 0) {
         const EditorState& s = editor->state;
         QJsonArray outlines;

@@ -150,9 +150,10 @@ void ScenePage::showScene(const QString& text, const QString& path, bool keepCam
         int(std::min<qsizetype>(HangMs + HangMsPerPiece * text.count(QStringLiteral("\nDilek {")),
                                 MostHangMs)));
     const QString script =
-        QStringLiteral("modulino.show(%1, %2, %3)")
+        QStringLiteral("modulino.show(%1, %2, %3, %4)")
             .arg(literal(text), keepCamera ? QStringLiteral("true") : QStringLiteral("false"),
-                 literal(PageFiles::instance()->showFolderOf(host, path).toString()));
+                 literal(PageFiles::instance()->showFolderOf(host, path).toString()),
+                 everyScenePictured ? QStringLiteral("true") : QStringLiteral("false"));
     if (!ready) {
         call(script);
         return;

@@ -57,6 +57,9 @@ public:
     // A page that works through many scenes in turn, unwatched, may be silent this long at least
     // before it is taken for hung.
     void setLeastPatience(int milliseconds) { leastHangMs = milliseconds; }
+    // Every scene shown is pictured next, and the picture's frame draws it: shown() comes a frame
+    // early.
+    void setEveryScenePictured(bool on) { everyScenePictured = on; }
 
 signals:
     // milliseconds: parsing the text, building the world, its first frames; then the
@@ -124,6 +127,7 @@ private:
     int pings = 0;
     int hangMs; // how long the page may be silent before it is taken for hung
     int leastHangMs = 0;
+    bool everyScenePictured = false;
     bool endedHung = false;
     // A scene sent that the page has not taken yet, and the newest one to send when it has: a page
     // busy drawing a big world takes one call a frame, and would take every rewrite in turn.

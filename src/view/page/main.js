@@ -1,5 +1,5 @@
 // Hosts the X_ITE browser. The program calls modulino.begin (secret) once the page is loaded, then
-// modulino.show (text, keepCamera, url), modulino.bindViewpoint (index), modulino.home (),
+// modulino.show (text, keepCamera, url, pictured), modulino.bindViewpoint (index), modulino.home (),
 // modulino.probe (), modulino.patches (), modulino.mark (pieces, current), modulino.frame (),
 // modulino.manipulators (selectedOnly) and modulino.placeNew (where Ins puts a new piece), for an
 // export modulinoExport.run and modulinoExport.chunk, and for a picture modulinoPicture.capture

@@ -1,6 +1,6 @@
 // Pictures of the shown world as PNG: from the camera as it stands, or from a viewpoint framing a
-// box, with boxes outlined. What is added for a picture is taken out again once it is taken, and
-// the picture is fetched in base64 pieces, each small enough for a script's result.
+// box, with boxes outlined. The viewpoint and the outlines stay in the world for the next
+// pictures, and the picture is fetched in base64 pieces, each small enough for a script's result.
 
 import { browser } from "./browser.js";
 import { homeView } from "./homeView.js";
@@ -26,19 +26,44 @@ function createViewpoint (scene, view)
    return viewpoint;
 }
 
-// The edges of each box in dark lines, a little larger than the box.
-function createOutlines (scene, boxes)
+// The outlines of the last pictures: one shape that stays in the world, given new lines for each
+// picture; a root node added and taken out again costs a pass over every piece.
+let outlined = { scene: null, node: null, coordinate: null, lines: null };
+
+function createOutlines (scene)
 {
    const lines      = scene .createNode ("IndexedLineSet");
    const coordinate = scene .createNode ("Coordinate");
    const shape      = scene .createNode ("Shape");
    const appearance = scene .createNode ("Appearance");
    const material   = scene .createNode ("Material");
-   const points     = [ ];
-   const indices    = [ ];
-   const edges      = [0, 1, 2, 3, 0, -1, 4, 5, 6, 7, 4, -1, 0, 4, -1, 1, 5, -1, 2, 6, -1, 3, 7, -1];
 
-   for (const { min, max } of boxes)
+   lines .coord            = coordinate;
+   material .diffuseColor  = new X3D .SFColor (0, 0, 0);
+   material .emissiveColor = new X3D .SFColor (0.05, 0.05, 0.05);
+   appearance .material    = material;
+   shape .appearance       = appearance;
+   shape .geometry         = lines;
+
+   scene .getRootNodes () .splice (0, 0, shape .getValue ());
+
+   return { scene, node: shape .getValue (), coordinate, lines };
+}
+
+// The edges of each box in dark lines, a little larger than the box; none for no boxes.
+function outline (scene, boxes)
+{
+   if (!boxes ?.length && outlined .scene !== scene)
+      return;
+
+   if (outlined .scene !== scene || !holds (scene, outlined .node))
+      outlined = createOutlines (scene);
+
+   const points  = [ ];
+   const indices = [ ];
+   const edges   = [0, 1, 2, 3, 0, -1, 4, 5, 6, 7, 4, -1, 0, 4, -1, 1, 5, -1, 2, 6, -1, 3, 7, -1];
+
+   for (const { min, max } of boxes ?? [ ])
    {
       const margin = 0.02;
       const [a, b] = [min .map (n => n - margin), max .map (n => n + margin)];
@@ -49,16 +74,8 @@ function createOutlines (scene, boxes)
       indices .push (... edges .map (i => i < 0 ? i : first + i));
    }
 
-   coordinate .point       = new X3D .MFVec3f (... points .map (p => new X3D .SFVec3f (... p)));
-   lines .coordIndex       = new X3D .MFInt32 (... indices);
-   lines .coord            = coordinate;
-   material .diffuseColor  = new X3D .SFColor (0, 0, 0);
-   material .emissiveColor = new X3D .SFColor (0.05, 0.05, 0.05);
-   appearance .material    = material;
-   shape .appearance       = appearance;
-   shape .geometry         = lines;
-
-   return shape;
+   outlined .coordinate .point = new X3D .MFVec3f (... points .map (p => new X3D .SFVec3f (... p)));
+   outlined .lines .coordIndex = new X3D .MFInt32 (... indices);
 }
 
 // The canvas as drawn in the frame that ends now, before the page shows it and lets it go.
@@ -102,8 +119,9 @@ async function bindHome (scene, frame)
 
 // request: { width, height } the canvas's size to wait for; frame: a box to see whole from the
 // home viewpoint, or viewpoint: the number of one of the world's own, else the camera stays as
-// it is; outlines: boxes to outline. Reports "pictured" with the number of pieces to fetch with
-// chunk (), or "failed".
+// it is; outlines: boxes to outline; multisampling: the samples a pixel from now on (none draws a
+// frame several times faster without a graphics card). Reports "pictured" with the number of
+// pieces to fetch with chunk (), or "failed".
 export async function capture (report, request)
 {
    if (typeof report !== "function")
@@ -111,14 +129,13 @@ export async function capture (report, request)
 
    const shown = browser;
    const scene = shown .currentScene;
-   const added = [ ];
 
    try
    {
-      if (request .outlines ?.length)
-         added .push (createOutlines (scene, request .outlines));
+      outline (scene, request .outlines);
 
-      scene .getRootNodes () .splice (0, 0, ... added .map (node => node .getValue ()));
+      if (Number .isInteger (request .multisampling) && shown .getBrowserOption ("Multisampling") !== request .multisampling)
+         shown .setBrowserOption ("Multisampling", request .multisampling);
 
       if (request .frame)
          await bindHome (scene, request .frame);
@@ -145,18 +162,6 @@ export async function capture (report, request)
    catch (error)
    {
       report ("failed", { message: String (error .message ?? error) });
-   }
-   finally
-   {
-      const roots = scene .getRootNodes ();
-
-      for (const node of added)
-      {
-         const index = Array .from (roots, field => field ?.getValue ()) .indexOf (node .getValue ());
-
-         if (index >= 0)
-            roots .splice (index, 1);
-      }
    }
 }
 

@@ -374,9 +374,10 @@ async function loadFile (request, timings)
 }
 
 // Shows the newest file asked for, and then the newest one asked for meanwhile, until none waits.
-export function show (text, keepCamera, url)
+// pictured: the file is pictured next, whose frame draws it; it is reported shown a frame early.
+export function show (text, keepCamera, url, pictured = false)
 {
-   wanted = { text, keepCamera, url };
+   wanted = { text, keepCamera, url, pictured };
    showBusy ();
    report ("taken"); // the program sends the next file only now, the newest it has by then
 
@@ -444,7 +445,9 @@ async function showRequest (request)
    collectGarbageSoon (shownWorld .lines .length, () => showing);
 
    // A newer file needs no frames of this one.
-   for (let frame = 0; frame < timings .frames && !wanted; ++ frame)
+   const frames = request .pictured ? timings .frames - 1 : timings .frames;
+
+   for (let frame = 0; frame < frames && !wanted; ++ frame)
       await browser .nextFrame ();
 
    timings .drawn = performance .now ();
