@@ -24,12 +24,6 @@ namespace modulino::view {
 
 namespace {
 
-void printTo(std::FILE* stream, const QString& text) {
-    std::fputs(text.toUtf8().constData(), stream);
-    std::fputc('\n', stream);
-    std::fflush(stream);
-}
-
 QJsonArray sceneUnits(const std::array<int, 3>& hundredths) {
     return {hundredths[0] / 100.0, hundredths[1] / 100.0, hundredths[2] / 100.0};
 }

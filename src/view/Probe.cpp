@@ -13,15 +13,11 @@
 
 namespace modulino::view {
 
-namespace {
-
 void printTo(std::FILE* stream, const QString& text) {
     std::fputs(text.toUtf8().constData(), stream);
     std::fputc('\n', stream);
     std::fflush(stream);
 }
-
-} // namespace
 
 bool Probe::exportTo(const QString& out, double scale) {
     exportFormat = QFileInfo(out).suffix().toLower();

@@ -3,11 +3,15 @@
 #include <QObject>
 #include <QString>
 #include <QWebEngineView>
+#include <cstdio>
 #include <memory>
 
 namespace modulino::view {
 
 class ScenePage;
+
+// A line of text to a standard stream of the batch modes, at once.
+void printTo(std::FILE* stream, const QString& text);
 
 // modulino-view --probe FILE: loads the file as the window does, waits for its scripts and
 // prints one line per Dilek piece; with --export OUT it writes the pieces to OUT instead. The
