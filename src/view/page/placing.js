@@ -5,7 +5,7 @@
 import { browser } from "./browser.js";
 import { report } from "./host.js";
 import { instanceOf, pieceHit } from "./pointer.js";
-import { pathTo, shownPieces } from "./sceneGraph.js";
+import { bodyOf, pathTo, shownPieces } from "./sceneGraph.js";
 import { isSelected } from "./selection.js";
 import { lineValues } from "./pieceLine.js";
 import { BoxIndex, boxOf, hundredths, faceAt, guideLine, overlapsAny, restOn, snapDrag, touching } from "./snapping.js";
@@ -40,9 +40,7 @@ function backCorner (pieces, lines)
    {
       try
       {
-         const body  = pieces [n] .getBody ();
-         const dilek = body .getNamedNode ("DILEK") .getValue ();
-         const path  = pathTo (body .getRootNodes (), dilek, X3D .Matrix4 .IDENTITY .copy ());
+         const { dilek, matrix: path } = bodyOf (pieces [n]);
          const min   = new X3D .Vector3 ();
          const max   = new X3D .Vector3 ();
          const fits  = back =>
@@ -86,17 +84,10 @@ function boxes ()
    return world;
 }
 
-function bodyOf (piece)
-{
-   return piece .getBody ();
-}
-
 // How far the piece is from where its line puts it, in scene units.
 function displacement (piece)
 {
-   const body   = bodyOf (piece);
-   const dilek  = body .getNamedNode ("DILEK") .getValue ();
-   const path   = pathTo (body .getRootNodes (), dilek, X3D .Matrix4 .IDENTITY .copy ());
+   const { matrix: path } = bodyOf (piece);
    const origin = path .multVecMatrix (new X3D .Vector3 (0, 0, 0));
 
    return origin .subtract (piece .getField ("poloha") .getValue ());
@@ -105,7 +96,7 @@ function displacement (piece)
 // Moves the piece by `by` (scene units) with one of its movers.
 function moveBy (piece, name, by)
 {
-   const body  = bodyOf (piece);
+   const body  = piece .getBody ();
    const mover = body .getNamedNode (name) .getValue ();
    const path  = pathTo (body .getRootNodes (), mover, X3D .Matrix4 .IDENTITY .copy ());
    const local = path .copy () .inverse () .multDirMatrix (by .copy ());
@@ -175,7 +166,7 @@ function followArrow (piece, number, axis)
    const moved = hundredthsOf (start);
    const from  = all [number - 1];
    const begin = { min: from .min .map ((v, a) => v + moved [a]), max: from .max .map ((v, a) => v + moved [a]) };
-   const body  = bodyOf (piece);
+   const body  = piece .getBody ();
 
    drag = { piece, number, from, position: sizeAndPosition (world .lines [number - 1]) [1] .map (hundredths), skip: i => i === number - 1, movers: [ ] };
 
@@ -239,7 +230,7 @@ function arrowPressed ()
       {
          try
          {
-            if (bodyOf (piece) .getNamedNode (name) .getValue () ._isActive .getValue ())
+            if (piece .getBody () .getNamedNode (name) .getValue () ._isActive .getValue ())
                return { piece, number: n + 1, axis };
          }
          catch { /* a library without this sensor */ }
@@ -296,7 +287,7 @@ function floorAt (layer, viewpoint)
 function beginSlide (number)
 {
    const piece = instanceOf (number);
-   const tvar  = bodyOf (piece) .getNamedNode ("TVAR") .getValue ();
+   const tvar  = piece .getBody () .getNamedNode ("TVAR") .getValue ();
    const from  = world .boxes [number - 1];
 
    tvar ._pointerEvents = false; // the pointer looks through it at what lies beneath
