@@ -36,8 +36,8 @@ public:
         line(text, font);
     }
     // The picture as wide as the page, at most `share` of its height.
-    void picture(const QByteArray& png, double share) {
-        const QImage image = QImage::fromData(png, "PNG");
+    void picture(const QByteArray& bytes, double share) {
+        const QImage image = QImage::fromData(bytes);
         if (image.isNull())
             return;
         QSize size =

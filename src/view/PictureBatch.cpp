@@ -47,21 +47,13 @@ std::vector<int> allRows(const PieceTable& table) {
     return rows;
 }
 
-// A step's scene holds the pieces built so far, in the order of the steps, and so many of the later
-// ones drawn at no size that it has at least this many pieces: the page makes the pieces of a scene
-// of more than 50 as light stand-ins, and follows one step's scene to the next by restyling the
-// few pieces that change or adding the step's pieces at the end.
-constexpr qsizetype LeastStepPieces = 64;
-
-void appendHidden(QList<PieceRow>& rows, const PieceTable& table, const std::vector<Step>& steps,
-                  std::size_t first) {
-    for (std::size_t s = first; s < steps.size() && rows.size() < LeastStepPieces; ++s) {
-        for (int r : steps[s]) {
-            PieceRow& row = rows.emplace_back(table.row(r));
-            for (const int column : {PieceRow::RxColumn, PieceRow::RyColumn, PieceRow::RzColumn})
-                row[column] = QStringLiteral("0");
-        }
-    }
+// The piece lines of the scene's parts, as the page holds them.
+QStringList pageLines(const SceneParts& parts) {
+    QByteArray bytes;
+    WritePieces(parts, bytes);
+    QStringList lines = decode1250(bytes).split(QStringLiteral("\r\n"));
+    lines.removeLast(); // what follows the last line's end
+    return lines;
 }
 
 } // namespace
@@ -125,64 +117,87 @@ bool PictureBatch::start(const Options& wanted, const QString& xiteDir) {
     for (const auto signal : {&ScenePage::failed, &ScenePage::abandoned})
         connect(page, signal, this,
                 [this](const QString& message) { finish(Probe::NotLoaded, message); });
+    // No piece is selected: the manipulators leave the pieces' trees, which a frame then draws
+    // faster than when they are transparent.
+    page->markPieces({}, 0);
     showPicture();
     return true;
 }
 
-// Shows the scene of the next picture: the whole scene first, then the scene as built after each
-// step.
+// Shows the scene of the next picture: the whole scene first, then every piece in the order of the
+// steps, those of later steps hidden. The whole scene and the first step's come as files; each
+// later step's scene differs from the one before in a few pieces, which go with the picture's
+// request.
 void PictureBatch::showPicture() {
     const EditorState& s = editor->state;
-    PieceTable built;
-    if (picture > 0)
-        fillBuiltTable(built, s.SGDilky, steps, std::size_t(picture - 1));
-    QList<PieceRow> rows = picture > 0 ? built.pieceRows() : s.SGDilky.pieceRows();
-    if (picture > 0)
-        appendHidden(rows, s.SGDilky, steps, std::size_t(picture));
-    const QByteArray text =
-        composeScene(SceneParts{s.prototyp, s.Shape2, rows, s.texts, s.AxisOrder, true});
-    page->showScene(decode1250(text), QFileInfo(options.file).absoluteFilePath(), false);
+    PieceTable stepScene;
+    drawn = picture > 0 ? fillStepScene(stepScene, s.SGDilky, steps, std::size_t(picture - 1)) : -1;
+    const QList<PieceRow> rows = (picture > 0 ? stepScene : s.SGDilky).pieceRows();
+    const SceneParts parts{s.prototyp, s.Shape2, rows, s.texts, s.AxisOrder, true};
+    QStringList lines = pageLines(parts);
+    if (picture <= 1) {
+        shownLines = std::move(lines);
+        page->showScene(decode1250(composeScene(parts)), QFileInfo(options.file).absoluteFilePath(),
+                        false);
+        return;
+    }
+    qsizetype first = 0;
+    while (first < lines.size() && first < shownLines.size() && lines[first] == shownLines[first])
+        ++first;
+    QJsonObject request = pictureRequest();
+    request[QStringLiteral("pieces")] =
+        QJsonObject{{QStringLiteral("first"), int(first)},
+                    {QStringLiteral("lines"), QJsonArray::fromStringList(lines.sliced(first))}};
+    shownLines = std::move(lines);
+    page->takePicture(request);
 }
 
 void PictureBatch::sceneShown(const QStringList& viewpoints) {
-    QJsonObject request{{QStringLiteral("width"), options.size.width()},
-                        {QStringLiteral("height"), options.size.height()}};
     if (!options.viewpoint.isEmpty()) {
-        const qsizetype index = viewpoints.indexOf(options.viewpoint);
-        if (index < 0) {
+        viewpoint = int(viewpoints.indexOf(options.viewpoint));
+        if (viewpoint < 0) {
             finish(Probe::Unreadable, QStringLiteral("%1: no viewpoint \"%2\"; the scene has: %3")
                                           .arg(options.file, options.viewpoint,
                                                viewpoints.join(QStringLiteral(", "))));
             return;
         }
-        request[QStringLiteral("viewpoint")] = int(index);
-    } else {
-        request[QStringLiteral("frame")] = boxObject(frame.value_or(FloorBox));
     }
-    // The many pictures of instructions are drawn without multisampling: several times faster where
-    // the page draws without a graphics card, and edges a little rougher.
-    if (options.instructions)
-        request[QStringLiteral("multisampling")] = 0;
-    if (picture > 0) {
-        const EditorState& s = editor->state;
-        QJsonArray outlines;
-        for (int row : steps[std::size_t(picture - 1)])
-            if (const auto place = piecePlace(s.SGDilky.row(row), s.AxisOrder, s.BackCornerMode))
-                outlines.append(boxObject(place->box));
-        request[QStringLiteral("outlines")] = outlines;
-    }
-    page->takePicture(request);
+    page->takePicture(pictureRequest());
 }
 
-void PictureBatch::pictureTaken(const QByteArray& png) {
+QJsonObject PictureBatch::pictureRequest() const {
+    QJsonObject request{{QStringLiteral("width"), options.size.width()},
+                        {QStringLiteral("height"), options.size.height()}};
+    if (viewpoint >= 0)
+        request[QStringLiteral("viewpoint")] = viewpoint;
+    else
+        request[QStringLiteral("frame")] = boxObject(frame.value_or(FloorBox));
+    if (picture == 0)
+        return request;
+    // The many pictures of instructions are drawn without multisampling (several times faster
+    // where the page draws without a graphics card, and edges a little rougher) and handed over
+    // as JPEG, as the PDF holds them.
+    request[QStringLiteral("multisampling")] = 0;
+    request[QStringLiteral("jpeg")] = true;
+    request[QStringLiteral("drawn")] = drawn;
+    const EditorState& s = editor->state;
+    QJsonArray outlines;
+    for (int row : steps[std::size_t(picture - 1)])
+        if (const auto place = piecePlace(s.SGDilky.row(row), s.AxisOrder, s.BackCornerMode))
+            outlines.append(boxObject(place->box));
+    request[QStringLiteral("outlines")] = outlines;
+    return request;
+}
+
+void PictureBatch::pictureTaken(const QByteArray& bytes) {
     if (!options.instructions) {
-        made.cover.picture = png;
+        made.cover.picture = bytes;
         writeOut();
         return;
     }
     const EditorState& s = editor->state;
     InstructionsPage& shown = picture == 0 ? made.cover : made.steps.emplace_back();
-    shown.picture = png;
+    shown.picture = bytes;
     if (picture == 0) {
         shown.pieces = s.SGDilky.rowCount() - 1;
         shown.parts = partsList(s.SGDilky, s.texts, s.AxisOrder);

@@ -2,9 +2,11 @@
 
 #include "commands/Instructions.h"
 
+#include <QJsonObject>
 #include <QObject>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <vector>
 
@@ -49,7 +51,8 @@ public:
 private:
     void showPicture();
     void sceneShown(const QStringList& viewpoints);
-    void pictureTaken(const QByteArray& png);
+    QJsonObject pictureRequest() const;
+    void pictureTaken(const QByteArray& picture);
     void writeOut();
     void finish(int exit, const QString& message = {});
 
@@ -61,7 +64,10 @@ private:
     std::vector<Step> steps;
     std::optional<Box> frame;
     Instructions made;
-    int picture = 0; // 0 the whole scene, then the steps from 1
+    int picture = 0;        // 0 the whole scene, then the steps from 1
+    int drawn = -1;         // the pieces of the step scene built so far; -1 for the whole scene
+    int viewpoint = -1;     // the number of the scene's viewpoint to see from; -1 for the home view
+    QStringList shownLines; // the piece lines of the page's scene
     int code = 0;
 };
 

@@ -104,14 +104,19 @@ void TestInstructions::steps() {
     QCOMPARE(written(planSteps(table, axisOrder, false, *rule)), expected);
 }
 
-// The scene of a step holds the pieces so far: the step's own as they are, the earlier ones paler.
+// The scene of a step holds every piece in step order: the step's own as they are, the earlier ones
+// paler, the later ones as they are after those built so far.
 void TestInstructions::builtScene() {
     PieceTable table;
     for (const char* cells : {"0 1 0", "0 0 0", "1 0 0"})
         table.appendRow(cubeAt(QString::fromLatin1(cells)));
     const std::vector<Step> steps = planSteps(table, 0, false, {});
     PieceTable built;
-    fillBuiltTable(built, table, steps, 1);
+    QCOMPARE(fillStepScene(built, table, steps, 0), 2);
+    QCOMPARE(built.rowCount(), 4);
+    QCOMPARE(built.row(1)[PieceTable::GreenColumn], QStringLiteral("0.00"));
+    QCOMPARE(built.row(3)[PieceTable::YColumn], QStringLiteral("1"));
+    QCOMPARE(fillStepScene(built, table, steps, 1), 3);
     QCOMPARE(built.rowCount(), 4);
     QCOMPARE(built.row(1)[PieceTable::GreenColumn], QStringLiteral("0.60"));
     QCOMPARE(built.row(1)[PieceTable::ColourColumn], colourText(rgb(255, 153, 153)));

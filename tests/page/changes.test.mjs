@@ -19,13 +19,15 @@ const updates = [
    { name: "stand-ins: few changed", before: "abcdefghij", after: "abcdefghiX", standIns: true, plan: { kept: 9, keptAtEnd: 0 } },
    { name: "stand-ins: more than an eighth changed", before: "abcdefghij", after: "abcdefghXY", standIns: true, plan: null },
    { name: "instances: more than an eighth changed", before: "abcdefghij", after: "abcdefghXY", plan: { kept: 8, keptAtEnd: 0 } },
+   { name: "always: most changed", before: "abc", after: "xyc", always: true, plan: { kept: 0, keptAtEnd: 1 } },
+   { name: "always: stand-ins, all new", before: "", after: "ab", standIns: true, always: true, plan: { kept: 0, keptAtEnd: 0 } },
 ];
 
-for (const { name, before, after, dragged = [ ], standIns = false, plan } of updates)
+for (const { name, before, after, dragged = [ ], standIns = false, always = false, plan } of updates)
 {
    test (`update: ${name}`, () =>
    {
-      assert .deepEqual (planUpdate (letters (before), letters (after), i => !dragged .includes (i), standIns), plan);
+      assert .deepEqual (planUpdate (letters (before), letters (after), i => !dragged .includes (i), standIns, always), plan);
    });
 }
 

@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -41,6 +42,29 @@ QByteArray sceneOf(const QStringList& cubes) {
     return composeScene(SceneParts{library, DefaultBackground, table.pieceRows(), texts, 0, false});
 }
 
+// The colours of yellow, cyan and magenta pieces seen in full strength in the picture (the paler
+// ones of earlier steps are not); the view's own axes are red, green and blue.
+QString strongColours(const QImage& image) {
+    constexpr int LeastPixels = 40;
+    int counts[3] = {};
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            const auto strong = [](int a, int b, int weak) {
+                return a > 120 && b > 120 && 2 * weak < std::min(a, b);
+            };
+            counts[0] += strong(c.red(), c.green(), c.blue());
+            counts[1] += strong(c.green(), c.blue(), c.red());
+            counts[2] += strong(c.red(), c.blue(), c.green());
+        }
+    }
+    QStringList seen;
+    for (int i = 0; i < 3; ++i)
+        if (counts[i] >= LeastPixels)
+            seen << QStringList{"yellow", "cyan", "magenta"}[i];
+    return seen.join(QLatin1Char(' '));
+}
+
 } // namespace
 
 class TestPictures : public QObject {
@@ -51,6 +75,7 @@ private slots:
     void picture();
     void instructions_data();
     void instructions();
+    void stepPictures();
 
 private:
     // Runs the viewer to its end; its standard output.
@@ -159,6 +184,25 @@ void TestPictures::instructions() {
                  qPrintable(page));
     }
     QVERIFY(pages.last().contains(QStringLiteral("Seznam dílků")));
+}
+
+// Each step's picture shows the pieces built so far from the same place, the step's own in full
+// colour, the earlier ones paler and the later ones not at all.
+void TestPictures::stepPictures() {
+    const QString scene = writeScene(
+        {"0 1 0 1 0/1/1", "0 0 0 1 1/1/0", "1 0 0 1 1/1/0", "0 2 0 1 1/0/1", "1 1 0 1 0/1/1"});
+    const QString out = dir.filePath(QStringLiteral("instructions.html"));
+    QFile::remove(out);
+    run({QStringLiteral("--instructions"), out, scene});
+    QFile file(out);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray html = file.readAll();
+    const QRegularExpression picture(QStringLiteral("data:image/\\w+;base64,([A-Za-z0-9+/=]+)"));
+    QStringList seen;
+    for (const QRegularExpressionMatch& match : picture.globalMatch(QString::fromLatin1(html)))
+        seen << strongColours(
+            QImage::fromData(QByteArray::fromBase64(match.captured(1).toLatin1())));
+    QCOMPARE(seen, (QStringList{"yellow cyan magenta", "yellow", "cyan", "magenta"}));
 }
 
 QTEST_MAIN(TestPictures)

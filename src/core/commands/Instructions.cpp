@@ -86,18 +86,22 @@ std::vector<Step> planSteps(const PieceTable& table, int axisOrder, bool backCor
     return steps;
 }
 
-void fillBuiltTable(PieceTable& built, const PieceTable& table, const std::vector<Step>& steps,
-                    std::size_t last) {
+int fillStepScene(PieceTable& scene, const PieceTable& table, const std::vector<Step>& steps,
+                  std::size_t last) {
     std::vector<PieceRow> rows;
-    for (std::size_t s = 0; s <= last && s < steps.size(); ++s) {
+    int built = 0;
+    for (std::size_t s = 0; s < steps.size(); ++s) {
         for (int r : steps[s]) {
             rows.push_back(table.row(r));
             if (s < last)
                 makePaler(rows.back());
         }
+        if (s <= last)
+            built = int(rows.size());
     }
-    built.removePieces();
-    built.appendRows(std::move(rows));
+    scene.removePieces();
+    scene.appendRows(std::move(rows));
+    return built;
 }
 
 std::optional<Box> boxAround(const PieceTable& table, const std::vector<int>& rows, int axisOrder,
@@ -127,11 +131,13 @@ InstructionsTexts instructionsTexts(const TextTables& texts) {
 
 namespace {
 
-QString pictureHtml(const QByteArray& png) {
-    if (png.isEmpty())
+QString pictureHtml(const QByteArray& picture) {
+    if (picture.isEmpty())
         return {};
-    return QStringLiteral("<p><img alt=\"\" src=\"data:image/png;base64,%1\"></p>\n")
-        .arg(QString::fromLatin1(png.toBase64()));
+    const QString type =
+        picture.startsWith("\x89PNG") ? QStringLiteral("png") : QStringLiteral("jpeg");
+    return QStringLiteral("<p><img alt=\"\" src=\"data:image/%1;base64,%2\"></p>\n")
+        .arg(type, QString::fromLatin1(picture.toBase64()));
 }
 
 // The table of a parts list inside the page, without its own page around it.

@@ -29,10 +29,11 @@ using Step = std::vector<int>;
 // layer.
 std::vector<Step> planSteps(const PieceTable& table, int axisOrder, bool backCorner, StepRule rule);
 
-// Fills `built` with the scene as it stands after step `last`: that step's pieces as they are,
-// earlier steps' pieces paler, later ones left out.
-void fillBuiltTable(PieceTable& built, const PieceTable& table, const std::vector<Step>& steps,
-                    std::size_t last);
+// Fills `scene` with every piece in the order of the steps, for the picture after step `last`:
+// that step's pieces as they are, earlier steps' pieces paler, later ones as they are. The number
+// of pieces built by then, the first ones of `scene`; the picture leaves the others out.
+int fillStepScene(PieceTable& scene, const PieceTable& table, const std::vector<Step>& steps,
+                  std::size_t last);
 
 // The box around the pieces of the rows that have a readable place; nothing when none has.
 std::optional<Box> boxAround(const PieceTable& table, const std::vector<int>& rows, int axisOrder,
@@ -48,8 +49,8 @@ struct InstructionsTexts {
 };
 InstructionsTexts instructionsTexts(const TextTables& texts);
 
-// What the instructions show: the cover and each step with its picture (PNG) and its parts, then
-// the parts list of the whole scene.
+// What the instructions show: the cover and each step with its picture (PNG or JPEG) and its parts,
+// then the parts list of the whole scene.
 struct InstructionsPage {
     QByteArray picture;
     std::vector<PartKind> parts;

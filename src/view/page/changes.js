@@ -1,10 +1,11 @@
 // Which pieces of a shown world newer piece lines change.
 
 // The pieces kept at the start and at the end when the world goes from the lines before to the
-// lines after, or null when making most pieces anew would cost more than loading the file anew.
-// keeps (i) says whether the piece of before [i] may stay when its line does; in a world of
-// stand-ins a changed piece may be an instance, which costs as much as eight stand-ins.
-export function planUpdate (before, after, keeps, standIns)
+// lines after, or null when making most pieces anew would cost more than loading the file anew
+// (unless always: lines that come without a file). keeps (i) says whether the piece of before [i]
+// may stay when its line does; in a world of stand-ins a changed piece may be an instance, which
+// costs as much as eight stand-ins.
+export function planUpdate (before, after, keeps, standIns, always = false)
 {
    let kept = 0;
 
@@ -22,7 +23,7 @@ export function planUpdate (before, after, keeps, standIns)
 
    const changed = Math .max (before .length, after .length) - kept - keptAtEnd;
 
-   if (changed > kept + keptAtEnd || (standIns && 8 * changed > after .length))
+   if (!always && (changed > kept + keptAtEnd || (standIns && 8 * changed > after .length)))
       return null;
 
    return { kept, keptAtEnd };

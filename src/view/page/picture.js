@@ -4,6 +4,8 @@
 
 import { browser } from "./browser.js";
 import { homeView } from "./homeView.js";
+import { bodyOf, shownPieces } from "./sceneGraph.js";
+import { followPieces } from "./world.js";
 
 const ChunkLength      = 1 << 20;
 const MostFramesToWait = 60;
@@ -78,8 +80,42 @@ function outline (scene, boxes)
    outlined .lines .coordIndex = new X3D .MFInt32 (... indices);
 }
 
-// The canvas as drawn in the frame that ends now, before the page shows it and lets it go.
-function drawnFrame (shown)
+// Only the first count pieces are drawn; the bodies of the others are hidden where they stand.
+function drawOnly (count)
+{
+   shownPieces () .forEach ((piece, i) =>
+   {
+      try
+      {
+         bodyOf (piece) .dilek .setHidden ?.(i >= count);
+      }
+      catch
+      {
+         // A library of its own without a body named DILEK: the piece is drawn.
+      }
+   });
+}
+
+// The page's canvas takes the size of the picture, out of the window where it is larger, until
+// the picture is taken; the size it had comes back with undo ().
+function resizeCanvas (shown, width, height)
+{
+   const element = document .querySelector ("x3d-canvas");
+   const canvas  = shown .getCanvas () [0];
+   const scale   = element ?.clientWidth ? canvas .width / element .clientWidth : devicePixelRatio;
+
+   if (!element || (canvas .width === width && canvas .height === height))
+      return { undo () { } };
+
+   element .style .width  = `${width / scale}px`;
+   element .style .height = `${height / scale}px`;
+
+   return { undo () { element .style .width = element .style .height = ""; } };
+}
+
+// The canvas as drawn in the frame that ends now, before the page shows it and lets it go, as a
+// data URL of the type asked for.
+function drawnFrame (shown, type)
 {
    return new Promise (resolve =>
    {
@@ -89,7 +125,7 @@ function drawnFrame (shown)
       shown ._endEvents .addFieldCallback (key, () =>
       {
          shown ._endEvents .removeFieldCallback (key);
-         resolve (shown .getCanvas () [0] .toDataURL ("image/png"));
+         resolve (shown .getCanvas () [0] .toDataURL (... type));
       });
    });
 }
@@ -117,11 +153,14 @@ async function bindHome (scene, frame)
    viewpoint ._set_bind = true;
 }
 
-// request: { width, height } the canvas's size to wait for; frame: a box to see whole from the
-// home viewpoint, or viewpoint: the number of one of the world's own, else the camera stays as
-// it is; outlines: boxes to outline; multisampling: the samples a pixel from now on (none draws a
-// frame several times faster without a graphics card). Reports "pictured" with the number of
-// pieces to fetch with chunk (), or "failed".
+// request: { width, height } the canvas's size to wait for, or with resize the size to draw
+// the picture at whatever the window's; pieces: { first, lines } the shown pieces from number
+// first on made from these lines first; drawn: how many of the first pieces are drawn, the rest
+// hidden; frame: a box to see whole from the home viewpoint, or viewpoint: the number of one of
+// the world's own, else the camera stays as it is; outlines: boxes to outline; multisampling: the
+// samples a pixel from now on (none draws a frame several times faster without a graphics card);
+// jpeg: a JPEG rather than a PNG, made faster. Reports "pictured" with the number of pieces to
+// fetch with chunk (), or "failed".
 export async function capture (report, request)
 {
    if (typeof report !== "function")
@@ -129,9 +168,28 @@ export async function capture (report, request)
 
    const shown = browser;
    const scene = shown .currentScene;
+   let resized = null;
 
    try
    {
+      if (request .pieces)
+      {
+         const instances = followPieces (request .pieces .first, request .pieces .lines);
+
+         if (instances === null)
+            throw new Error ("The pieces of the picture cannot be shown.");
+
+         // New instances run their scripts in the next frame.
+         if (instances)
+            await shown .nextFrame ();
+      }
+
+      if (Number .isInteger (request .drawn))
+         drawOnly (request .drawn);
+
+      if (request .resize)
+         resized = resizeCanvas (shown, request .width, request .height);
+
       outline (scene, request .outlines);
 
       if (Number .isInteger (request .multisampling) && shown .getBrowserOption ("Multisampling") !== request .multisampling)
@@ -154,7 +212,7 @@ export async function capture (report, request)
            (canvas .width !== request .width || canvas .height !== request .height); ++ frame)
          await shown .nextFrame ();
 
-      const url = await drawnFrame (shown);
+      const url = await drawnFrame (shown, request .jpeg ? ["image/jpeg", 0.92] : ["image/png"]);
 
       taken = url .slice (url .indexOf (",") + 1);
       report ("pictured", { chunks: Math .ceil (taken .length / ChunkLength), width: canvas .width, height: canvas .height });
@@ -162,6 +220,10 @@ export async function capture (report, request)
    catch (error)
    {
       report ("failed", { message: String (error .message ?? error) });
+   }
+   finally
+   {
+      resized ?.undo ();
    }
 }
 

@@ -8,7 +8,7 @@ import { collectGarbageSoon, showBusy } from "./garbage.js";
 import { report, reportFailure } from "./host.js";
 import { addOwnNodes, fitOwnNodes } from "./look.js";
 import { restoreManipulators } from "./manipulators.js";
-import { definesPieces, splitPieces } from "./pieceLine.js";
+import { definesPieces, lineValues, splitPieces } from "./pieceLine.js";
 import { createPiece, isPiece, shownPieces, undisturbed } from "./sceneGraph.js";
 import { remark } from "./selection.js";
 import { PieceMaker } from "./standins/PieceMaker.js";
@@ -65,8 +65,9 @@ function shownPiecesFor (split)
 
 // When only piece lines changed since the world was built, replaces just the pieces that
 // differ; X_ITE spends most of a load making the pieces from their prototype. The number of
-// instances made (the rest are stand-ins), or null when it cannot.
-function updatePieces (split)
+// instances made (the rest are stand-ins), or null when it cannot. always: even where loading the
+// file anew would cost less.
+function updatePieces (split, always = false)
 {
    const world  = shownWorld;
    const pieces = shownPiecesFor (split);
@@ -78,7 +79,7 @@ function updatePieces (split)
    const before = world .lines;
    const after  = split .lines;
    const first  = roots .length - before .length;
-   const plan   = planUpdate (before, after, i => undisturbed (pieces [i]), drawsStandIns ());
+   const plan   = planUpdate (before, after, i => undisturbed (pieces [i]), drawsStandIns (), always);
 
    if (!plan)
       return null;
@@ -371,6 +372,31 @@ async function loadFile (request, timings)
    shownWorld = { scene: browser .currentScene, head: split .head, lines, url: request .url };
 
    return true;
+}
+
+// The shown world's pieces from number first (counted from 0) on become those of these piece
+// lines, as a file that differs from the shown one only there would make them, without the file's
+// text: for pictures of one scene after another that differ in a few pieces. The number of pieces
+// made as instances, whose scripts run in the next frames; null when no world is shown whole, a
+// show is under way or a line is no piece line.
+export function followPieces (first, lines)
+{
+   const world = shownWorld;
+
+   if (showing || world ?.scene !== browser .currentScene || !Number .isInteger (first) || first < 0 ||
+       first > world .lines .length || !Array .isArray (lines) || !lines .every (line => typeof line === "string" && lineValues (line)))
+      return null;
+
+   const instances = updatePieces ({ head: world .head, lines: world .lines .slice (0, first) .concat (lines) }, true);
+
+   if (instances !== null)
+   {
+      collectGarbageSoon (shownWorld .lines .length, () => showing);
+      fitOwnNodes (shownPieces (), shownWorld .lines);
+      remark ();
+   }
+
+   return instances;
 }
 
 // Shows the newest file asked for, and then the newest one asked for meanwhile, until none waits.
