@@ -7,14 +7,48 @@
 #include "base/TextTables.h"
 
 #include <QAction>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFormLayout>
 #include <QJsonObject>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QSpinBox>
 #include <QWebEngineView>
+#include <optional>
 
 namespace modulino::view {
+
+namespace {
+
+// Larger pictures than this do not fit the pieces the page hands over.
+constexpr int MostPicturePixels = 8192;
+
+// The picture's size in pixels, the view's own proposed; nothing when the user cancels.
+std::optional<QSize> askPictureSize(QWidget* parent, QSize proposed) {
+    QDialog dialog(parent);
+    dialog.setWindowTitle(texts().PictureSize);
+    auto* form = new QFormLayout(&dialog);
+    QSpinBox* sides[2] = {new QSpinBox(&dialog), new QSpinBox(&dialog)};
+    for (QSpinBox* side : sides)
+        side->setRange(16, MostPicturePixels);
+    sides[0]->setValue(proposed.width());
+    sides[1]->setValue(proposed.height());
+    form->addRow(texts().PictureWidth, sides[0]);
+    form->addRow(texts().PictureHeight, sides[1]);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    form->addRow(buttons);
+    sides[0]->selectAll();
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return QSize(sides[0]->value(), sides[1]->value());
+}
+
+} // namespace
 
 PictureSaving::PictureSaving(QMainWindow* window, QWebEngineView* view, ScenePage* page)
     : QObject(window)
@@ -39,13 +73,16 @@ void PictureSaving::save() {
                                                         QStringLiteral("PNG (*.png)"));
     if (chosen.isEmpty())
         return;
+    folder = QFileInfo(chosen).absolutePath();
+    const auto size = askPictureSize(window, view->size() * view->devicePixelRatioF());
+    if (!size)
+        return;
     path = chosen.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)
                ? chosen
                : chosen + QStringLiteral(".png");
-    folder = QFileInfo(path).absolutePath();
-    const QSize size = view->size() * view->devicePixelRatioF();
-    page->takePicture(
-        {{QStringLiteral("width"), size.width()}, {QStringLiteral("height"), size.height()}});
+    page->takePicture({{QStringLiteral("width"), size->width()},
+                       {QStringLiteral("height"), size->height()},
+                       {QStringLiteral("resize"), true}});
 }
 
 void PictureSaving::write(const QByteArray& png) {

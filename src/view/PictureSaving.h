@@ -10,8 +10,8 @@ namespace modulino::view {
 
 class ScenePage;
 
-// The window's "Uložit obrázek…" (Ctrl+Shift+S): what the view shows, at the view's size, saved
-// as a PNG, whole or not at all.
+// The window's "Uložit obrázek…" (Ctrl+Shift+S): what the view shows, at the view's size or one
+// the user chooses, saved as a PNG, whole or not at all.
 class PictureSaving : public QObject {
     Q_OBJECT
 

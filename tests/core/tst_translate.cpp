@@ -13,7 +13,7 @@ using namespace modulino;
 namespace {
 
 constexpr int LineCount = 72;
-constexpr int ShippedLineCount = 167;       // with the captions and messages after line 72
+constexpr int ShippedLineCount = 170;       // with the captions and messages after line 72
 constexpr int LinesBeforeViewerTexts = 135; // the viewer's texts follow
 const QString CrLf = QStringLiteral("\r\n");
 
@@ -292,21 +292,25 @@ private slots:
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("option");
         QTest::addColumn<QStringList>("viewpoints");
+        QTest::addColumn<QString>("sizeTitle"); // the last line
         const QStringList described = {"Dozadu", "Shora zdaleka", "Dozadu » Zprava", "Můj pohled"};
-        QTest::newRow("no language file") << QString() << "Pohled:"
-                                          << "Ovladače jen u vybraných dílků" << described;
+        QTest::newRow("no language file")
+            << QString() << "Pohled:"
+            << "Ovladače jen u vybraných dílků" << described << "Velikost obrázku";
         QTest::newRow("Czech") << shippedFile("cs") << "Pohled:"
-                               << "Ovladače jen u vybraných dílků" << described;
+                               << "Ovladače jen u vybraných dílků" << described
+                               << "Velikost obrázku";
         QTest::newRow("English") << shippedFile("en") << "View:"
                                  << "Controls only on the selected pieces"
                                  << QStringList{"Front", "Top, from afar", "Dozadu » Zprava",
-                                                "Můj pohled"};
+                                                "Můj pohled"}
+                                 << "Picture size";
         QTest::newRow("a file without the viewer's lines")
             << QStringLiteral("numbered") << "Pohled:"
-            << "Ovladače jen u vybraných dílků" << described;
+            << "Ovladače jen u vybraných dílků" << described << "Velikost obrázku";
         QTest::newRow("a folder where the file should be")
             << QStringLiteral("folder") << "Pohled:"
-            << "Ovladače jen u vybraných dílků" << described;
+            << "Ovladače jen u vybraných dílků" << described << "Velikost obrázku";
     }
 
     void viewerTexts() {
@@ -314,6 +318,7 @@ private slots:
         QFETCH(QString, label);
         QFETCH(QString, option);
         QFETCH(QStringList, viewpoints);
+        QFETCH(QString, sizeTitle);
         QTemporaryDir dir;
         const QString langFile = dir.filePath(QStringLiteral("lang.txt"));
         if (file == QStringLiteral("numbered"))
@@ -331,6 +336,7 @@ private slots:
              QStringList{"Dozadu", "Shora zdaleka", "Dozadu » Zprava", "Můj pohled"})
             names << texts.viewpointName(description);
         QCOMPARE(names, viewpoints);
+        QCOMPARE(texts.PictureSize, sizeTitle);
     }
 
     // Lines 73 to 75 name the menu "Úpravy" and its items, line 76 "Duplikovat"; without them the

@@ -1,6 +1,7 @@
 // The view as a person first sees it, under Xvfb: every face of a white piece lit from every
 // viewpoint in the list, a new scene starting at the view's own home viewpoint that Home returns
-// to, and manipulators only on the pieces the editor selected unless the option is off.
+// to, manipulators only on the pieces the editor selected unless the option is off, and a saved
+// picture at the view's size or the one chosen.
 #include "InProcessView.h"
 #include "ScenePage.h"
 #include "ViewerWindow.h"
@@ -10,14 +11,20 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDeadlineTimer>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWebEngineView>
 #include <cstdio>
 #include <memory>
@@ -141,6 +148,8 @@ private slots:
     void homeKeyReturns();
     void manipulators_data();
     void manipulators();
+    void savedPicture_data();
+    void savedPicture();
 
 private:
     QWebEngineView* webView() const { return viewer->findChild<QWebEngineView*>(); }
@@ -290,6 +299,63 @@ void TestViewLook::manipulators() {
         QVERIFY(marked.wait(10000));
     }
     QTRY_COMPARE_WITH_TIMEOUT(evaluate(ManipulatorScan).toList(), shown, 5000);
+}
+
+void TestViewLook::savedPicture_data() {
+    QTest::addColumn<QSize>("chosen"); // empty: the size the dialog proposes
+    QTest::newRow("the view's size") << QSize();
+    QTest::newRow("smaller") << QSize(320, 200);
+    QTest::newRow("taller than the window") << QSize(300, 900);
+}
+
+// "Uložit obrázek…" asks for the file, then for the size with the view's proposed, and saves the
+// pieces drawn at that size; the view keeps its own.
+void TestViewLook::savedPicture() {
+    QFETCH(QSize, chosen);
+    const QString out = folder.filePath(QStringLiteral("picture.png"));
+    QFile::remove(out);
+    const QSize viewSize = webView()->size() * webView()->devicePixelRatioF();
+    QSize proposed;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, this, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+            auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            name->setText(out);
+            QTest::keyClick(name, Qt::Key_Return);
+        } else if (const auto sides = modal ? modal->findChildren<QSpinBox*>() : QList<QSpinBox*>();
+                   sides.size() == 2) {
+            proposed = QSize(sides[0]->value(), sides[1]->value());
+            if (chosen.isValid()) {
+                sides[0]->setValue(chosen.width());
+                sides[1]->setValue(chosen.height());
+            }
+            static_cast<QDialog*>(modal)->accept();
+            answer.stop();
+        }
+    });
+    answer.start(20);
+    QAction* save = nullptr;
+    for (QAction* action : viewer->actions())
+        if (action->text() == QStringLiteral("Uložit obrázek…"))
+            save = action;
+    QVERIFY(save);
+    save->trigger();
+    QCOMPARE(proposed, viewSize);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(out).size() > 0, 30000);
+    const QImage image(out);
+    QCOMPARE(image.size(), chosen.isValid() ? chosen : viewSize);
+    int pieces = 0; // the white piece's faces, light and grey where the sky and floor are bluish
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            const int low = std::min({c.red(), c.green(), c.blue()});
+            pieces += low > 180 && std::max({c.red(), c.green(), c.blue()}) - low < 10;
+        }
+    }
+    QVERIFY2(pieces > image.width() * image.height() / 200, qPrintable(QString::number(pieces)));
+    QTRY_COMPARE(evaluate(QStringLiteral("document.querySelector('x3d-canvas').style.width")),
+                 QVariant(QString()));
 }
 
 int main(int argc, char* argv[]) {

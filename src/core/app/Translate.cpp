@@ -14,7 +14,7 @@ namespace {
 
 constexpr int LineCount = 72;
 // Lines after those: a file without them, or with them empty, keeps their built-in texts.
-constexpr int OptionalLineCount = 95;
+constexpr int OptionalLineCount = 98;
 constexpr char EndOfFile = 26; // Ctrl+Z
 
 // A file that is valid UTF-8 is read as UTF-8 (a byte-order mark at its start dropped); anything
@@ -135,6 +135,7 @@ std::array<QString*, LineCount + OptionalLineCount> lineTargets(EditorState& s) 
         &n.InstructionsLayers, &n.InstructionsInOrder,              // lines 163-164
         &n.InstructionsProgress, &n.InstructionsFailed,             // lines 165-166
         &v.SavePicture,                                             // line 167
+        &v.PictureSize, &v.PictureWidth, &v.PictureHeight,          // lines 168-170
     };
     // clang-format on
 }

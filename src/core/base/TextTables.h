@@ -102,9 +102,12 @@ struct PlacingTexts {
 
 // The texts of the viewer's window, modulino-view.
 struct ViewerTexts {
-    QString SavePicture = QStringLiteral("Uložit obrázek…"); // the view's menu and dialog
-    QString ViewpointLabel = QStringLiteral("Pohled:");      // before the list of viewpoints
-    QString ViewpointsBar = QStringLiteral("Pohledy");       // the tool bar's name
+    QString SavePicture = QStringLiteral("Uložit obrázek…");  // the view's menu and dialog
+    QString PictureSize = QStringLiteral("Velikost obrázku"); // the dialog after the file's
+    QString PictureWidth = QStringLiteral("Šířka v pixelech:");
+    QString PictureHeight = QStringLiteral("Výška v pixelech:");
+    QString ViewpointLabel = QStringLiteral("Pohled:"); // before the list of viewpoints
+    QString ViewpointsBar = QStringLiteral("Pohledy");  // the tool bar's name
     // The view's own camera, first in the list: the whole scene from the front right, above.
     QString HomeViewpoint = QStringLiteral("Celkový pohled");
     // The viewpoints of the built-in libraries, by the description the file gives them.
