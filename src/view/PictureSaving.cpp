@@ -23,8 +23,8 @@ namespace modulino::view {
 
 namespace {
 
-// Larger pictures than this do not fit the pieces the page hands over.
-constexpr int MostPicturePixels = 8192;
+// As for modulino-view --size.
+constexpr int MostPicturePixels = 4096;
 
 // The picture's size in pixels, the view's own proposed; nothing when the user cancels.
 std::optional<QSize> askPictureSize(QWidget* parent, QSize proposed) {

@@ -80,14 +80,21 @@ function outline (scene, boxes)
    outlined .lines .coordIndex = new X3D .MFInt32 (... indices);
 }
 
+// Whether a piece's body is hidden, as drawOnly () left it.
+const hidden = new WeakMap ();
+
 // Only the first count pieces are drawn; the bodies of the others are hidden where they stand.
 function drawOnly (count)
 {
    shownPieces () .forEach ((piece, i) =>
    {
+      if ((hidden .get (piece) ?? false) === i >= count)
+         return;
+
       try
       {
          bodyOf (piece) .dilek .setHidden ?.(i >= count);
+         hidden .set (piece, i >= count);
       }
       catch
       {

@@ -431,6 +431,9 @@ export function placeNew ()
 // The selected pieces among numbers that go into another piece.
 export function overlapping (numbers)
 {
+   if (![... numbers] .some (n => n > 0))
+      return new Set (); // nothing selected: the pieces' boxes need not be made
+
    const shown  = boxes ();
    const all    = shown ?.boxes ?? [ ];
    const found  = new Set ();
