@@ -114,9 +114,9 @@ bool PictureBatch::start(const Options& wanted, const QString& xiteDir) {
     connect(page, &ScenePage::shown, this,
             [this](const QStringList& viewpoints) { sceneShown(viewpoints); });
     connect(page, &ScenePage::pictured, this, &PictureBatch::pictureTaken);
-    for (const auto signal : {&ScenePage::failed, &ScenePage::abandoned})
-        connect(page, signal, this,
-                [this](const QString& message) { finish(Probe::NotLoaded, message); });
+    connect(page, &ScenePage::failed, this, &PictureBatch::pictureFailed);
+    connect(page, &ScenePage::abandoned, this,
+            [this](const QString& message) { finish(Probe::NotLoaded, message); });
     // No piece is selected: the manipulators leave the pieces' trees, which a frame then draws
     // faster than when they are transparent.
     page->markPieces({}, 0);
@@ -135,7 +135,7 @@ void PictureBatch::showPicture() {
     const QList<PieceRow> rows = (picture > 0 ? stepScene : s.SGDilky).pieceRows();
     const SceneParts parts{s.prototyp, s.Shape2, rows, s.texts, s.AxisOrder, true};
     QStringList lines = pageLines(parts);
-    if (picture <= 1) {
+    if (picture <= 1 || !followsLines) {
         shownLines = std::move(lines);
         page->showScene(decode1250(composeScene(parts)), QFileInfo(options.file).absoluteFilePath(),
                         false);
@@ -147,9 +147,22 @@ void PictureBatch::showPicture() {
     QJsonObject request = pictureRequest();
     request[QStringLiteral("pieces")] =
         QJsonObject{{QStringLiteral("first"), int(first)},
-                    {QStringLiteral("lines"), QJsonArray::fromStringList(lines.sliced(first))}};
+                    {QStringLiteral("lines"), QJsonArray::fromStringList(lines.sliced(first))},
+                    {QStringLiteral("count"), int(shownLines.size())}};
     shownLines = std::move(lines);
+    linesSent = true;
     page->takePicture(request);
+}
+
+// A page that cannot follow the step's lines (a piece line it does not take for one, say one of an
+// unknown shape) is sent each step's scene whole from then on.
+void PictureBatch::pictureFailed(const QString& message) {
+    if (!std::exchange(linesSent, false) || !followsLines) {
+        finish(Probe::NotLoaded, message);
+        return;
+    }
+    followsLines = false;
+    showPicture();
 }
 
 void PictureBatch::sceneShown(const QStringList& viewpoints) {
@@ -190,6 +203,7 @@ QJsonObject PictureBatch::pictureRequest() const {
 }
 
 void PictureBatch::pictureTaken(const QByteArray& bytes) {
+    linesSent = false;
     if (!options.instructions) {
         made.cover.picture = bytes;
         writeOut();

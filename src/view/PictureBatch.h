@@ -52,6 +52,7 @@ private:
     void showPicture();
     void sceneShown(const QStringList& viewpoints);
     QJsonObject pictureRequest() const;
+    void pictureFailed(const QString& message);
     void pictureTaken(const QByteArray& picture);
     void writeOut();
     void finish(int exit, const QString& message = {});
@@ -68,6 +69,8 @@ private:
     int drawn = -1;         // the pieces of the step scene built so far; -1 for the whole scene
     int viewpoint = -1;     // the number of the scene's viewpoint to see from; -1 for the home view
     QStringList shownLines; // the piece lines of the page's scene
+    bool followsLines = true; // the page follows a step's scene by its changed lines
+    bool linesSent = false;   // the picture waited for came with changed lines
     int code = 0;
 };
 

@@ -16,8 +16,8 @@ using namespace modulino;
 
 namespace {
 
-// Cubes as "x y z size r/g/b", the colour in fractions.
-QByteArray sceneOf(const QStringList& cubes) {
+// Cubes as "x y z size r/g/b", the colour in fractions; the first of another shape if given.
+QByteArray sceneOf(const QStringList& cubes, const QString& firstShape = {}) {
     PieceTable table;
     for (const QString& cube : cubes) {
         const QStringList f = cube.split(QLatin1Char(' '));
@@ -35,6 +35,8 @@ QByteArray sceneOf(const QStringList& cubes) {
         row[PieceTable::BlueColumn] = rgb[2];
         row[PieceTable::ColourColumn] =
             colourText(MakeColor(rgb[0].toDouble(), rgb[1].toDouble(), rgb[2].toDouble()));
+        if (!firstShape.isEmpty() && table.rowCount() == 1)
+            row[PieceTable::ShapeColumn] = firstShape;
         table.appendRow(row);
     }
     const QByteArrayList library = frontCornerLibrary();
@@ -80,7 +82,7 @@ private slots:
 private:
     // Runs the viewer to its end; its standard output.
     QByteArray run(const QStringList& arguments);
-    QString writeScene(const QStringList& cubes);
+    QString writeScene(const QStringList& cubes, const QString& firstShape = {});
 
     QTemporaryDir dir;
 };
@@ -104,10 +106,11 @@ QByteArray TestPictures::run(const QStringList& arguments) {
     return process.exitCode() == 0 ? process.readAllStandardOutput() : QByteArray();
 }
 
-QString TestPictures::writeScene(const QStringList& cubes) {
+QString TestPictures::writeScene(const QStringList& cubes, const QString& firstShape) {
     const QString path = dir.filePath(QStringLiteral("scene.wrl"));
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(sceneOf(cubes)) < 0)
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(sceneOf(cubes, firstShape)) < 0)
         qFatal("cannot write %s", qPrintable(path));
     return path;
 }
@@ -145,22 +148,29 @@ void TestPictures::picture() {
 
 void TestPictures::instructions_data() {
     QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("firstShape"); // empty for a cube
     QTest::addColumn<QList<int>>("stepPieces");
-    QTest::newRow("by layers") << QStringList{} << QList<int>{3, 2, 1};
-    QTest::newRow("layers split") << QStringList{"--per-step", "2"} << QList<int>{2, 1, 2, 1};
-    QTest::newRow("table order") << QStringList{"--steps", "4"} << QList<int>{4, 2};
+    QTest::newRow("by layers") << QStringList{} << QString() << QList<int>{3, 2, 1};
+    QTest::newRow("layers split") << QStringList{"--per-step", "2"} << QString()
+                                  << QList<int>{2, 1, 2, 1};
+    QTest::newRow("table order") << QStringList{"--steps", "4"} << QString() << QList<int>{4, 2};
+    // The page takes no line of it for a piece line: each step's scene goes to it whole.
+    QTest::newRow("a shape of a name no library has")
+        << QStringList{} << QStringLiteral("kr\"ychle") << QList<int>{3, 2, 1};
 }
 
 // Three layers of cubes, the rows out of order: a cover, a page a step with its number and the
 // pieces it places, and the parts list.
 void TestPictures::instructions() {
     QFETCH(QStringList, options);
+    QFETCH(QString, firstShape);
     QFETCH(QList<int>, stepPieces);
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
     if (pdftotext.isEmpty())
         QSKIP("pdftotext (poppler-utils) is missing");
     const QString scene = writeScene({"0 1 0 1 1/0/0", "0 0 0 1 0/1/0", "1 0 0 1 0/1/0",
-                                      "2 2 0 1 0/0/1", "1 1 0 1 1/0/0", "2 0 0 1 0/1/0"});
+                                      "2 2 0 1 0/0/1", "1 1 0 1 1/0/0", "2 0 0 1 0/1/0"},
+                                     firstShape);
     const QString out = dir.filePath(QStringLiteral("instructions.pdf"));
     QFile::remove(out);
     const QByteArray said =

@@ -161,8 +161,8 @@ async function bindHome (scene, frame)
 }
 
 // request: { width, height } the canvas's size to wait for, or with resize the size to draw
-// the picture at whatever the window's; pieces: { first, lines } the shown pieces from number
-// first on made from these lines first; drawn: how many of the first pieces are drawn, the rest
+// the picture at whatever the window's; pieces: { first, lines, count } the shown pieces from
+// number first on made from these lines first, in a world of count piece lines; drawn: how many of the first pieces are drawn, the rest
 // hidden; frame: a box to see whole from the home viewpoint, or viewpoint: the number of one of
 // the world's own, else the camera stays as it is; outlines: boxes to outline; multisampling: the
 // samples a pixel from now on (none draws a frame several times faster without a graphics card);
@@ -181,7 +181,8 @@ export async function capture (report, request)
    {
       if (request .pieces)
       {
-         const instances = followPieces (request .pieces .first, request .pieces .lines);
+         const { first, lines, count } = request .pieces;
+         const instances = followPieces (first, lines, count);
 
          if (instances === null)
             throw new Error ("The pieces of the picture cannot be shown.");

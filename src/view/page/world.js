@@ -376,15 +376,17 @@ async function loadFile (request, timings)
 
 // The shown world's pieces from number first (counted from 0) on become those of these piece
 // lines, as a file that differs from the shown one only there would make them, without the file's
-// text: for pictures of one scene after another that differ in a few pieces. The number of pieces
-// made as instances, whose scripts run in the next frames; null when no world is shown whole, a
-// show is under way or a line is no piece line.
-export function followPieces (first, lines)
+// text: for pictures of one scene after another that differ in a few pieces. count: how many
+// pieces the caller holds the world to have, each of a piece line. The number of pieces made as
+// instances, whose scripts run in the next frames; null when no world is shown whole, its piece
+// lines are not count, a show is under way or a line is no piece line.
+export function followPieces (first, lines, count)
 {
    const world = shownWorld;
 
-   if (showing || world ?.scene !== browser .currentScene || !Number .isInteger (first) || first < 0 ||
-       first > world .lines .length || !Array .isArray (lines) || !lines .every (line => typeof line === "string" && lineValues (line)))
+   if (showing || world ?.scene !== browser .currentScene || world .lines .length !== count ||
+       !Number .isInteger (first) || first < 0 || first > count || !Array .isArray (lines) ||
+       !lines .every (line => typeof line === "string" && lineValues (line)))
       return null;
 
    const instances = updatePieces ({ head: world .head, lines: world .lines .slice (0, first) .concat (lines) }, true);
