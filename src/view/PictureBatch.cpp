@@ -157,7 +157,7 @@ void PictureBatch::showPicture() {
 // A page that cannot follow the step's lines (a piece line it does not take for one, say one of an
 // unknown shape) is sent each step's scene whole from then on.
 void PictureBatch::pictureFailed(const QString& message) {
-    if (!std::exchange(linesSent, false) || !followsLines) {
+    if (!std::exchange(linesSent, false)) {
         finish(Probe::NotLoaded, message);
         return;
     }
