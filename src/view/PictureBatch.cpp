@@ -47,11 +47,9 @@ std::vector<int> allRows(const PieceTable& table) {
     return rows;
 }
 
-// The piece lines of the scene's parts, as the page holds them.
-QStringList pageLines(const SceneParts& parts) {
-    QByteArray bytes;
-    WritePieces(parts, bytes);
-    QStringList lines = decode1250(bytes).split(QStringLiteral("\r\n"));
+// The piece lines as the page holds them, from the lines as the file holds them.
+QStringList pageLines(const QByteArray& pieceLines) {
+    QStringList lines = decode1250(pieceLines).split(QStringLiteral("\r\n"));
     lines.removeLast(); // what follows the last line's end
     return lines;
 }
@@ -134,11 +132,13 @@ void PictureBatch::showPicture() {
     drawn = picture > 0 ? fillStepScene(stepScene, s.SGDilky, steps, std::size_t(picture - 1)) : -1;
     const QList<PieceRow> rows = (picture > 0 ? stepScene : s.SGDilky).pieceRows();
     const SceneParts parts{s.prototyp, s.Shape2, rows, s.texts, s.AxisOrder, true};
-    QStringList lines = pageLines(parts);
+    QByteArray pieceLines;
+    WritePieces(parts, pieceLines);
+    QStringList lines = pageLines(pieceLines);
     if (picture <= 1 || !followsLines) {
         shownLines = std::move(lines);
-        page->showScene(decode1250(composeScene(parts)), QFileInfo(options.file).absoluteFilePath(),
-                        false);
+        page->showScene(decode1250(composeHead(s.prototyp, s.Shape2) + pieceLines),
+                        QFileInfo(options.file).absoluteFilePath(), false);
         return;
     }
     qsizetype first = 0;
