@@ -123,7 +123,7 @@ void ScenePage::watch() {
         return;
     }
     pingSent.start();
-    runJavaScript(QStringLiteral("0"), [this, ping = ++pings](const QVariant&) {
+    ask(QStringLiteral("0"), [this, ping = ++pings](const QVariant&) {
         if (ping == pings)
             pingSent.invalidate();
     });
@@ -213,11 +213,21 @@ void ScenePage::fetchChunks(const QString& function, int chunk, int chunks, QByt
         done(bytes);
         return;
     }
-    runJavaScript(QStringLiteral("%1(%2)").arg(function).arg(chunk),
-                  [=, this, bytes = std::move(bytes)](const QVariant& piece) mutable {
-                      bytes += QByteArray::fromBase64(piece.toString().toLatin1());
-                      fetchChunks(function, chunk + 1, chunks, std::move(bytes), done);
-                  });
+    ask(QStringLiteral("%1(%2)").arg(function).arg(chunk),
+        [=, this, bytes = std::move(bytes)](const QVariant& piece) mutable {
+            if (piece.typeId() != QMetaType::QString)
+                return;
+            bytes += QByteArray::fromBase64(piece.toString().toLatin1());
+            fetchChunks(function, chunk + 1, chunks, std::move(bytes), done);
+        });
+}
+
+void ScenePage::ask(const QString& script, std::function<void(const QVariant&)> answer) {
+    runJavaScript(
+        script, [lives = std::weak_ptr(alive), answer = std::move(answer)](const QVariant& value) {
+            if (!lives.expired())
+                answer(value);
+        });
 }
 
 void ScenePage::markPieces(const QList<int>& pieces, int current) {

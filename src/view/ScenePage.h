@@ -10,6 +10,7 @@
 #include <QWebEnginePage>
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QJsonObject;
@@ -109,7 +110,11 @@ private:
     void call(const QString& script, const QString& key = QStringLiteral("show"));
     void answered(const QJsonObject& answer);
     void sceneTaken();
-    // Fetches a file made in the page in base64 pieces, through function(piece number).
+    // Runs script and hands its value to answer while this page lives: Qt answers the scripts
+    // still running when a page is destroyed from the base's destructor, with no value.
+    void ask(const QString& script, std::function<void(const QVariant&)> answer);
+    // Fetches a file made in the page in base64 pieces, through function(piece number); a page
+    // that ends before the last piece gives nothing (its end is reported).
     void fetchChunks(const QString& function, int chunk, int chunks, QByteArray bytes,
                      const std::function<void(const QByteArray&)>& done);
 
@@ -133,6 +138,7 @@ private:
     // busy drawing a big world takes one call a frame, and would take every rewrite in turn.
     bool showSent = false;
     QString nextShow;
+    std::shared_ptr<char> alive = std::make_shared<char>();
 };
 
 } // namespace modulino::view

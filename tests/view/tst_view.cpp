@@ -263,6 +263,7 @@ private slots:
 
 private:
     QProcess* start(const QStringList& arguments);
+    static QByteArray endingOtherThan(QProcess* viewer, int exitCode);
     QString writeFile(const QString& name, const QByteArray& bytes);
 
     QTemporaryDir dir;
@@ -284,6 +285,17 @@ QProcess* TestView::start(const QStringList& arguments) {
     process->setProcessEnvironment(env);
     process->start(QStringLiteral(MODULINO_VIEW_PROGRAM), arguments);
     return process;
+}
+
+// Empty when the viewer ended in time with exitCode; otherwise how it ended and what it said.
+QByteArray TestView::endingOtherThan(QProcess* viewer, int exitCode) {
+    if (!viewer->waitForFinished(60000))
+        return "did not end: " + viewer->errorString().toUtf8();
+    if (viewer->exitStatus() == QProcess::NormalExit && viewer->exitCode() == exitCode)
+        return {};
+    return (viewer->exitStatus() == QProcess::CrashExit ? "crashed, signal " : "exit code ") +
+           QByteArray::number(viewer->exitCode()) + ": " +
+           viewer->readAllStandardError().right(2000);
 }
 
 QString TestView::writeFile(const QString& name, const QByteArray& bytes) {
@@ -331,8 +343,8 @@ void TestView::probe() {
 
     QProcess* viewer = start({QStringLiteral("--probe"),
                               writeFile(QStringLiteral("scene.wrl"), sceneText(library, copies))});
-    QVERIFY(viewer->waitForFinished(60000));
-    QCOMPARE(viewer->exitCode(), 0);
+    const QByteArray ending = endingOtherThan(viewer, 0);
+    QVERIFY2(ending.isEmpty(), ending.constData());
 
     QCOMPARE(QString::fromUtf8(viewer->readAllStandardOutput())
                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts),
@@ -366,8 +378,8 @@ void TestView::probeAfterChange() {
         writeFile(QStringLiteral("after.wrl"), sceneText(frontCornerLibrary(), copies));
     QProcess* viewer = start({QStringLiteral("--probe"), file, QStringLiteral("--reload-from"),
                               writeFile(QStringLiteral("before.wrl"), before)});
-    QVERIFY(viewer->waitForFinished(60000));
-    QCOMPARE(viewer->exitCode(), 0);
+    const QByteArray ending = endingOtherThan(viewer, 0);
+    QVERIFY2(ending.isEmpty(), ending.constData());
     QCOMPARE(QString::fromUtf8(viewer->readAllStandardOutput())
                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts),
              expectedLines(Corner::Front, 0, copies));
@@ -399,8 +411,8 @@ void TestView::probeFails() {
 
     QProcess* viewer = start(out.isEmpty() ? QStringList{QStringLiteral("--probe"), file}
                                            : QStringList{QStringLiteral("--export"), out, file});
-    QVERIFY(viewer->waitForFinished(60000));
-    QCOMPARE(viewer->exitCode(), exitCode);
+    const QByteArray ending = endingOtherThan(viewer, exitCode);
+    QVERIFY2(ending.isEmpty(), ending.constData());
     QVERIFY(!QFile::exists(out));
     QVERIFY(viewer->readAllStandardOutput().isEmpty());
     QVERIFY(!viewer->readAllStandardError().trimmed().isEmpty());
@@ -419,8 +431,8 @@ void TestView::exportScene() {
         const QString out = dir.filePath(QStringLiteral("scene.") + suffix);
         QProcess* viewer =
             start({QStringLiteral("--export"), out, scene, QStringLiteral("--scale"), "25"});
-        QVERIFY(viewer->waitForFinished(60000));
-        QCOMPARE(viewer->exitCode(), 0);
+        const QByteArray ending = endingOtherThan(viewer, 0);
+        QVERIFY2(ending.isEmpty(), ending.constData());
         const QByteArray info = output(QStringLiteral("assimp"), {QStringLiteral("info"), out});
         // assimp joins the shapes of an X3D file that have one material (the seven colours).
         const int meshes = suffix == QStringLiteral("stl")   ? 1
@@ -466,8 +478,8 @@ void TestView::xitePatchesApplied() {
     QProcess* viewer =
         start({QStringLiteral("--probe"), QStringLiteral("--patches"),
                writeFile(QStringLiteral("patched.wrl"), sceneText(frontCornerLibrary()))});
-    QVERIFY(viewer->waitForFinished(60000));
-    QCOMPARE(viewer->exitCode(), 0);
+    const QByteArray ending = endingOtherThan(viewer, 0);
+    QVERIFY2(ending.isEmpty(), ending.constData());
     QCOMPARE(QString::fromUtf8(viewer->readAllStandardOutput())
                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts),
              expected);
