@@ -53,7 +53,7 @@ private:
     void sceneShown(const QStringList& viewpoints);
     QJsonObject pictureRequest() const;
     void pictureFailed(const QString& message);
-    void pictureTaken(const QByteArray& picture);
+    void pictureTaken(const QByteArray& bytes);
     void writeOut();
     void finish(int exit, const QString& message = {});
 

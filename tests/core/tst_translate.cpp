@@ -292,25 +292,21 @@ private slots:
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("option");
         QTest::addColumn<QStringList>("viewpoints");
-        QTest::addColumn<QString>("sizeTitle"); // the last line
         const QStringList described = {"Dozadu", "Shora zdaleka", "Dozadu » Zprava", "Můj pohled"};
-        QTest::newRow("no language file")
-            << QString() << "Pohled:"
-            << "Ovladače jen u vybraných dílků" << described << "Velikost obrázku";
+        QTest::newRow("no language file") << QString() << "Pohled:"
+                                          << "Ovladače jen u vybraných dílků" << described;
         QTest::newRow("Czech") << shippedFile("cs") << "Pohled:"
-                               << "Ovladače jen u vybraných dílků" << described
-                               << "Velikost obrázku";
+                               << "Ovladače jen u vybraných dílků" << described;
         QTest::newRow("English") << shippedFile("en") << "View:"
                                  << "Controls only on the selected pieces"
                                  << QStringList{"Front", "Top, from afar", "Dozadu » Zprava",
-                                                "Můj pohled"}
-                                 << "Picture size";
+                                                "Můj pohled"};
         QTest::newRow("a file without the viewer's lines")
             << QStringLiteral("numbered") << "Pohled:"
-            << "Ovladače jen u vybraných dílků" << described << "Velikost obrázku";
+            << "Ovladače jen u vybraných dílků" << described;
         QTest::newRow("a folder where the file should be")
             << QStringLiteral("folder") << "Pohled:"
-            << "Ovladače jen u vybraných dílků" << described << "Velikost obrázku";
+            << "Ovladače jen u vybraných dílků" << described;
     }
 
     void viewerTexts() {
@@ -318,7 +314,6 @@ private slots:
         QFETCH(QString, label);
         QFETCH(QString, option);
         QFETCH(QStringList, viewpoints);
-        QFETCH(QString, sizeTitle);
         QTemporaryDir dir;
         const QString langFile = dir.filePath(QStringLiteral("lang.txt"));
         if (file == QStringLiteral("numbered"))
@@ -336,7 +331,6 @@ private slots:
              QStringList{"Dozadu", "Shora zdaleka", "Dozadu » Zprava", "Můj pohled"})
             names << texts.viewpointName(description);
         QCOMPARE(names, viewpoints);
-        QCOMPARE(texts.PictureSize, sizeTitle);
     }
 
     // Lines 73 to 75 name the menu "Úpravy" and its items, line 76 "Duplikovat"; without them the

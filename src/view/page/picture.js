@@ -162,12 +162,12 @@ async function bindHome (scene, frame)
 
 // request: { width, height } the canvas's size to wait for, or with resize the size to draw
 // the picture at whatever the window's; pieces: { first, lines, count } the shown pieces from
-// number first on made from these lines first, in a world of count piece lines; drawn: how many of the first pieces are drawn, the rest
-// hidden; frame: a box to see whole from the home viewpoint, or viewpoint: the number of one of
-// the world's own, else the camera stays as it is; outlines: boxes to outline; multisampling: the
-// samples a pixel from now on (none draws a frame several times faster without a graphics card);
-// jpeg: a JPEG rather than a PNG, made faster. Reports "pictured" with the number of pieces to
-// fetch with chunk (), or "failed".
+// number first on made from these lines first, in a world of count piece lines; drawn: how many
+// of the first pieces are drawn, the rest hidden; frame: a box to see whole from the home
+// viewpoint, or viewpoint: the number of one of the world's own, else the camera stays as it is;
+// outlines: boxes to outline; multisampling: the samples a pixel from now on (none draws a frame
+// several times faster without a graphics card); jpeg: a JPEG rather than a PNG, made faster.
+// Reports "pictured" with the number of pieces to fetch with chunk (), or "failed".
 export async function capture (report, request)
 {
    if (typeof report !== "function")
