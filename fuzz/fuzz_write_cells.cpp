@@ -1,6 +1,6 @@
 // The writer on arbitrary cells (any UTF-16, lone surrogates included): every piece line is one
 // "Dilek { … }" with CR LF, each cell in it as its Windows-1250 text with '?' for what the code
-// page lacks, never longer than the cell.
+// page lacks, never longer than the cell (the shape's name, quoted, at most twice as long).
 #include "base/TextTables.h"
 #include "scene/PieceTable.h"
 #include "vrml/SceneWriter.h"
@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         WritePieces(SceneParts{{}, 0, table.pieceRows(), texts, axisOrder, hideControls}, line);
 
         require(line.startsWith("Dilek { velikost ") && line.endsWith(" }\r\n"));
-        qsizetype cellUnits = 0;
+        qsizetype cellUnits = row[PieceRow::ShapeColumn].size(); // a backslash before each
         for (const QString& cell : row.cells)
             cellUnits += cell.size();
         require(line.size() <= cellUnits + 128);
