@@ -23,9 +23,6 @@ namespace modulino::view {
 
 namespace {
 
-// As for modulino-view --size.
-constexpr int MostPicturePixels = 4096;
-
 // The picture's size in pixels, the view's own proposed; nothing when the user cancels.
 std::optional<QSize> askPictureSize(QWidget* parent, QSize proposed) {
     QDialog dialog(parent);
@@ -33,7 +30,7 @@ std::optional<QSize> askPictureSize(QWidget* parent, QSize proposed) {
     auto* form = new QFormLayout(&dialog);
     QSpinBox* sides[2] = {new QSpinBox(&dialog), new QSpinBox(&dialog)};
     for (QSpinBox* side : sides)
-        side->setRange(16, MostPicturePixels);
+        side->setRange(ScenePage::LeastPictureSide, ScenePage::MostPictureSide);
     sides[0]->setValue(proposed.width());
     sides[1]->setValue(proposed.height());
     form->addRow(texts().PictureWidth, sides[0]);

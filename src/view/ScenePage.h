@@ -52,9 +52,13 @@ public:
     // Makes the shown world's pieces into a file of the format ("glb", "gltf", "stl" or "x3d";
     // STL in scale millimetres per unit), handed over through exported().
     void exportScene(const QString& format, double scale);
-    // Takes a picture of the shown world as a PNG, handed over through pictured(); the request
-    // names the canvas size to wait for, a viewpoint and boxes to outline (page/picture.js).
+    // Takes a picture of the shown world as a PNG or a JPEG, handed over through pictured(); the
+    // request names the canvas size to wait for, a viewpoint and boxes to outline
+    // (page/picture.js).
     void takePicture(const QJsonObject& request);
+    // The sides a picture may have, in pixels.
+    static constexpr int LeastPictureSide = 16;
+    static constexpr int MostPictureSide = 4096;
     // A page that works through many scenes in turn, unwatched, may be silent this long at least
     // before it is taken for hung.
     void setLeastPatience(int milliseconds) { leastHangMs = milliseconds; }

@@ -1,6 +1,7 @@
 // modulino-view: shows a Modulino scene file with the X_ITE VRML browser and follows its changes.
 #include "PictureBatch.h"
 #include "Probe.h"
+#include "ScenePage.h"
 #include "SingleViewer.h"
 #include "ViewerWindow.h"
 #include "XiteLocation.h"
@@ -45,7 +46,7 @@ void setChromiumFlags() {
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.join(' '));
 }
 
-// "WxH", each between 16 and 4096; an empty text is the default size.
+// "WxH", each side within what a picture may have; an empty text is the default size.
 std::optional<QSize> pictureSize(const QString& text) {
     if (text.isEmpty())
         return QSize();
@@ -53,7 +54,7 @@ std::optional<QSize> pictureSize(const QString& text) {
     bool wide = false, high = false;
     const QSize size(parts.value(0).toInt(&wide), parts.value(1).toInt(&high));
     const auto fits = [](int n) {
-        return n >= 16 && n <= 4096;
+        return n >= ScenePage::LeastPictureSide && n <= ScenePage::MostPictureSide;
     };
     if (parts.size() != 2 || !wide || !high || !fits(size.width()) || !fits(size.height()))
         return std::nullopt;
