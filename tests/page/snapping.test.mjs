@@ -61,6 +61,64 @@ test ("a drag along an axis snaps within 0.2 of a face or a centre, else goes in
    }
 });
 
+test ("a free drag lands the position on the scene's tenths, not on tenths from the start", () =>
+{
+   const rows = [
+      // position at the start, proposed move → position after
+      [0.85, 0.02, 0.9],
+      [0.85, -0.02, 0.8],
+      [0.85, -0.07, 0.8],
+      [0.85, 0.1, 1],                       // 0.95: a half goes up
+      [-0.85, -0.02, -0.9],
+      [-1.23, 0.28, -1],
+      [2, 0.04, 2],
+      [2, 0.06, 2.1],
+   ];
+   const lone  = new BoxIndex ([ ]);
+
+   for (const [position, proposed, after] of rows)
+   {
+      const start  = box (`${position} 0 0 ${position + 0.35} 1 1`);
+      const result = snapDrag (lone, start, 0, proposed * 100, { position: Math .round (position * 100) });
+
+      assert .equal (result .snap, null);
+      assert .equal (Math .round (position * 100) + result .by, Math .round (after * 100), `${position} by ${proposed}`);
+   }
+
+   // Along z the front-corner library's box ends one unit past the position: the position is what
+   // lands on the grid.
+   const start = box ("0 0 -0.35 1 1 1.85");
+
+   assert .equal (snapDrag (lone, start, 2, 3, { position: 85 }) .by, 5);
+});
+
+test ("a centre lines up within about 8 pixels on the screen, faces within 0.2", () =>
+{
+   const rows = [
+      // pixels per unit, proposed move → move, snapped as
+      [undefined, 0.12, 0.25, "centre"],   // 8 pixels at 40 a unit: 0.2, as before
+      [40, 0.12, 0.25, "centre"],
+      [100, 0.12, 0.1, null],               // 8 pixels are 0.08: the tenth stays reachable
+      [100, 0.18, 0.25, "centre"],
+      [200, 0.22, 0.25, "centre"],
+      [200, 0.2, 0.2, null],
+      [10, 0.06, 0.25, "centre"],           // far away: never more than 0.2
+      [10, 0.04, 0, null],
+   ];
+   const index = new BoxIndex (scene);
+
+   for (const [pixelsPerUnit, proposed, by, kind] of rows)
+   {
+      const result = snapDrag (index, box ("1.5 1 1.5 2 1.5 2"), 0, proposed * 100, { pixelsPerUnit });
+
+      assert .equal (result .by, Math .round (by * 100), `${pixelsPerUnit} px by ${proposed}`);
+      assert .equal (result .snap ?.kind ?? null, kind, `${pixelsPerUnit} px by ${proposed}`);
+   }
+
+   // A face still catches within 0.2 however near the view is.
+   assert .equal (snapDrag (index, box ("4.5 0 0 4.9 1 0.5"), 0, 5, { pixelsPerUnit: 400 }) .snap .kind, "touch");
+});
+
 test ("a dragged piece never snaps to itself", () =>
 {
    const boxes = [box ("0 0 0 1 1 1"), box ("3 0 0 4 1 1")];

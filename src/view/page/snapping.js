@@ -6,6 +6,8 @@
 export const Reach = 20; // a face within 0.2 of another's takes its place
 export const Step  = 10; // otherwise a move goes in steps of 0.1
 export const Near  = 100; // pieces this close across the move count for lining up
+export const CentrePixels = 8; // centres line up within this many pixels on the screen
+export const PixelsPerUnit = 40; // the screen's scale when the caller names none: 8 px are 0.2
 const Tolerance    = 1; // boxes that go into each other by no more than this only touch
 
 const Rank = { touch: 0, level: 1, centre: 2 }; // the first of equally near snaps
@@ -145,17 +147,20 @@ export class BoxIndex
 
 // The nearest way for the box to meet a neighbour along the axis, within Reach: a face touching
 // the neighbour's opposite face (their faces overlap), a face level with the neighbour's
-// parallel one, or the centres in line. { by, kind, other, plane }, plane being where the
-// faces or centres meet after the move, or null. skip (i) leaves box i out.
-export function snapAlong (index, box, axis, skip = () => false)
+// parallel one, or the centres in line. Centres line up only within CentrePixels on the screen
+// (at pixelsPerUnit), and never further than Reach, so that a tenth beside a centre stays within
+// reach when the view is near. { by, kind, other, plane }, plane being where the faces or centres
+// meet after the move, or null. skip (i) leaves box i out.
+export function snapAlong (index, box, axis, skip = () => false, pixelsPerUnit = PixelsPerUnit)
 {
    const [b, c]  = othersOf (axis);
    const extent  = box .max [axis] - box .min [axis];
+   const reach   = { touch: Reach, level: Reach, centre: centreReach (pixelsPerUnit) };
    let best      = null;
 
    const consider = (by, kind, other, plane) =>
    {
-      if (Math .abs (by) > Reach)
+      if (Math .abs (by) > reach [kind])
          return;
 
       if (best && (Math .abs (by) > Math .abs (best .by) || (Math .abs (by) === Math .abs (best .by) && Rank [kind] >= Rank [best .kind])))
@@ -185,22 +190,33 @@ export function snapAlong (index, box, axis, skip = () => false)
    return best;
 }
 
+// How far, in hundredths, a centre line catches: CentrePixels at the screen's scale.
+export function centreReach (pixelsPerUnit = PixelsPerUnit)
+{
+   const reach = Math .floor (CentrePixels * 100 / pixelsPerUnit);
+
+   return Number .isFinite (reach) && reach >= 0 ? Math .min (Reach, reach) : Reach;
+}
+
 function stepped (value)
 {
    return Math .round (value / Step) * Step || 0;
 }
 
 // Where a drag along the axis by `proposed` hundredths takes the box that was at `start`: to a
-// neighbour within reach, or in steps of 0.1; free turns the snapping off. { by, snap }, snap
+// neighbour within reach, or onto the scene's 0.1 grid; free turns the snapping off. The grid
+// holds the piece's position, `position` hundredths along the axis at the start (the box's
+// minimum when not named), so 0.85 goes to 0.8 or 0.9, never to 0.75 or 0.95. { by, snap }, snap
 // being snapAlong's answer with its axis, or null.
-export function snapDrag (index, start, axis, proposed, { free = false, skip } = { })
+export function snapDrag (index, start, axis, proposed,
+   { free = false, skip, position = start .min [axis], pixelsPerUnit } = { })
 {
-   const snap = free ? null : snapAlong (index, moved (start, axis, proposed), axis, skip);
+   const snap = free ? null : snapAlong (index, moved (start, axis, proposed), axis, skip, pixelsPerUnit);
 
    if (snap)
       return { by: proposed + snap .by, snap: { ... snap, axis } };
 
-   return { by: stepped (proposed), snap: null };
+   return { by: stepped (position + proposed) - position, snap: null };
 }
 
 // The face of the box that a point on its surface lies on: { axis: 1, side: 1 } for the top,
@@ -231,7 +247,7 @@ export function faceAt (box, point)
 // top face on top of it, on a side face beside it with the bottoms level, on the floor (surface
 // null) standing on it. Along the axes the surface leaves free it is centred on the point, then
 // snapped to its neighbours, or put on the 0.1 grid. { box, snaps }.
-export function restOn (index, surface, size, point, { free = false, skip } = { })
+export function restOn (index, surface, size, point, { free = false, skip, pixelsPerUnit } = { })
 {
    const min = [0, 0, 0];
    let freeAxes = [0, 2];
@@ -257,7 +273,7 @@ export function restOn (index, surface, size, point, { free = false, skip } = { 
 
    for (const axis of freeAxes)
    {
-      const snap = free ? null : snapAlong (index, box, axis, skip);
+      const snap = free ? null : snapAlong (index, box, axis, skip, pixelsPerUnit);
 
       if (snap)
          snaps .push ({ ... snap, axis });
