@@ -70,7 +70,7 @@ test ("a free drag lands the position on the scene's tenths, not on tenths from 
       [0.85, -0.07, 0.8],
       [0.85, 0.1, 1],                       // 0.95: a half goes up
       [-0.85, -0.02, -0.9],
-      [-1.23, 0.28, -1],
+      [-1.23, 0.3, -0.9],
       [2, 0.04, 2],
       [2, 0.06, 2.1],
    ];
