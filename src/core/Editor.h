@@ -3,6 +3,7 @@
 #include "base/UserDialogs.h"
 #include "commands/BackgroundWriting.h"
 #include "commands/OptionPanels.h"
+#include "commands/PaletteEditing.h"
 #include "commands/PieceTransfer.h"
 #include "commands/Placing.h"
 #include "commands/PreviewFollowing.h"
@@ -59,6 +60,9 @@ public:
     PieceTransfer transfer{state, dialogs, selection, group, session};
     // Pieces on, beside and in line with each other, and the overlap search.
     Placing placing{state, selection};
+    // The shape and colour of the next piece, and the palette's clicks.
+    Palette palette;
+    PaletteEditing paletteEditing{state, dialogs, palette, editing, group, selection, placing};
     // The scene written in the background: composed in slices, written on one thread.
     ComposedLines composedLines{state};
     BackgroundWriter backgroundWriter;

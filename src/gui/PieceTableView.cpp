@@ -266,6 +266,11 @@ void PieceTableView::startTyping(int column) {
     edit(typing);
 }
 
+void PieceTableView::typeInCurrentCell() {
+    startTyping(PieceTableModel::isTypedColumn(clickedColumn) ? clickedColumn
+                                                              : int(PieceTable::RxColumn));
+}
+
 void PieceTableView::finishTyping() {
     QWidget* editor = state() == EditingState ? indexWidget(typing) : nullptr;
     if (!editor)
@@ -275,10 +280,16 @@ void PieceTableView::finishTyping() {
 }
 
 // Tab and Shift+Tab move the editor along the piece's sizes and positions; the row stays current.
+// Enter (a value taken) goes on from the first two sizes to the next, so the three sizes are typed
+// with Enter between them.
 void PieceTableView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
     using Hint = QAbstractItemDelegate::EndEditHint;
-    const int step = hint == Hint::EditNextItem ? 1 : hint == Hint::EditPreviousItem ? -1 : 0;
     const int column = typing.column();
+    const bool sizeGoesOn = hint == Hint::SubmitModelCache && column >= PieceTable::RxColumn &&
+                            column < PieceTable::RzColumn;
+    const int step = hint == Hint::EditNextItem || sizeGoesOn ? 1
+                     : hint == Hint::EditPreviousItem         ? -1
+                                                              : 0;
     QTableView::closeEditor(editor, step != 0 ? Hint::NoHint : hint);
     if (step != 0)
         startTyping(column + step);

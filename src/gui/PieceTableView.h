@@ -56,7 +56,8 @@ private:
 // The piece table on the window. It shows the core's rows and selection and reports what the
 // user does; it never chooses a row, scrolls by the wheel or edits a cell on its own. A double
 // click on a size or position cell, or F2 or Enter, opens an editor on that cell of the current
-// piece; what is typed there goes to the core.
+// piece; what is typed there goes to the core. Tab moves the editor along the sizes and
+// positions; Enter in rx or ry goes on to the next size, elsewhere it closes the editor.
 class PieceTableView : public QTableView {
     Q_OBJECT
 public:
@@ -77,8 +78,9 @@ public:
     void takeWheel(QWheelEvent* event);
     // An open cell editor hands its text to the core and closes, before any other command runs.
     void finishTyping();
-    // F2: opens the editor on the current piece's cell in the column last clicked.
-    void typeInCurrentCell() { startTyping(clickedColumn); }
+    // F2: opens the editor on the current piece's cell in the column last clicked, or on its rx
+    // when that column takes no typed value.
+    void typeInCurrentCell();
     bool isTyping() const { return state() == EditingState; }
 
 signals:

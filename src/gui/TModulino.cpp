@@ -3,6 +3,7 @@
 #include "Accessibility.h"
 #include "ClickFilter.h"
 #include "ColourSwatch.h"
+#include "LiningUpKeys.h"
 #include "OptionPictures.h"
 #include "PartsListDialog.h"
 #include "PieceTableView.h"
@@ -174,6 +175,7 @@ TModulino::TModulino(UserDialogs* dialogs, QWidget* parent)
     buildMenu();
     buildGroupEditing();
     buildPlacing();
+    buildPalette();
     stackControls();
     applyCaptions();
     refresh();
@@ -638,6 +640,7 @@ void TModulino::refresh() {
     Duplikovat1->setEnabled(!s.SGDilky.isEmpty());
     refreshOptions();
     refreshGroupEditing();
+    refreshPalette();
     followScene();
 }
 
@@ -873,12 +876,12 @@ void TModulino::buildPlacing() {
     const std::pair<SceneAxis, const char*> axes[] = {{SceneX, "x"}, {SceneY, "y"}, {SceneZ, "z"}};
     for (const auto& [edge, caption] : edges) {
         for (const auto& [axis, letter] : axes)
-            on(Zarovnat1, "Zarovnat1", caption.arg(QLatin1String(letter)), {},
+            on(Zarovnat1, "Zarovnat1", caption.arg(QLatin1String(letter)), liningUpKey(edge, axis),
                [&placing, axis, edge] { return placing.Zarovnat1Click(axis, edge); });
         Zarovnat1->addSeparator();
     }
     for (const auto& [axis, letter] : axes)
-        on(Rozmistit1, "Rozmistit1", t.RozmistitPodel.arg(QLatin1String(letter)), {},
+        on(Rozmistit1, "Rozmistit1", t.RozmistitPodel.arg(QLatin1String(letter)), spreadingKey(axis),
            [&placing, axis] { return placing.Rozmistit1Click(axis); });
     on(findChild<QMenu*>(QStringLiteral("Upravy1")), "VybratPrekryvajici1", t.VybratPrekryvajici,
        Qt::CTRL | Qt::SHIFT | Qt::Key_P, [&placing] { return placing.VybratPrekryvajici1Click(); });

@@ -18,6 +18,7 @@ class QSessionManager;
 namespace modulino {
 
 class ColourSwatch;
+class PaletteBar;
 class PieceTableView;
 class QtDialogs;
 class ShapeCombo;
@@ -75,6 +76,12 @@ private:
     void buildGroupEditing();
     void buildPlacing();
     void showPartsList();
+    // The palette bar under the menu, "Přidat podle palety", F2 from anywhere and the key list.
+    void buildPalette();
+    void showPalette(bool shown);
+    void refreshPalette();
+    void typeSizes();
+    void showKeys();
     void refreshGroupEditing();
     void commitData(QSessionManager& manager);
 
@@ -116,6 +123,7 @@ private:
     QAction* Znovu1 = nullptr;
     QAction* Duplikovat1 = nullptr;
     ViewLinkServer* viewLink = nullptr;
+    PaletteBar* paletteBar = nullptr;
     std::vector<QAction*> groupActions; // greyed out with an empty table
 };
 

@@ -94,11 +94,13 @@ private slots:
         QCOMPARE(f.cell(Col::RyColumn, 1), "3.0");
         QCOMPARE(f.cell(Col::ShapeColumn, 1), "kvádr");
 
-        // The shape and controls columns keep their own ways.
+        // The shape and controls columns keep their own ways; F2 there types the first size.
         for (int column : {int(Col::ShapeColumn), int(Col::ControlsColumn)}) {
             QTest::mouseDClick(f.table->viewport(), Qt::LeftButton, {}, f.cellCentre(column, 1));
-            QTest::keyClick(f.table, Qt::Key_F2);
             QVERIFY(!f.table->isTyping());
+            QTest::keyClick(f.table, Qt::Key_F2);
+            QVERIFY(f.typingAt(Col::RxColumn, 1));
+            QTest::keyClick(f.editor(), Qt::Key_Escape);
         }
     }
 

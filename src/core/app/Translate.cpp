@@ -14,7 +14,7 @@ namespace {
 
 constexpr int LineCount = 72;
 // Lines after those: a file without them, or with them empty, keeps their built-in texts.
-constexpr int OptionalLineCount = 98;
+constexpr int OptionalLineCount = 105;
 constexpr char EndOfFile = 26; // Ctrl+Z
 
 // A file that is valid UTF-8 is read as UTF-8 (a byte-order mark at its start dropped); anything
@@ -44,6 +44,7 @@ std::array<QString*, LineCount + OptionalLineCount> lineTargets(EditorState& s) 
     Captions& c = s.captions;
     PlacingTexts& p = s.texts.placing;
     ViewerTexts& v = s.texts.viewer;
+    PaletteTexts& pa = s.texts.palette;
     s.Tvar.items.resize(7);
     QStringList& items = s.Tvar.items;
     // clang-format off
@@ -136,6 +137,8 @@ std::array<QString*, LineCount + OptionalLineCount> lineTargets(EditorState& s) 
         &n.InstructionsProgress, &n.InstructionsFailed,             // lines 165-166
         &v.SavePicture,                                             // line 167
         &v.PictureSize, &v.PictureWidth, &v.PictureHeight,          // lines 168-170
+        &pa.Paleta, &pa.PridatPodlePalety, &pa.ShapeHint,           // lines 171-173
+        &pa.ColourHint, &pa.OtherColour, &pa.Klavesy, &pa.KeysTitle, // lines 174-177
     };
     // clang-format on
 }

@@ -100,6 +100,20 @@ struct PlacingTexts {
     QString DragOnFloor = QStringLiteral("stojí na podlaze");
 };
 
+// Captions and hints of the palette bar and its commands.
+struct PaletteTexts {
+    QString Paleta = QStringLiteral("Paleta tvarů a barev"); // the bar, shown from "Zobrazit"
+    QString PridatPodlePalety = QStringLiteral("Přidat podle palety"); // in "Dílek modulino"
+    // %1 the shape's name.
+    QString ShapeHint = QStringLiteral("%1: klepnutím dostanou tento tvar vybrané dílky");
+    // %1 the colour's red, green and blue fractions.
+    QString ColourHint = QStringLiteral("Barva %1: klepnutím ji dostanou vybrané dílky");
+    QString OtherColour = QStringLiteral("Jiná barva…");
+    QString Klavesy = QStringLiteral("Klávesy"); // the menu item that lists the keys below
+    QString KeysTitle = QStringLiteral("Klávesy pro umisťování, zarovnání a paletu:");
+    bool operator==(const PaletteTexts&) const = default;
+};
+
 // The texts of the viewer's window, modulino-view.
 struct ViewerTexts {
     QString SavePicture = QStringLiteral("Uložit obrázek…");  // the view's menu and dialog
@@ -155,6 +169,7 @@ struct TextTables {
     Notices notices;
     PlacingTexts placing;
     ViewerTexts viewer;
+    PaletteTexts palette;
     // The language of Qt's own dialogs and buttons, as a locale name: "cs" loads Qt's Czech
     // translations, a language without them (English) leaves Qt's own texts.
     QString QtLanguage = QStringLiteral("cs");

@@ -124,6 +124,8 @@ void History::end() {
     if (step.changesNothing())
         return;
     step.shownAfter = controlsShown(s);
+    if (stepListener)
+        stepListener(step);
     push(std::move(step));
 }
 

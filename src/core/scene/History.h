@@ -6,6 +6,7 @@
 #include <QByteArrayList>
 #include <QString>
 #include <array>
+#include <functional>
 #include <variant>
 #include <vector>
 
@@ -144,6 +145,11 @@ public:
     // Consecutive steps with the same key no longer merge (a row was selected).
     void stopMerging() { mergeOpen = false; }
 
+    // Hears of each step as it closes, before it merges with the one before.
+    void setStepListener(std::function<void(const HistoryStep&)> listener) {
+        stepListener = std::move(listener);
+    }
+
     void cellChanged(int row, int column, const QString& before, const QString& after) override;
     void rowInserted(int row, const PieceRow& cells) override;
     void rowRemoved(int row, const PieceRow& cells) override;
@@ -166,6 +172,7 @@ private:
     int depth = 0;
     int paused = 0;
     HistoryStep open;
+    std::function<void(const HistoryStep&)> stepListener;
 };
 
 SceneFields sceneFields(const EditorState& s);

@@ -1,0 +1,77 @@
+#include "PaletteBar.h"
+
+#include "ShapePictures.h"
+#include "scene/Palette.h"
+
+#include <QActionGroup>
+
+namespace modulino {
+
+PaletteBar::PaletteBar(QWidget* parent)
+    : QToolBar(parent) {
+    setObjectName(QStringLiteral("Paleta"));
+    setMovable(false);
+    setFloatable(false);
+    setIconSize({24, 24});
+    setContextMenuPolicy(Qt::PreventContextMenu); // the main window's menu would hide the bar
+    shapeGroup = new QActionGroup(this);
+    for (int k = 0; k < Palette::ShapeCount; ++k) {
+        QAction* shape = addAction(shapePicture(k), QString());
+        shape->setObjectName(QStringLiteral("PaletaTvar%1").arg(k));
+        shape->setCheckable(true);
+        shapeGroup->addAction(shape);
+        connect(shape, &QAction::triggered, this, [this, k] { emit shapeClicked(k); });
+        shapes.push_back(shape);
+    }
+    addSeparator();
+    other = new QAction(QStringLiteral("…"), this);
+    other->setObjectName(QStringLiteral("PaletaJinaBarva"));
+    connect(other, &QAction::triggered, this, &PaletteBar::otherColourClicked);
+    addAction(other);
+}
+
+void PaletteBar::setTexts(const QStringList& shapeNames, const PaletteTexts& texts) {
+    setWindowTitle(texts.Paleta);
+    setAccessibleName(texts.Paleta);
+    for (std::size_t k = 0; k < shapes.size(); ++k) {
+        const QString name = shapeNames.value(qsizetype(k));
+        shapes[k]->setText(name);
+        shapes[k]->setToolTip(texts.ShapeHint.arg(name));
+    }
+    colourHintText = texts.ColourHint;
+    for (std::size_t i = 0; i < swatches.size(); ++i)
+        swatches[i]->setToolTip(colourHint(shown[i]));
+    other->setToolTip(texts.OtherColour);
+}
+
+QString PaletteBar::colourHint(Colour colour) const {
+    return colourHintText.arg(ColorComponentText(colour, Channel::Red) + QLatin1Char(' ') +
+                              ColorComponentText(colour, Channel::Green) + QLatin1Char(' ') +
+                              ColorComponentText(colour, Channel::Blue));
+}
+
+void PaletteBar::makeSwatches(const std::vector<Colour>& colours) {
+    for (QAction* swatch : swatches)
+        delete swatch;
+    swatches.clear();
+    shown = colours;
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        const Colour colour = colours[i];
+        auto* swatch = new QAction(colourPicture(colour), colourHint(colour), this);
+        swatch->setObjectName(QStringLiteral("PaletaBarva%1").arg(i));
+        swatch->setCheckable(true);
+        connect(swatch, &QAction::triggered, this, [this, colour] { emit colourClicked(colour); });
+        insertAction(other, swatch);
+        swatches.push_back(swatch);
+    }
+}
+
+void PaletteBar::follow(const Palette& palette) {
+    shapes[std::size_t(palette.shape())]->setChecked(true);
+    if (const std::vector<Colour> colours = palette.swatches(); colours != shown)
+        makeSwatches(colours);
+    for (std::size_t i = 0; i < swatches.size(); ++i)
+        swatches[i]->setChecked(shown[i] == palette.colour());
+}
+
+} // namespace modulino

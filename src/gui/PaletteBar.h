@@ -1,0 +1,44 @@
+#pragma once
+
+#include "base/Colours.h"
+#include "base/TextTables.h"
+
+#include <QToolBar>
+#include <vector>
+
+class QActionGroup;
+
+namespace modulino {
+
+class Palette;
+
+// The bar under the menu: the seven shapes as pictures, the palette's colours as swatches and
+// "…" for any other colour. It shows the core's palette and reports the clicks.
+class PaletteBar : public QToolBar {
+    Q_OBJECT
+public:
+    explicit PaletteBar(QWidget* parent = nullptr);
+
+    // The shapes' names and the hints, after the language file.
+    void setTexts(const QStringList& shapeNames, const PaletteTexts& texts);
+    // Marks the chosen shape and colour; the swatches follow the palette's colours.
+    void follow(const Palette& palette);
+
+signals:
+    void shapeClicked(int k);
+    void colourClicked(Colour colour);
+    void otherColourClicked();
+
+private:
+    void makeSwatches(const std::vector<Colour>& colours);
+    QString colourHint(Colour colour) const;
+
+    std::vector<QAction*> shapes;
+    std::vector<QAction*> swatches;
+    std::vector<Colour> shown;
+    QAction* other = nullptr;
+    QActionGroup* shapeGroup = nullptr;
+    QString colourHintText;
+};
+
+} // namespace modulino

@@ -1,0 +1,98 @@
+#include "TModulino.h"
+
+#include "PaletteBar.h"
+#include "PieceTableView.h"
+
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace modulino {
+
+namespace {
+
+// The actions of a menu and its sub-menus that have keys, each with the menus it lies in.
+void collectKeys(const QMenu* menu, const QString& path, QStringList& lines) {
+    for (QAction* item : menu->actions()) {
+        if (QMenu* sub = item->menu())
+            collectKeys(sub, path + sub->title() + QStringLiteral(" › "), lines);
+        else if (!item->shortcut().isEmpty())
+            lines << item->shortcut().toString(QKeySequence::NativeText) + QStringLiteral("\t") +
+                         path + item->text();
+    }
+}
+
+} // namespace
+
+// The palette bar is hidden at first, so that the window opens as it always has; shown, it lies
+// between the menu and the client area, and the window grows by its height.
+void TModulino::buildPalette() {
+    const PaletteTexts& t = core.state.texts.palette;
+    paletteBar = new PaletteBar(this);
+    paletteBar->setTexts(core.state.Tvar.items, t);
+    addToolBar(Qt::TopToolBarArea, paletteBar);
+    paletteBar->hide();
+    connect(paletteBar, &PaletteBar::shapeClicked, this,
+            [this](int k) { run([this, k] { core.paletteEditing.shapeClicked(k); }); });
+    connect(paletteBar, &PaletteBar::colourClicked, this, [this](Colour colour) {
+        run([this, colour] { core.paletteEditing.colourClicked(colour); });
+    });
+    connect(paletteBar, &PaletteBar::otherColourClicked, this,
+            [this] { run([this] { core.paletteEditing.otherColourClicked(); }); });
+
+    QAction* Paleta1 = action(findChild<QMenu*>(QStringLiteral("Zobrazit1")), "Paleta1", {});
+    Paleta1->setText(t.Paleta);
+    Paleta1->setCheckable(true);
+    connect(Paleta1, &QAction::toggled, this, &TModulino::showPalette);
+
+    auto* Dlekmodulino1 = findChild<QMenu*>(QStringLiteral("Dlekmodulino1"));
+    QAction* PridatPodlePalety1 = action(Dlekmodulino1, "PridatPodlePalety1", Qt::CTRL | Qt::Key_Insert);
+    PridatPodlePalety1->setText(t.PridatPodlePalety);
+    Dlekmodulino1->removeAction(PridatPodlePalety1);
+    Dlekmodulino1->insertAction(Duplikovat1, PridatPodlePalety1);
+    connect(PridatPodlePalety1, &QAction::triggered, this,
+            [this] { run([this] { core.paletteEditing.PridatPodlePalety1Click(); }); });
+
+    // F2 types the current piece's sizes wherever the focus is in the window.
+    QAction* typing = action(nullptr, "PsatRozmery1", Qt::Key_F2);
+    menuBar()->removeAction(typing);
+    addAction(typing);
+    connect(typing, &QAction::triggered, this, &TModulino::typeSizes);
+
+    QAction* Klavesy1 = action(nullptr, "Klavesy1", {});
+    Klavesy1->setText(t.Klavesy);
+    connect(Klavesy1, &QAction::triggered, this, &TModulino::showKeys);
+}
+
+void TModulino::showPalette(bool shown) {
+    const int clientHeight = client->height();
+    paletteBar->setVisible(shown);
+    layout()->activate();
+    resize(width(), height() + clientHeight - client->height());
+}
+
+void TModulino::refreshPalette() {
+    paletteBar->follow(core.palette);
+}
+
+void TModulino::typeSizes() {
+    if (SGDilky->isTyping())
+        return;
+    SGDilky->setFocus(Qt::ShortcutFocusReason);
+    SGDilky->typeInCurrentCell();
+}
+
+// The keys of placing, lining up and the palette, as the menus give them.
+void TModulino::showKeys() {
+    SGDilky->finishTyping();
+    QStringList lines{core.state.texts.palette.KeysTitle};
+    collectKeys(findChild<QMenu*>(QStringLiteral("Umistit1")), QString(), lines);
+    for (const char* name : {"PridatPodlePalety1", "PsatRozmery1"}) {
+        const auto* item = findChild<QAction*>(QLatin1String(name));
+        lines << item->shortcut().toString(QKeySequence::NativeText) + QStringLiteral("\t") +
+                     (item->text().isEmpty() ? core.state.captions.Label6 : item->text());
+    }
+    core.dialogs.message(lines.join(QLatin1Char('\n')));
+}
+
+} // namespace modulino

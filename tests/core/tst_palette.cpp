@@ -1,0 +1,203 @@
+#include "TestEditor.h"
+#include "base/Colours.h"
+
+#include <QTest>
+
+using namespace modulino;
+
+namespace {
+
+using Col = PieceTable::Column;
+const Colour Red = rgb(204, 0, 0);
+
+// Runs "add; shape 2; type rx 2; up ry; select 1; undo; palette add" on the editor.
+void play(TestEditor& t, const QString& script) {
+    Editor& e = t.editor;
+    for (const QString& command : script.split(QStringLiteral("; "), Qt::SkipEmptyParts)) {
+        const QStringList w = command.split(u' ');
+        const auto column = [&] {
+            return PieceTable::RxColumn + int(QStringList{"rx", "ry", "rz"}.indexOf(w[1]));
+        };
+        if (w[0] == u"add")
+            e.editing.PridejClick();
+        else if (w[0] == u"shape")
+            e.paletteEditing.shapeClicked(w[1].toInt());
+        else if (w[0] == u"type")
+            QVERIFY(e.group.SGDilkySetEditText(column(), t.s.CurrentRow, w[2]));
+        else if (w[0] == u"up")
+            QVERIFY(e.group.pressUpDown(UpDownId(column() - PieceTable::RxColumn), 1));
+        else if (w[0] == u"select")
+            e.editing.selectRow(w[1].toInt());
+        else if (w[0] == u"undo")
+            e.undoRedo.ZpetClick();
+        else if (w[0] == u"palette")
+            e.paletteEditing.PridatPodlePalety1Click();
+        else
+            QFAIL(qPrintable(command));
+    }
+}
+
+QString sizesOf(const Palette& palette, int k) {
+    const Palette::Sizes& sizes = palette.sizesOf(k);
+    return sizes[0] + u' ' + sizes[1] + u' ' + sizes[2];
+}
+
+QString rowText(const TestEditor& t, int row, int from, int to) {
+    QStringList cells;
+    for (int c = from; c <= to; ++c)
+        cells << t.cell(c, row);
+    return cells.join(u' ');
+}
+
+} // namespace
+
+class TestPalette : public QObject {
+    Q_OBJECT
+
+private slots:
+    void sizesOfTheLastPieceOfEachShape_data() {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("expected"); // "shape sizes" for each shape not at 1 1 1
+        QTest::newRow("before any") << "" << "";
+        QTest::newRow("a new piece") << "add" << "";
+        QTest::newRow("an arrow renames it") << "add; up rx" << "1 1.1 1 1";
+        QTest::newRow("typed") << "add; shape 2; type rx 2; type rz 2; type ry 3"
+                               << "2 2.0 3.0 2.0";
+        QTest::newRow("the last resized wins")
+            << "add; shape 2; type rx 2; add; shape 2; type rx 3; select 1; type ry 4"
+            << "2 2.0 4.0 1";
+        QTest::newRow("undo resizes nothing") << "add; shape 2; type rx 2; type rx 3; undo"
+                                              << "2 3.0 1 1";
+        QTest::newRow("a shape change alone") << "add; type rx 2; shape 4" << "1 2.0 1 1";
+        QTest::newRow("made from the palette")
+            << "add; shape 5; type ry 2; select 1; type ry 3; add; palette" << "5 1 3.0 1";
+    }
+
+    void sizesOfTheLastPieceOfEachShape() {
+        QFETCH(QString, script);
+        QFETCH(QString, expected);
+        TestEditor t;
+        play(t, script);
+        QStringList shapes(Palette::ShapeCount, QStringLiteral("1 1 1"));
+        for (const QString& entry : expected.split(QStringLiteral(", "), Qt::SkipEmptyParts))
+            shapes[entry.section(u' ', 0, 0).toInt()] = entry.section(u' ', 1);
+        for (int k = 0; k < Palette::ShapeCount; ++k)
+            QCOMPARE(sizesOf(t.editor.palette, k), shapes[k]);
+    }
+
+    // A palette click changes the selected pieces as one step; with no piece it only chooses.
+    void clickGivesTheSelectionOneStep_data() {
+        QTest::addColumn<int>("pieces");
+        QTest::addColumn<QString>("click"); // "shape k", "colour", "other"
+        QTest::addColumn<QString>("expected"); // each piece's colour and shape cells
+        QTest::newRow("colour") << 3 << "colour"
+                                << "204 krychle, 16777215 krychle, 204 krychle";
+        QTest::newRow("other colour") << 3 << "other"
+                                      << "65280 krychle, 16777215 krychle, 65280 krychle";
+        QTest::newRow("shape") << 3 << "shape 2"
+                               << "16777215 válec, 16777215 krychle, 16777215 válec";
+        QTest::newRow("no piece: colour") << 0 << "colour" << "";
+        QTest::newRow("no piece: shape") << 0 << "shape 2" << "";
+    }
+
+    void clickGivesTheSelectionOneStep() {
+        QFETCH(int, pieces);
+        QFETCH(QString, click);
+        QFETCH(QString, expected);
+        TestEditor t;
+        for (int i = 0; i < pieces; ++i)
+            t.editor.editing.PridejClick();
+        if (pieces > 0)
+            t.editor.selection.selectRows({1, 3}, 3);
+        const SceneSnapshot before(t.s);
+        const int steps = t.s.history.stepCount();
+        t.dialogs.colourAnswers.enqueue(rgb(0, 255, 0));
+        if (click == u"colour")
+            t.editor.paletteEditing.colourClicked(Red);
+        else if (click == u"other")
+            t.editor.paletteEditing.otherColourClicked();
+        else
+            t.editor.paletteEditing.shapeClicked(2);
+
+        QStringList rows;
+        for (int row = 1; row <= pieces; ++row)
+            rows << rowText(t, row, Col::ColourColumn, Col::ShapeColumn);
+        QCOMPARE(rows.join(QStringLiteral(", ")), expected);
+        QCOMPARE(t.s.history.stepCount(), steps + (pieces > 0 ? 1 : 0));
+        QCOMPARE(t.editor.palette.shape(), click.startsWith(u"shape") ? 2 : 0);
+        if (click == u"colour")
+            QCOMPARE(t.editor.palette.colour(), Red);
+        if (pieces > 0) {
+            QCOMPARE(t.s.Shape1, t.cell(Col::ColourColumn, 3).toUInt());
+            QCOMPARE(rowText(t, 3, Col::RedColumn, Col::BlueColumn),
+                     click == u"colour"  ? "0.80 0.00 0.00"
+                     : click == u"other" ? "0.00 1.00 0.00"
+                                         : "1 1 1");
+            t.editor.undoRedo.ZpetClick();
+            QVERIFY(SceneSnapshot(t.s) == before);
+        }
+    }
+
+    // The kit's colours, then the last eight others used, the latest first.
+    void swatches() {
+        TestEditor t;
+        Palette& palette = t.editor.palette;
+        const std::vector<Colour> kit(Palette::KitColours.begin(), Palette::KitColours.end());
+        QCOMPARE(palette.swatches(), kit);
+        QCOMPARE(kit.front(), White);
+        for (int i = 1; i <= 10; ++i)
+            palette.chooseColour(rgb(i, i, i));
+        palette.chooseColour(rgb(5, 5, 5)); // again: to the front, not twice
+        palette.chooseColour(Red);          // the kit's own: not among the recent
+        t.editor.editing.PridejClick();
+        t.dialogs.colourAnswers.enqueue(rgb(7, 8, 9));
+        t.editor.group.Shape1MouseDown(); // a colour given any other way is used too
+        std::vector<Colour> expected = kit;
+        for (int i : {-1, 5, 10, 9, 8, 7, 6, 4})
+            expected.push_back(i < 0 ? rgb(7, 8, 9) : rgb(i, i, i));
+        QCOMPARE(palette.swatches(), expected);
+    }
+
+    // "Přidat podle palety": the palette's shape, colour and sizes, on top of the current piece
+    // and centred on it, as one step.
+    void addsFromThePalette_data() {
+        QTest::addColumn<int>("axisOrder");
+        QTest::addColumn<QString>("reference"); // rx ry rz x y z cells; empty for none
+        QTest::addColumn<QString>("expected");  // the new piece's cells 0 to 7
+        QTest::newRow("on the floor") << 0 << "" << "204 válec 2.0 1 1 0 0 0";
+        QTest::newRow("on top") << 0 << "2 1 2 1 0 1"
+                                << "204 válec 2.0 1 1 1 1 0.5";
+        QTest::newRow("on top, xzy") << 1 << "2 2 1 1 1 0"
+                                     << "204 válec 2.0 1 1 1.5 0.5 1";
+    }
+
+    void addsFromThePalette() {
+        QFETCH(int, axisOrder);
+        QFETCH(QString, reference);
+        QFETCH(QString, expected);
+        TestEditor t;
+        t.s.AxisOrder = axisOrder;
+        play(t, "add; shape 2; type rx 2; undo; undo; undo"); // the brush stays
+        if (!reference.isEmpty()) {
+            play(t, "add");
+            const QStringList cells = reference.split(u' ');
+            for (int i = 0; i < 6; ++i)
+                t.s.SGDilky.setCell(Col::RxColumn + i, 1, cells[i]);
+        }
+        t.editor.paletteEditing.colourClicked(Red);
+        t.editor.paletteEditing.shapeClicked(2);
+        const SceneSnapshot before(t.s);
+        const int steps = t.s.history.stepCount();
+        t.editor.paletteEditing.PridatPodlePalety1Click();
+        const int row = t.s.SGDilky.rowCount() - 1;
+        QCOMPARE(rowText(t, row, Col::ColourColumn, Col::ZColumn), expected);
+        QCOMPARE(t.s.SGDilky.currentRow(), row);
+        QVERIFY(!t.s.SGDilky.hasGroup());
+        QCOMPARE(t.s.history.stepCount(), steps + 1);
+        t.editor.undoRedo.ZpetClick();
+        QVERIFY(SceneSnapshot(t.s) == before);
+    }
+};
+
+QTEST_MAIN(TestPalette)
+#include "tst_palette.moc"

@@ -1,0 +1,171 @@
+#include "PaletteBar.h"
+#include "PieceTableView.h"
+#include "WindowFixture.h"
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
+
+using namespace modulino;
+
+namespace {
+
+using Col = PieceTable::Column;
+
+// Two white unit cubes, the first at x 2, z -1; both selected, the second one current.
+struct TwoCubes : WindowFixture {
+    TwoCubes() {
+        addPiece();
+        addPiece();
+        window->editor().editing.selectRow(1);
+        window->editor().group.SGDilkySetEditText(Col::XColumn, 1, u"2");
+        window->editor().group.SGDilkySetEditText(Col::ZColumn, 1, u"-1");
+        child<QAction>("VybratVse1")->trigger();
+    }
+    QToolButton* button(const char* action) const {
+        return qobject_cast<QToolButton*>(bar->widgetForAction(child<QAction>(action)));
+    }
+    QLineEdit* editor() const { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }
+    int typingColumn() const {
+        for (int c = Col::RxColumn; c <= Col::ZColumn; ++c)
+            if (editor() && table->indexWidget(table->model()->index(state().CurrentRow - 1, c)) ==
+                                editor())
+                return c;
+        return -1;
+    }
+
+    PaletteBar* bar = child<PaletteBar>("Paleta");
+    PieceTableView* table = child<PieceTableView>("SGDilky");
+};
+
+} // namespace
+
+class TestPaletteBar : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Hidden at first; shown, it lies under the menu and the window grows by its height, so the
+    // client area and every control in it stay as they were.
+    void barKeepsTheControlsInPlace() {
+        TwoCubes f;
+        QVERIFY(f.active);
+        QVERIFY(!f.bar->isVisible());
+        QWidget* client = f.window->centralWidget();
+        const QSize clientSize = client->size();
+        const int windowHeight = f.window->height();
+        const QPoint tableInClient = f.table->pos();
+        auto* Paleta1 = f.child<QAction>("Paleta1");
+        QVERIFY(f.child<QMenu>("Zobrazit1")->actions().contains(Paleta1));
+        Paleta1->trigger();
+        QTRY_VERIFY(f.bar->isVisible());
+        QCOMPARE(client->size(), clientSize);
+        QCOMPARE(f.table->pos(), tableInClient);
+        QVERIFY(f.bar->geometry().bottom() < client->geometry().top());
+        QTRY_COMPARE(f.window->height(), windowHeight + client->y() - f.bar->y());
+        Paleta1->trigger();
+        QTRY_COMPARE(f.window->height(), windowHeight);
+        QCOMPARE(client->size(), clientSize);
+    }
+
+    // One click gives both selected pieces the colour, or the shape; one Ctrl+Z takes it back.
+    void clickChangesTheSelection_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("red") << "PaletaBarva2" << int(Col::ColourColumn) << "204";
+        QTest::newRow("cylinder") << "PaletaTvar2" << int(Col::ShapeColumn) << "válec";
+    }
+
+    void clickChangesTheSelection() {
+        QFETCH(QString, action);
+        QFETCH(int, column);
+        QFETCH(QString, text);
+        TwoCubes f;
+        QVERIFY(f.active);
+        f.child<QAction>("Paleta1")->trigger();
+        QToolButton* button = f.button(qPrintable(action));
+        QVERIFY(button && !button->toolTip().isEmpty());
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(f.cell(column, 1), text);
+        QCOMPARE(f.cell(column, 2), text);
+        QTest::keyClick(f.window.get(), Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(f.cell(column, 1) != text && f.cell(column, 2) != text);
+    }
+
+    // Ctrl+Ins makes the palette's piece on top of the current one; Ins still the default one.
+    void addsFromThePalette() {
+        TwoCubes f;
+        QVERIFY(f.active);
+        f.window->editor().editing.selectRow(1);
+        f.window->editor().paletteEditing.shapeClicked(3);
+        f.window->editor().paletteEditing.colourClicked(rgb(204, 0, 0));
+        QTest::keyClick(f.window.get(), Qt::Key_Insert, Qt::ControlModifier);
+        QCOMPARE(f.state().SGDilky.rowCount(), 4);
+        QCOMPARE(f.state().SGDilky.row(3).cells[Col::ShapeColumn], "kužel");
+        QCOMPARE(f.cell(Col::ColourColumn, 3), "204");
+        QCOMPARE(f.cell(Col::XColumn, 3) + u' ' + f.cell(Col::YColumn, 3) + u' ' +
+                     f.cell(Col::ZColumn, 3),
+                 "2 1 -1");
+        QTest::keyClick(f.window.get(), Qt::Key_Insert);
+        QCOMPARE(f.cell(Col::ShapeColumn, 4), "krychle");
+        QCOMPARE(f.cell(Col::ColourColumn, 4), "16777215");
+    }
+
+    // F2 opens the current piece's sizes wherever the focus is, on rx when the column last
+    // clicked takes no number; Enter goes on along the sizes and closes after the third.
+    void typesSizesFromAnywhere_data() {
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("table, shape column clicked") << "SGDilky";
+        QTest::newRow("shape list") << "Tvar";
+        QTest::newRow("up-down") << "UDx";
+        QTest::newRow("button") << "Pridej";
+    }
+
+    void typesSizesFromAnywhere() {
+        QFETCH(QString, focus);
+        TwoCubes f;
+        QVERIFY(f.active);
+        const QPoint shapeCell(f.table->columnViewportPosition(Col::ShapeColumn) + 10,
+                               f.table->rowViewportPosition(1) + 10);
+        QTest::mouseClick(f.table->viewport(), Qt::LeftButton, {}, shapeCell);
+        QWidget* target = f.window->findChild<QWidget*>(focus);
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_F2);
+        for (const char* size : {"2", "3", "4"}) {
+            QTRY_COMPARE(f.typingColumn(), Col::RxColumn + QByteArray(size).toInt() - 2);
+            QTest::keyClicks(f.editor(), size);
+            QTest::keyClick(f.editor(), Qt::Key_Return);
+        }
+        QTRY_VERIFY(!f.table->isTyping());
+        const int row = f.state().CurrentRow;
+        QCOMPARE(f.cell(Col::RxColumn, row) + u' ' + f.cell(Col::RyColumn, row) + u' ' +
+                     f.cell(Col::RzColumn, row),
+                 "2.0 3.0 4.0");
+    }
+
+    // "Zarovnat" and "Rozmístit rovnoměrně" have keys, which "Klávesy" lists.
+    void liningUpKeys_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("moved"); // the first piece's x and z after the key
+        QTest::newRow("x min") << int(Qt::Key_Left) << "0 -1.0";
+        QTest::newRow("x centre") << int(Qt::Key_Home) << "0 -1.0";
+        QTest::newRow("z max") << int(Qt::Key_PageDown) << "2.0 0";
+        QTest::newRow("z centre") << int(Qt::Key_End) << "2.0 0";
+    }
+
+    void liningUpKeys() {
+        QFETCH(int, key);
+        QFETCH(QString, moved);
+        TwoCubes f;
+        QVERIFY(f.active);
+        QTest::keyClick(f.window.get(), Qt::Key(key), Qt::AltModifier | Qt::ShiftModifier);
+        QCOMPARE(f.cell(Col::XColumn, 1) + u' ' + f.cell(Col::ZColumn, 1), moved);
+        f.child<QAction>("Klavesy1")->trigger();
+        const QString keys = f.dialogs.messages.last();
+        for (const char* listed : {"Alt+Shift+Left", "Alt+Shift+X", "Ctrl+Ins", "F2"})
+            QVERIFY2(keys.contains(QLatin1String(listed)), qPrintable(keys));
+    }
+};
+
+QTEST_MAIN(TestPaletteBar)
+#include "tst_palettebar.moc"
