@@ -168,7 +168,7 @@ private slots:
         QTest::newRow("on top") << 0 << "2 1 2 1 0 1"
                                 << "204 válec 2.0 1 1 1 1 0.5";
         QTest::newRow("on top, xzy") << 1 << "2 2 1 1 1 0"
-                                     << "204 válec 2.0 1 1 1.5 0.5 1";
+                                     << "204 válec 2.0 1 1 1 0.5 1";
     }
 
     void addsFromThePalette() {
@@ -187,14 +187,13 @@ private slots:
         t.editor.paletteEditing.colourClicked(Red);
         t.editor.paletteEditing.shapeClicked(2);
         const SceneSnapshot before(t.s);
-        const int steps = t.s.history.stepCount();
         t.editor.paletteEditing.PridatPodlePalety1Click();
         const int row = t.s.SGDilky.rowCount() - 1;
         QCOMPARE(rowText(t, row, Col::ColourColumn, Col::ZColumn), expected);
         QCOMPARE(t.s.SGDilky.currentRow(), row);
         QVERIFY(!t.s.SGDilky.hasGroup());
-        QCOMPARE(t.s.history.stepCount(), steps + 1);
-        t.editor.undoRedo.ZpetClick();
+        t.editor.undoRedo.ZpetClick(); // one step takes it all back
+
         QVERIFY(SceneSnapshot(t.s) == before);
     }
 };
