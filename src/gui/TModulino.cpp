@@ -881,8 +881,8 @@ void TModulino::buildPlacing() {
         Zarovnat1->addSeparator();
     }
     for (const auto& [axis, letter] : axes)
-        on(Rozmistit1, "Rozmistit1", t.RozmistitPodel.arg(QLatin1String(letter)), spreadingKey(axis),
-           [&placing, axis] { return placing.Rozmistit1Click(axis); });
+        on(Rozmistit1, "Rozmistit1", t.RozmistitPodel.arg(QLatin1String(letter)),
+           spreadingKey(axis), [&placing, axis] { return placing.Rozmistit1Click(axis); });
     on(findChild<QMenu*>(QStringLiteral("Upravy1")), "VybratPrekryvajici1", t.VybratPrekryvajici,
        Qt::CTRL | Qt::SHIFT | Qt::Key_P, [&placing] { return placing.VybratPrekryvajici1Click(); });
 
@@ -927,6 +927,10 @@ void TModulino::showPartsList() {
         run([this, rows] { core.selection.selectRows(rows, rows.front()); });
     });
     dialog.exec();
+}
+
+void TModulino::runCommand(const std::function<void()>& handler) {
+    run(handler);
 }
 
 } // namespace modulino

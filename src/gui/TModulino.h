@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -55,6 +56,8 @@ private:
     template <typename Handler> void run(Handler&& handler);
     // For what leaves a value being typed as it is: the pointer's moves, the typed value itself.
     template <typename Handler> void runWhileTyping(Handler&& handler);
+    // As run, for the window's parts built in files of their own.
+    void runCommand(const std::function<void()>& handler);
 
     void buildHeader();
     void buildEditingRow();

@@ -33,12 +33,12 @@ void TModulino::buildPalette() {
     addToolBar(Qt::TopToolBarArea, paletteBar);
     paletteBar->hide();
     connect(paletteBar, &PaletteBar::shapeClicked, this,
-            [this](int k) { run([this, k] { core.paletteEditing.shapeClicked(k); }); });
+            [this](int k) { runCommand([this, k] { core.paletteEditing.shapeClicked(k); }); });
     connect(paletteBar, &PaletteBar::colourClicked, this, [this](Colour colour) {
-        run([this, colour] { core.paletteEditing.colourClicked(colour); });
+        runCommand([this, colour] { core.paletteEditing.colourClicked(colour); });
     });
     connect(paletteBar, &PaletteBar::otherColourClicked, this,
-            [this] { run([this] { core.paletteEditing.otherColourClicked(); }); });
+            [this] { runCommand([this] { core.paletteEditing.otherColourClicked(); }); });
 
     QAction* Paleta1 = action(findChild<QMenu*>(QStringLiteral("Zobrazit1")), "Paleta1", {});
     Paleta1->setText(t.Paleta);
@@ -46,12 +46,13 @@ void TModulino::buildPalette() {
     connect(Paleta1, &QAction::toggled, this, &TModulino::showPalette);
 
     auto* Dlekmodulino1 = findChild<QMenu*>(QStringLiteral("Dlekmodulino1"));
-    QAction* PridatPodlePalety1 = action(Dlekmodulino1, "PridatPodlePalety1", Qt::CTRL | Qt::Key_Insert);
+    QAction* PridatPodlePalety1 =
+        action(Dlekmodulino1, "PridatPodlePalety1", Qt::CTRL | Qt::Key_Insert);
     PridatPodlePalety1->setText(t.PridatPodlePalety);
     Dlekmodulino1->removeAction(PridatPodlePalety1);
     Dlekmodulino1->insertAction(Duplikovat1, PridatPodlePalety1);
     connect(PridatPodlePalety1, &QAction::triggered, this,
-            [this] { run([this] { core.paletteEditing.PridatPodlePalety1Click(); }); });
+            [this] { runCommand([this] { core.paletteEditing.PridatPodlePalety1Click(); }); });
 
     // F2 types the current piece's sizes wherever the focus is in the window.
     QAction* typing = action(nullptr, "PsatRozmery1", Qt::Key_F2);

@@ -58,9 +58,12 @@ private slots:
     void sizesOfTheLastPieceOfEachShape_data() {
         QTest::addColumn<QString>("script");
         QTest::addColumn<QString>("expected"); // "shape sizes" for each shape not at 1 1 1
-        QTest::newRow("before any") << "" << "";
-        QTest::newRow("a new piece") << "add" << "";
-        QTest::newRow("an arrow renames it") << "add; up rx" << "1 1.1 1 1";
+        QTest::newRow("before any") << ""
+                                    << "";
+        QTest::newRow("a new piece") << "add"
+                                     << "";
+        QTest::newRow("an arrow renames it") << "add; up rx"
+                                             << "1 1.1 1 1";
         QTest::newRow("typed") << "add; shape 2; type rx 2; type rz 2; type ry 3"
                                << "2 2.0 3.0 2.0";
         QTest::newRow("the last resized wins")
@@ -68,9 +71,11 @@ private slots:
             << "2 2.0 4.0 1";
         QTest::newRow("undo resizes nothing") << "add; shape 2; type rx 2; type rx 3; undo"
                                               << "2 3.0 1 1";
-        QTest::newRow("a shape change alone") << "add; type rx 2; shape 4" << "1 2.0 1 1";
+        QTest::newRow("a shape change alone") << "add; type rx 2; shape 4"
+                                              << "1 2.0 1 1";
         QTest::newRow("made from the palette")
-            << "add; shape 5; type ry 2; select 1; type ry 3; add; palette" << "5 1 3.0 1";
+            << "add; shape 5; type ry 2; select 1; type ry 3; add; palette"
+            << "5 1 3.0 1";
     }
 
     void sizesOfTheLastPieceOfEachShape() {
@@ -88,7 +93,7 @@ private slots:
     // A palette click changes the selected pieces as one step; with no piece it only chooses.
     void clickGivesTheSelectionOneStep_data() {
         QTest::addColumn<int>("pieces");
-        QTest::addColumn<QString>("click"); // "shape k", "colour", "other"
+        QTest::addColumn<QString>("click");    // "shape k", "colour", "other"
         QTest::addColumn<QString>("expected"); // each piece's colour and shape cells
         QTest::newRow("colour") << 3 << "colour"
                                 << "204 krychle, 16777215 krychle, 204 krychle";
@@ -96,8 +101,10 @@ private slots:
                                       << "65280 krychle, 16777215 krychle, 65280 krychle";
         QTest::newRow("shape") << 3 << "shape 2"
                                << "16777215 válec, 16777215 krychle, 16777215 válec";
-        QTest::newRow("no piece: colour") << 0 << "colour" << "";
-        QTest::newRow("no piece: shape") << 0 << "shape 2" << "";
+        QTest::newRow("no piece: colour") << 0 << "colour"
+                                          << "";
+        QTest::newRow("no piece: shape") << 0 << "shape 2"
+                                         << "";
     }
 
     void clickGivesTheSelectionOneStep() {
@@ -164,7 +171,8 @@ private slots:
         QTest::addColumn<int>("axisOrder");
         QTest::addColumn<QString>("reference"); // rx ry rz x y z cells; empty for none
         QTest::addColumn<QString>("expected");  // the new piece's cells 0 to 7
-        QTest::newRow("on the floor") << 0 << "" << "204 válec 2.0 1 1 0 0 0";
+        QTest::newRow("on the floor") << 0 << ""
+                                      << "204 válec 2.0 1 1 0 0 0";
         QTest::newRow("on top") << 0 << "2 1 2 1 0 1"
                                 << "204 válec 2.0 1 1 1 1 0.5";
         QTest::newRow("on top, xzy") << 1 << "2 2 1 1 1 0"

@@ -20,6 +20,7 @@ struct TwoCubes : WindowFixture {
         window->editor().editing.selectRow(1);
         window->editor().group.SGDilkySetEditText(Col::XColumn, 1, u"2");
         window->editor().group.SGDilkySetEditText(Col::ZColumn, 1, u"-1");
+        window->editor().editing.selectRow(2);
         child<QAction>("VybratVse1")->trigger();
     }
     QToolButton* button(const char* action) const {
@@ -28,8 +29,8 @@ struct TwoCubes : WindowFixture {
     QLineEdit* editor() const { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }
     int typingColumn() const {
         for (int c = Col::RxColumn; c <= Col::ZColumn; ++c)
-            if (editor() && table->indexWidget(table->model()->index(state().CurrentRow - 1, c)) ==
-                                editor())
+            if (editor() &&
+                table->indexWidget(table->model()->index(state().CurrentRow - 1, c)) == editor())
                 return c;
         return -1;
     }
@@ -162,8 +163,10 @@ private slots:
         QCOMPARE(f.cell(Col::XColumn, 1) + u' ' + f.cell(Col::ZColumn, 1), moved);
         f.child<QAction>("Klavesy1")->trigger();
         const QString keys = f.dialogs.messages.last();
-        for (const char* listed : {"Alt+Shift+Left", "Alt+Shift+X", "Ctrl+Ins", "F2"})
-            QVERIFY2(keys.contains(QLatin1String(listed)), qPrintable(keys));
+        for (const QKeySequence listed :
+             {Qt::ALT | Qt::SHIFT | Qt::Key_Left, Qt::ALT | Qt::SHIFT | Qt::Key_X,
+              Qt::CTRL | Qt::Key_Insert, QKeyCombination(Qt::Key_F2)})
+            QVERIFY2(keys.contains(listed.toString(QKeySequence::NativeText)), qPrintable(keys));
     }
 };
 

@@ -30,9 +30,8 @@ PaletteEditing::PaletteEditing(EditorState& state, UserDialogs& dialogs, Palette
     , group(group)
     , selection(selection)
     , placing(placing) {
-    s.history.setStepListener([this](const HistoryStep& step) {
-        this->palette.heard(step, s.SGDilky, s.texts);
-    });
+    s.history.setStepListener(
+        [this](const HistoryStep& step) { this->palette.heard(step, s.SGDilky, s.texts); });
 }
 
 void PaletteEditing::shapeClicked(int k) {

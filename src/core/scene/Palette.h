@@ -20,16 +20,8 @@ public:
     static constexpr int ShapeCount = 7;
     // The kit's colours: white, the colour of every new piece, first.
     static constexpr std::array<Colour, 10> KitColours{
-        White,
-        rgb(0, 0, 0),
-        rgb(204, 0, 0),
-        rgb(255, 204, 0),
-        rgb(0, 102, 204),
-        rgb(0, 153, 51),
-        rgb(255, 128, 0),
-        rgb(128, 77, 26),
-        rgb(153, 153, 153),
-        rgb(153, 51, 204),
+        White,           rgb(0, 0, 0),     rgb(204, 0, 0),   rgb(255, 204, 0),   rgb(0, 102, 204),
+        rgb(0, 153, 51), rgb(255, 128, 0), rgb(128, 77, 26), rgb(153, 153, 153), rgb(153, 51, 204),
     };
     using Sizes = std::array<QString, 3>; // the rx, ry and rz cells
 
