@@ -12,7 +12,7 @@ PaletteBar::PaletteBar(QWidget* parent)
     setObjectName(QStringLiteral("Paleta"));
     setMovable(false);
     setFloatable(false);
-    setIconSize({24, 24});
+    setIconSize({16, 16}); // the shapes, "…", ten kit colours and eight more fit the window
     setContextMenuPolicy(Qt::PreventContextMenu); // the main window's menu would hide the bar
     shapeGroup = new QActionGroup(this);
     for (int k = 0; k < Palette::ShapeCount; ++k) {
@@ -24,10 +24,12 @@ PaletteBar::PaletteBar(QWidget* parent)
         shapes.push_back(shape);
     }
     addSeparator();
+    // "…" before the swatches, so that a bar narrower than them all still offers it.
     other = new QAction(QStringLiteral("…"), this);
     other->setObjectName(QStringLiteral("PaletaJinaBarva"));
     connect(other, &QAction::triggered, this, &PaletteBar::otherColourClicked);
     addAction(other);
+    addSeparator();
 }
 
 void PaletteBar::setTexts(const QStringList& shapeNames, const PaletteTexts& texts) {
@@ -61,7 +63,7 @@ void PaletteBar::makeSwatches(const std::vector<Colour>& colours) {
         swatch->setObjectName(QStringLiteral("PaletaBarva%1").arg(i));
         swatch->setCheckable(true);
         connect(swatch, &QAction::triggered, this, [this, colour] { emit colourClicked(colour); });
-        insertAction(other, swatch);
+        addAction(swatch);
         swatches.push_back(swatch);
     }
 }

@@ -1,6 +1,7 @@
 #include "PaletteBar.h"
 #include "PieceTableView.h"
 #include "WindowFixture.h"
+#include "scene/Palette.h"
 
 #include <QLineEdit>
 #include <QMenu>
@@ -63,6 +64,13 @@ private slots:
         QCOMPARE(f.table->pos(), tableInClient);
         QVERIFY(f.bar->geometry().bottom() < client->geometry().top());
         QTRY_COMPARE(f.window->height(), windowHeight + client->y() - f.bar->y());
+        // Every swatch fits the window's width, eight recent colours too.
+        for (int i = 1; i <= Palette::RecentCount; ++i)
+            f.window->editor().palette.chooseColour(rgb(i, i, i));
+        f.window->refresh();
+        const int swatches = int(Palette::KitColours.size()) + Palette::RecentCount;
+        QTRY_VERIFY(
+            f.button(qPrintable(QStringLiteral("PaletaBarva%1").arg(swatches - 1)))->isVisible());
         Paleta1->trigger();
         QTRY_COMPARE(f.window->height(), windowHeight);
         QCOMPARE(client->size(), clientSize);
