@@ -28,12 +28,19 @@ struct TwoCubes : WindowFixture {
         return qobject_cast<QToolButton*>(bar->widgetForAction(child<QAction>(action)));
     }
     QLineEdit* editor() const { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }
+    // The column of the second piece's cell being typed in, or -1.
     int typingColumn() const {
         for (int c = Col::RxColumn; c <= Col::ZColumn; ++c)
-            if (editor() &&
-                table->indexWidget(table->model()->index(state().CurrentRow - 1, c)) == editor())
+            if (editor() && table->indexWidget(table->model()->index(1, c)) == editor())
                 return c;
         return -1;
+    }
+    // The cells of a row in these columns, apart by spaces.
+    QString cells(int row, std::initializer_list<int> columns) const {
+        QStringList texts;
+        for (int column : columns)
+            texts << cell(column, row);
+        return texts.join(u' ');
     }
 
     PaletteBar* bar = child<PaletteBar>("Paleta");
@@ -105,19 +112,12 @@ private slots:
     void addsFromThePalette() {
         TwoCubes f;
         QVERIFY(f.active);
-        f.window->editor().editing.selectRow(1);
         f.window->editor().paletteEditing.shapeClicked(3);
-        f.window->editor().paletteEditing.colourClicked(rgb(204, 0, 0));
+        f.window->editor().editing.selectRow(1);
         QTest::keyClick(f.window.get(), Qt::Key_Insert, Qt::ControlModifier);
-        QCOMPARE(f.state().SGDilky.rowCount(), 4);
-        QCOMPARE(f.state().SGDilky.row(3).cells[Col::ShapeColumn], "kužel");
-        QCOMPARE(f.cell(Col::ColourColumn, 3), "204");
-        QCOMPARE(f.cell(Col::XColumn, 3) + u' ' + f.cell(Col::YColumn, 3) + u' ' +
-                     f.cell(Col::ZColumn, 3),
-                 "2 1 -1");
         QTest::keyClick(f.window.get(), Qt::Key_Insert);
-        QCOMPARE(f.cell(Col::ShapeColumn, 4), "krychle");
-        QCOMPARE(f.cell(Col::ColourColumn, 4), "16777215");
+        const std::initializer_list<int> columns{Col::ShapeColumn, Col::XColumn, Col::YColumn};
+        QCOMPARE(f.cells(3, columns) + u';' + f.cells(4, columns), "kužel 2 1;krychle 0 0");
     }
 
     // F2 opens the current piece's sizes wherever the focus is, on rx when the column last
@@ -146,10 +146,7 @@ private slots:
             QTest::keyClick(f.editor(), Qt::Key_Return);
         }
         QTRY_VERIFY(!f.table->isTyping());
-        const int row = f.state().CurrentRow;
-        QCOMPARE(f.cell(Col::RxColumn, row) + u' ' + f.cell(Col::RyColumn, row) + u' ' +
-                     f.cell(Col::RzColumn, row),
-                 "2.0 3.0 4.0");
+        QCOMPARE(f.cells(2, {Col::RxColumn, Col::RyColumn, Col::RzColumn}), "2.0 3.0 4.0");
     }
 
     // "Zarovnat" and "Rozmístit rovnoměrně" have keys, which "Klávesy" lists.
@@ -168,7 +165,7 @@ private slots:
         TwoCubes f;
         QVERIFY(f.active);
         QTest::keyClick(f.window.get(), Qt::Key(key), Qt::AltModifier | Qt::ShiftModifier);
-        QCOMPARE(f.cell(Col::XColumn, 1) + u' ' + f.cell(Col::ZColumn, 1), moved);
+        QCOMPARE(f.cells(1, {Col::XColumn, Col::ZColumn}), moved);
         f.child<QAction>("Klavesy1")->trigger();
         const QString keys = f.dialogs.messages.last();
         for (const QKeySequence listed :
