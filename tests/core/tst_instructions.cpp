@@ -46,6 +46,8 @@ private slots:
     void steps_data();
     void steps();
     void builtScene();
+    void warnings_data();
+    void warnings();
     void editorCommand_data();
     void editorCommand();
 };
@@ -126,6 +128,46 @@ void TestInstructions::builtScene() {
     QVERIFY(around);
     QCOMPARE(around->min, (std::array<int, 3>{0, 0, 0}));
     QCOMPARE(around->max, (std::array<int, 3>{200, 100, 100}));
+}
+
+void TestInstructions::warnings_data() {
+    QTest::addColumn<QStringList>("pieces");
+    QTest::addColumn<QString>("stepsOption");
+    QTest::addColumn<QStringList>("expected"); // after the title line; none when buildable
+    QTest::newRow("a stack in layers is fine")
+        << QStringList{"0 1 0", "0 0 0", "1 0 0"} << QString() << QStringList{};
+    QTest::newRow("table order puts a piece before what it rests on")
+        << QStringList{"0 1 0", "0 0 0", "0 2 0"} << QStringLiteral("1")
+        << QStringList{"krok 1: dílek na řádku 1 stojí na dílku na řádku 2 až z kroku 2"};
+    QTest::newRow("one step holds both: nothing to say")
+        << QStringList{"0 1 0", "0 0 0"} << QStringLiteral("2") << QStringList{};
+    QTest::newRow("every fault, with its rows")
+        << QStringList{"0 0 0", "0 0 0", "0.5 0 0", "5 2 0", "9 -1 0", "3 0 0"} << QString()
+        << QStringList{"dílky ve vzduchu (nestojí na podlaze ani na jiném dílku), řádky 4",
+                       "dílky zčásti pod podlahou, řádky 5",
+                       "dílky, které se navzájem překrývají, řádky 1, 2, 3",
+                       "dílky na místě jiného stejného dílku, řádky 2"};
+    QStringList many;
+    for (int i = 0; i < 25; ++i)
+        many << QStringLiteral("%1 3 0").arg(2 * i);
+    QTest::newRow("many rows are cut short")
+        << many << QString()
+        << QStringList{"dílky ve vzduchu (nestojí na podlaze ani na jiném dílku), řádky 1, 2, 3, "
+                       "4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, …"};
+}
+
+void TestInstructions::warnings() {
+    QFETCH(QStringList, pieces);
+    QFETCH(QString, stepsOption);
+    QFETCH(QStringList, expected);
+    TestEditor t;
+    for (const QString& cells : pieces)
+        t.s.SGDilky.appendRow(cubeAt(cells));
+    const auto steps = planSteps(t.s.SGDilky, 0, false, *stepRuleOf(stepsOption, {}));
+    QStringList said = buildingWarnings(t.s.SGDilky, 0, false, steps, t.s.texts.building);
+    if (!expected.isEmpty())
+        QCOMPARE(said.takeFirst(), t.s.texts.building.FaultsTitle);
+    QCOMPARE(said, expected);
 }
 
 void TestInstructions::editorCommand_data() {

@@ -46,6 +46,8 @@ private slots:
     void kinds_data();
     void kinds();
     void savedLists();
+    void colourNames_data();
+    void colourNames();
 };
 
 void TestParts::kinds_data() {
@@ -137,6 +139,31 @@ void TestParts::savedLists() {
     QVERIFY(html.contains(QStringLiteral("Seznam dílků — &lt;x&gt;.wrl")));
     QVERIFY(html.contains(QStringLiteral("<th colspan=\"5\">Celkem</th><td class=\"n\">3</td>")));
     QVERIFY(!html.contains(QStringLiteral("<i>")));
+}
+
+void TestParts::colourNames_data() {
+    QTest::addColumn<int>("red");
+    QTest::addColumn<int>("green");
+    QTest::addColumn<int>("blue");
+    QTest::addColumn<QString>("name");
+    const int rows[][3] = {{0, 0, 0},      {255, 255, 255}, {128, 128, 128}, {230, 20, 20},
+                           {255, 140, 0},  {255, 230, 0},   {30, 160, 40},   {0, 200, 200},
+                           {20, 40, 230},  {120, 30, 200},  {255, 150, 180}, {120, 70, 20},
+                           {204, 204, 255}};
+    const char* const names[] = {"černá",  "bílá",   "šedá",      "červená", "oranžová",
+                                 "žlutá",  "zelená", "tyrkysová", "modrá",   "fialová",
+                                 "růžová", "hnědá",  "modrá"};
+    for (std::size_t i = 0; i < std::size(rows); ++i)
+        QTest::addRow("%s %zu", names[i], i)
+            << rows[i][0] << rows[i][1] << rows[i][2] << QString::fromUtf8(names[i]);
+}
+
+void TestParts::colourNames() {
+    QFETCH(int, red);
+    QFETCH(int, green);
+    QFETCH(int, blue);
+    QFETCH(QString, name);
+    QCOMPARE(colourName(rgb(red, green, blue), BuildingTexts()), name);
 }
 
 QTEST_GUILESS_MAIN(TestParts)

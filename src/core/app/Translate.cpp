@@ -14,7 +14,7 @@ namespace {
 
 constexpr int LineCount = 72;
 // Lines after those: a file without them, or with them empty, keeps their built-in texts.
-constexpr int OptionalLineCount = 98;
+constexpr int OptionalLineCount = 115;
 constexpr char EndOfFile = 26; // Ctrl+Z
 
 // A file that is valid UTF-8 is read as UTF-8 (a byte-order mark at its start dropped); anything
@@ -44,6 +44,7 @@ std::array<QString*, LineCount + OptionalLineCount> lineTargets(EditorState& s) 
     Captions& c = s.captions;
     PlacingTexts& p = s.texts.placing;
     ViewerTexts& v = s.texts.viewer;
+    BuildingTexts& b = s.texts.building;
     s.Tvar.items.resize(7);
     QStringList& items = s.Tvar.items;
     // clang-format off
@@ -136,6 +137,12 @@ std::array<QString*, LineCount + OptionalLineCount> lineTargets(EditorState& s) 
         &n.InstructionsProgress, &n.InstructionsFailed,             // lines 165-166
         &v.SavePicture,                                             // line 167
         &v.PictureSize, &v.PictureWidth, &v.PictureHeight,          // lines 168-170
+        &b.FaultsTitle, &b.Floating, &b.BelowFloor,                 // lines 171-173
+        &b.Overlapping, &b.Twins, &b.RestsOnLater,                  // lines 174-176
+        &b.GoOn, &b.EmptyScene, &b.TargetUnwritable,                // lines 177-179
+        &b.PageNumber, &b.StepContinued, &b.NewParts,               // lines 180-182
+        &b.CoverPicture, &b.StepPicture, &b.CloseUp,                // lines 183-185
+        &b.PartPicture, &b.ColourNames,                             // lines 186-187
     };
     // clang-format on
 }

@@ -2,8 +2,10 @@
 
 #include "scene/PieceTable.h"
 
+#include <QHash>
 #include <QMap>
 #include <algorithm>
+#include <tuple>
 
 namespace modulino {
 
@@ -125,8 +127,71 @@ std::optional<Box> boxAround(const PieceTable& table, const std::vector<int>& ro
 
 InstructionsTexts instructionsTexts(const TextTables& texts) {
     const Notices& n = texts.notices;
-    return {n.InstructionsTitle, n.InstructionsPieces, n.InstructionsStep, n.InstructionsStepPieces,
-            partsListTexts(texts)};
+    return {n.InstructionsTitle,      n.InstructionsPieces,  n.InstructionsStep,
+            n.InstructionsStepPieces, partsListTexts(texts), texts.building};
+}
+
+std::vector<EarlyPiece> earlyPieces(const std::vector<Step>& steps,
+                                    const std::vector<PieceRelations>& relations) {
+    QHash<int, int> stepOf;
+    for (std::size_t s = 0; s < steps.size(); ++s)
+        for (int row : steps[s])
+            stepOf.insert(row, int(s) + 1);
+    std::vector<EarlyPiece> early;
+    for (const PieceRelations& r : relations) {
+        const int step = stepOf.value(r.row);
+        for (int below : r.standsOn)
+            if (const int later = stepOf.value(below); later > step)
+                early.push_back({step, r.row, below, later});
+    }
+    std::sort(early.begin(), early.end(), [](const EarlyPiece& a, const EarlyPiece& b) {
+        return std::tie(a.step, a.row, a.restsOn) < std::tie(b.step, b.row, b.restsOn);
+    });
+    return early;
+}
+
+namespace {
+
+constexpr qsizetype MostRowsNamed = 20;
+constexpr std::size_t MostEarlyPiecesNamed = 10;
+const QString More = QStringLiteral("…");
+
+QString rowsText(const std::vector<int>& rows) {
+    QStringList named;
+    for (std::size_t i = 0; i < rows.size() && named.size() < MostRowsNamed; ++i)
+        named << QString::number(rows[i]);
+    if (rows.size() > std::size_t(MostRowsNamed))
+        named << More;
+    return named.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+QStringList buildingWarnings(const PieceTable& table, int axisOrder, bool backCorner,
+                             const std::vector<Step>& steps, const BuildingTexts& texts) {
+    const auto relations =
+        sceneRelations(relatedPieces(table.pieceRows(), axisOrder, backCorner, 1));
+    const SceneFaults faults = sceneFaults(relations);
+    QStringList lines;
+    const std::pair<const std::vector<int>*, const QString*> kinds[] = {
+        {&faults.floating, &texts.Floating},
+        {&faults.belowFloor, &texts.BelowFloor},
+        {&faults.overlapping, &texts.Overlapping},
+        {&faults.twins, &texts.Twins}};
+    for (const auto& [rows, text] : kinds)
+        if (!rows->empty())
+            lines << text->arg(rowsText(*rows));
+    const std::vector<EarlyPiece> early = earlyPieces(steps, relations);
+    for (std::size_t i = 0; i < early.size() && i < MostEarlyPiecesNamed; ++i)
+        lines << texts.RestsOnLater.arg(early[i].step)
+                     .arg(early[i].row)
+                     .arg(early[i].restsOn)
+                     .arg(early[i].restsOnStep);
+    if (early.size() > MostEarlyPiecesNamed)
+        lines << More;
+    if (!lines.isEmpty())
+        lines.prepend(texts.FaultsTitle);
+    return lines;
 }
 
 namespace {

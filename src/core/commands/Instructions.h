@@ -3,9 +3,11 @@
 #include "base/TextTables.h"
 #include "commands/PartsList.h"
 #include "vrml/PieceBox.h"
+#include "vrml/SceneRelations.h"
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -39,6 +41,20 @@ int fillStepScene(PieceTable& scene, const PieceTable& table, const std::vector<
 std::optional<Box> boxAround(const PieceTable& table, const std::vector<int>& rows, int axisOrder,
                              bool backCorner);
 
+// A piece placed in an earlier step than a piece it rests on; steps count from 1.
+struct EarlyPiece {
+    int step = 0, row = 0, restsOn = 0, restsOnStep = 0;
+    bool operator==(const EarlyPiece&) const = default;
+};
+std::vector<EarlyPiece> earlyPieces(const std::vector<Step>& steps,
+                                    const std::vector<PieceRelations>& relations);
+
+// What keeps the table's scene from being built as it stands, for the user to read before the
+// instructions are made: the title, then a line for each kind of fault with its rows, and a line
+// for each piece that comes before what it rests on. Empty when the scene can be built.
+QStringList buildingWarnings(const PieceTable& table, int axisOrder, bool backCorner,
+                             const std::vector<Step>& steps, const BuildingTexts& texts);
+
 // The texts of the instructions' pages.
 struct InstructionsTexts {
     QString title;      // the document's title
@@ -46,6 +62,7 @@ struct InstructionsTexts {
     QString step;       // %1 the step's number, %2 the number of steps
     QString stepPieces; // %1 the number of pieces the step places
     PartsListTexts parts;
+    BuildingTexts building;
 };
 InstructionsTexts instructionsTexts(const TextTables& texts);
 
@@ -58,6 +75,7 @@ struct InstructionsPage {
 };
 struct Instructions {
     QString sceneName;
+    QStringList warnings; // as buildingWarnings() gives them, a page of their own before the rest
     InstructionsPage cover;
     std::vector<InstructionsPage> steps;
 };

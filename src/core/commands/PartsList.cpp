@@ -152,6 +152,63 @@ QString colourHex(Colour colour) {
         .toUpper();
 }
 
+namespace {
+
+enum ColourWord {
+    Black,
+    WhiteWord,
+    Grey,
+    Red,
+    Orange,
+    Yellow,
+    Green,
+    Turquoise,
+    Blue,
+    Violet,
+    Pink,
+    Brown
+};
+
+ColourWord colourWord(Colour colour) {
+    const int r = channelByte(colour, Channel::Red), g = channelByte(colour, Channel::Green),
+              b = channelByte(colour, Channel::Blue);
+    const int high = std::max({r, g, b}), low = std::min({r, g, b}), spread = high - low;
+    const double value = high / 255.0, saturation = high ? double(spread) / high : 0;
+    if (saturation < 0.2 || spread < 24)
+        return value < 0.2 ? Black : value > 0.85 ? WhiteWord : Grey;
+    if (value < 0.12)
+        return Black;
+    double hue = high == r   ? 60.0 * (g - b) / spread
+                 : high == g ? 120 + 60.0 * (b - r) / spread
+                             : 240 + 60.0 * (r - g) / spread;
+    if (hue < 0)
+        hue += 360;
+    const bool pale = saturation < 0.5 && value > 0.75;
+    if (hue < 15 || hue >= 340)
+        return pale ? Pink : Red;
+    if (hue < 45)
+        return value < 0.65 ? Brown : Orange;
+    if (hue < 70)
+        return value < 0.5 ? Brown : Yellow;
+    if (hue < 160)
+        return Green;
+    if (hue < 200)
+        return Turquoise;
+    if (hue < 260)
+        return Blue;
+    if (hue < 290)
+        return Violet;
+    return pale || value > 0.6 ? Pink : Violet;
+}
+
+} // namespace
+
+QString colourName(Colour colour, const BuildingTexts& texts) {
+    const QStringList names = texts.ColourNames.split(QLatin1Char(','));
+    const QString name = names.value(colourWord(colour)).trimmed();
+    return name.isEmpty() ? colourHex(colour) : name;
+}
+
 std::vector<PartKind> partsList(const PieceTable& table, const TextTables& texts, int axisOrder) {
     const std::array<int, 3> columns = sceneSizeColumns(axisOrder);
     std::vector<PartKind> kinds;

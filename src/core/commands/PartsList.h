@@ -47,5 +47,8 @@ QString savePartsList(const std::vector<PartKind>& kinds, const PartsListTexts& 
 
 // The colour as #RRGGBB.
 QString colourHex(Colour colour);
+// The colour in a word a builder can match to a block on a black-and-white page: the nearest of
+// the twelve names the texts give (black, white, grey, the hues, pink and brown).
+QString colourName(Colour colour, const BuildingTexts& texts);
 
 } // namespace modulino
