@@ -50,6 +50,8 @@ private slots:
     void warnings();
     void editorCommand_data();
     void editorCommand();
+    void editorTellsFirst_data();
+    void editorTellsFirst();
 };
 
 void TestInstructions::steps_data() {
@@ -218,6 +220,48 @@ void TestInstructions::editorCommand() {
     said.replace(dir, QString());
     said.remove(QRegularExpression(QStringLiteral("\\S*/(?=scene\\.wrl$)")));
     QCOMPARE(said, arguments);
+}
+
+void TestInstructions::editorTellsFirst_data() {
+    QTest::addColumn<QStringList>("pieces");
+    QTest::addColumn<QString>("chosen"); // "-" when no file dialog comes
+    QTest::addColumn<int>("goOn");       // the answer to the warnings; -1 when none are asked
+    QTest::addColumn<QString>("told");   // the start of what the user was told or asked first
+    QTest::addColumn<bool>("made");
+    QTest::newRow("an empty scene is refused")
+        << QStringList{} << "-" << -1 << "message: Scéna nemá žádné dílky" << false;
+    QTest::newRow("a folder that is not there fails before any work")
+        << QStringList{"0 0 0"} << "none/house" << -1 << "message: Do souboru " << false;
+    QTest::newRow("a floating cube is told; No stops")
+        << QStringList{"0 2 0"} << "house" << 0
+        << "confirm: Scénu nelze postavit přesně tak, jak je:\r\ndílky ve vzduchu" << false;
+    QTest::newRow("Yes goes on") << QStringList{"0 2 0"} << "house" << 1 << "confirm: " << true;
+}
+
+void TestInstructions::editorTellsFirst() {
+    QFETCH(QStringList, pieces);
+    QFETCH(QString, chosen);
+    QFETCH(int, goOn);
+    QFETCH(QString, told);
+    QFETCH(bool, made);
+    TestEditor t;
+    for (const QString& cells : pieces)
+        t.s.SGDilky.appendRow(cubeAt(cells));
+    const QString dir = t.folder.path() + QLatin1Char('/');
+    t.editor.exporting.viewer = QStringLiteral("/bin/true");
+    if (chosen != QStringLiteral("-"))
+        t.dialogs.exportAnswers << UserDialogs::FileChoice{dir + chosen, 0};
+    if (goOn >= 0)
+        t.dialogs.confirmAnswers << bool(goOn);
+
+    t.editor.exporting.NavodKeStavbe1Click();
+
+    QVERIFY(t.dialogs.allAnswered());
+    const QStringList said =
+        t.dialogs.log.filter(QRegularExpression(QStringLiteral("^(message|confirm)")));
+    QVERIFY2(!said.isEmpty() && said.first().startsWith(told),
+             qPrintable(said.join(QLatin1Char('\n'))));
+    QCOMPARE(!t.dialogs.log.filter(QStringLiteral("progress: ")).isEmpty(), made);
 }
 
 QTEST_GUILESS_MAIN(TestInstructions)
