@@ -1,4 +1,5 @@
 #include "vrml/SceneRelations.h"
+#include "vrml/StepViews.h"
 
 #include <QTest>
 
@@ -63,6 +64,8 @@ private slots:
     void relations();
     void faults();
     void manyPieces();
+    void stepViews_data();
+    void stepViews();
 };
 
 void TestRelations::relations_data() {
@@ -131,6 +134,62 @@ void TestRelations::manyPieces() {
     for (const PieceRelations& r : relations)
         QCOMPARE(r.standsOn.size(), std::size_t(r.row > 2500 ? 1 : 0));
     QCOMPARE(relations[2500 + 51].standsOn.front(), 52);
+}
+
+void TestRelations::stepViews_data() {
+    QTest::addColumn<QStringList>("boxes"); // "minx miny minz maxx maxy maxz" in hundredths
+    QTest::addColumn<std::vector<int>>("stepEnds");
+    QTest::addColumn<QString>("expected"); // the last step's "corner: see-through; close-up"
+    QTest::newRow("in sight from the home corner")
+        << QStringList{"0 0 0 100 100 100", "200 0 0 300 100 100"} << std::vector<int>{1, 2}
+        << "0: ; -";
+    QTest::newRow("behind a wall: seen from the back right")
+        << QStringList{"0 0 200 300 200 300", "100 0 0 200 100 100"} << std::vector<int>{1, 2}
+        << "1: ; -";
+    QTest::newRow("walled in and roofed: what hides it from the home corner is see-through")
+        << QStringList{"0 0 200 300 200 300",       "0 0 -200 300 200 -100",
+                       "-100 0 -100 0 200 200",     "300 0 -100 400 200 200",
+                       "-100 200 -200 400 300 300", "100 0 0 200 100 100"}
+        << std::vector<int>{5, 6} << "0: 0 3 4; 100 0 0 200 100 100";
+    QTest::newRow("a small piece on a wide floor comes close up too")
+        << QStringList{"-1000 0 -1000 1000 100 1000", "0 100 0 100 200 100"}
+        << std::vector<int>{1, 2} << "0: ; 0 100 0 100 200 100";
+}
+
+void TestRelations::stepViews() {
+    QFETCH(QStringList, boxes);
+    QFETCH(std::vector<int>, stepEnds);
+    QFETCH(QString, expected);
+    std::vector<std::optional<Box>> pieces;
+    std::optional<Box> frame;
+    for (const QString& text : boxes) {
+        const QStringList n = text.split(QLatin1Char(' '));
+        Box box{{n[0].toInt(), n[1].toInt(), n[2].toInt()},
+                {n[3].toInt(), n[4].toInt(), n[5].toInt()}};
+        pieces.push_back(box);
+        if (!frame)
+            frame = box;
+        for (std::size_t a = 0; a < 3; ++a) {
+            frame->min[a] = std::min(frame->min[a], box.min[a]);
+            frame->max[a] = std::max(frame->max[a], box.max[a]);
+        }
+    }
+    const StepView view = modulino::stepViews(pieces, stepEnds, *frame).back();
+    QStringList hiders;
+    for (int h : view.seeThrough)
+        hiders << QString::number(h);
+    QString closeUp = QStringLiteral("-");
+    if (view.closeUp)
+        closeUp = QStringLiteral("%1 %2 %3 %4 %5 %6")
+                      .arg(view.closeUp->min[0])
+                      .arg(view.closeUp->min[1])
+                      .arg(view.closeUp->min[2])
+                      .arg(view.closeUp->max[0])
+                      .arg(view.closeUp->max[1])
+                      .arg(view.closeUp->max[2]);
+    QCOMPARE(
+        QStringLiteral("%1: %2; %3").arg(view.corner).arg(hiders.join(QLatin1Char(' ')), closeUp),
+        expected);
 }
 
 QTEST_APPLESS_MAIN(TestRelations)

@@ -66,10 +66,12 @@ struct InstructionsTexts {
 };
 InstructionsTexts instructionsTexts(const TextTables& texts);
 
-// What the instructions show: the cover and each step with its picture (PNG or JPEG) and its parts,
-// then the parts list of the whole scene.
+// What the instructions show: the cover and each step with its picture (PNG or JPEG), a close-up
+// of its new pieces where they are small in the picture, and its parts, then the parts list of
+// the whole scene, each kind with a small picture of its own.
 struct InstructionsPage {
     QByteArray picture;
+    QByteArray closeUp;
     std::vector<PartKind> parts;
     int pieces = 0;
 };
@@ -78,6 +80,10 @@ struct Instructions {
     QStringList warnings; // as buildingWarnings() gives them, a page of their own before the rest
     InstructionsPage cover;
     std::vector<InstructionsPage> steps;
+    std::vector<QByteArray> kindPictures; // one for each kind of the cover's parts, in its order
+
+    // The picture of the kind that holds a piece of the table's `row`; empty for none.
+    QByteArray kindPicture(int row) const;
 };
 
 // One self-contained HTML page holding the whole instructions, pictures included.
