@@ -237,7 +237,7 @@ int writePages(QIODevice& out, const Instructions& made, const InstructionsTexts
         page.setContinued(texts.building.StepContinued.arg(s + 1).arg(count));
         page.text(texts.stepPieces.arg(step.pieces));
         // The picture fills what the step's parts leave of the page.
-        const int parts = page.rowHeight() * (int(step.parts.size()) + 2);
+        const int parts = page.rowHeight() * (int(step.parts.size()) + 1); // and the headings
         page.pictures(
             step.picture, step.closeUp,
             std::max(page.roomLeft() - parts, int(page.pageHeight() * LeastPictureShare)));

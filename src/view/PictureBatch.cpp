@@ -106,7 +106,7 @@ bool PictureBatch::start(const Options& wanted, const QString& xiteDir) {
     if (options.instructions)
         planInstructions();
     if (options.size.isEmpty())
-        options.size = options.instructions ? QSize(960, 800) : QSize(1024, 768);
+        options.size = options.instructions ? QSize(960, 960) : QSize(1024, 768);
 
     // X_ITE draws only in a page that is shown; it is shown off the screen.
     view = std::make_unique<QWebEngineView>();

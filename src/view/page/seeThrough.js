@@ -50,7 +50,7 @@ function shape (X3D, scene, geometry, colour, transparency)
    const material   = scene .createNode ("Material");
 
    material .diffuseColor  = new X3D .SFColor (... colour);
-   material .emissiveColor = new X3D .SFColor (... colour .map (c => c * 0.6));
+   material .emissiveColor = new X3D .SFColor (... colour .map (c => c * 0.3));
    material .transparency  = transparency;
    appearance .material    = material;
    node .appearance        = appearance;
@@ -70,7 +70,7 @@ export function ghostsOf (X3D, scene)
    faceSet .coord = coordinate;
    faceSet .solid = false;
    lineSet .coord = coordinate;
-   group .children = new X3D .MFNode (shape (X3D, scene, faceSet, [0.9, 0.9, 0.95], 0.8),
+   group .children = new X3D .MFNode (shape (X3D, scene, faceSet, [0.9, 0.9, 0.95], 0.93),
                                       shape (X3D, scene, lineSet, [0.45, 0.45, 0.5], 0));
 
    return {
