@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <cerrno>
 
 namespace modulino {
 
@@ -23,7 +24,7 @@ QString targetProblem(const QString& path) {
         return target.exists() && target.isWritable() ? QString() : trial.errorString();
     const QByteArray room(TrialBytes, '\0');
     if (trial.write(room) != room.size() || !trial.flush())
-        return trial.errorString();
+        return qt_error_string(errno); // Qt's own text says only "Unknown error" for a full disk
     return {};
 }
 

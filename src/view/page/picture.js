@@ -104,6 +104,27 @@ function see (scene, pieces, light, azimuth)
    seen .update (pieces ?? [ ]);
    seen .light .on        = Boolean (light);
    seen .light .direction = new X3D .SFVec3f (... lightDirection (azimuth));
+   lightFromCamera (!light);
+}
+
+// The head-light lights every face turned to the camera alike; it is off while the shading
+// light is on, and on again after.
+let darkened = null;
+
+function lightFromCamera (on)
+{
+   const navigation = browser .getActiveLayer () ?.getNavigationInfo ();
+
+   if (!on && navigation && navigation ._headlight .getValue ())
+   {
+      navigation ._headlight = false;
+      darkened = navigation;
+   }
+   else if (on && darkened)
+   {
+      darkened ._headlight = true;
+      darkened = null;
+   }
 }
 
 // Whether a piece's body is hidden, as drawOnly () left it.
