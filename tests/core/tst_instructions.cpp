@@ -48,6 +48,7 @@ private slots:
     void builtScene();
     void warnings_data();
     void warnings();
+    void htmlPage();
     void editorCommand_data();
     void editorCommand();
     void editorTellsFirst_data();
@@ -170,6 +171,32 @@ void TestInstructions::warnings() {
     if (!expected.isEmpty())
         QCOMPARE(said.takeFirst(), t.s.texts.building.FaultsTitle);
     QCOMPARE(said, expected);
+}
+
+// The page tells the faults first, names each colour in words and describes every picture.
+void TestInstructions::htmlPage() {
+    TestEditor t;
+    t.s.SGDilky.appendRow(cubeAt(QStringLiteral("0 0 0")));
+    t.s.SGDilky.appendRow(cubeAt(QStringLiteral("0 3 0")));
+    const QByteArray png("\x89PNG picture");
+    Instructions made;
+    made.sceneName = QStringLiteral("<dům>.wrl");
+    made.warnings = buildingWarnings(t.s.SGDilky, 0, false, planSteps(t.s.SGDilky, 0, false, {}),
+                                     t.s.texts.building);
+    made.cover = {png, {}, partsList(t.s.SGDilky, t.s.texts, 0), 2};
+    made.steps.push_back({png, png, partsList(t.s.SGDilky, t.s.texts, 0), 2});
+    made.kindPictures = {QByteArray("\xFF\xD8 kind")};
+    const QString html = QString::fromUtf8(instructionsHtml(made, instructionsTexts(t.s.texts)));
+    const qsizetype faults = html.indexOf(QStringLiteral("dílky ve vzduchu"));
+    QVERIFY(faults > 0 && faults < html.indexOf(QStringLiteral("<h1>")));
+    QVERIFY(html.contains(QStringLiteral("&lt;dům&gt;.wrl")));
+    QVERIFY(html.contains(QStringLiteral("</span> červená</td>")));
+    QVERIFY(!html.contains(QStringLiteral("alt=\"\"")));
+    QCOMPARE(html.count(QStringLiteral("<img alt=\"2 × krychle 1 × 1 × 1, červená\" "
+                                       "class=\"kind\" src=\"data:image/jpeg;base64,")),
+             2);
+    QVERIFY(html.contains(QStringLiteral("<img alt=\"Nové dílky kroku 1 zblízka\" "
+                                         "class=\"closeup\"")));
 }
 
 void TestInstructions::editorCommand_data() {
