@@ -139,6 +139,7 @@ void TestParts::savedLists() {
     QVERIFY(html.contains(QStringLiteral("Seznam dílků — &lt;x&gt;.wrl")));
     QVERIFY(html.contains(QStringLiteral("<th colspan=\"5\">Celkem</th><td class=\"n\">3</td>")));
     QVERIFY(!html.contains(QStringLiteral("<i>")));
+    QVERIFY(html.contains(QStringLiteral("</span> fialová (#8040FF)</td>")));
 }
 
 void TestParts::colourNames_data() {

@@ -140,8 +140,9 @@ int totalOf(const std::vector<PartKind>& kinds) {
 
 PartsListTexts partsListTexts(const TextTables& texts) {
     const Notices& n = texts.notices;
-    return {texts.MessageTexts[1], texts.MessageTexts[0], n.PartsCount,   n.PartsTotal,
-            n.PartsListTitle,      n.PartsSaveCsv,        n.PartsSaveHtml};
+    return {texts.MessageTexts[1], texts.MessageTexts[0],     n.PartsCount,
+            n.PartsTotal,          n.PartsListTitle,          n.PartsSaveCsv,
+            n.PartsSaveHtml,       texts.building.ColourNames};
 }
 
 QString colourHex(Colour colour) {
@@ -203,9 +204,8 @@ ColourWord colourWord(Colour colour) {
 
 } // namespace
 
-QString colourName(Colour colour, const BuildingTexts& texts) {
-    const QStringList names = texts.ColourNames.split(QLatin1Char(','));
-    const QString name = names.value(colourWord(colour)).trimmed();
+QString colourName(Colour colour, const QString& names) {
+    const QString name = names.split(QLatin1Char(',')).value(colourWord(colour)).trimmed();
     return name.isEmpty() ? colourHex(colour) : name;
 }
 
@@ -276,12 +276,13 @@ QByteArray partsListHtml(const std::vector<PartKind>& kinds, const PartsListText
                  texts.count.toHtmlEscaped());
     for (const PartKind& kind : kinds) {
         const QString hex = colourHex(kind.colour);
-        html += QStringLiteral("<tr><td><span class=\"swatch\" style=\"background:%1\"></span> %1"
-                               "</td><td>%2</td><td class=\"n\">%3</td><td class=\"n\">%4</td>"
+        html += QStringLiteral("<tr><td><span class=\"swatch\" style=\"background:%1\"></span> %7"
+                               " (%1)</td><td>%2</td><td class=\"n\">%3</td><td class=\"n\">%4</td>"
                                "<td class=\"n\">%5</td><td class=\"n\">%6</td></tr>\n")
                     .arg(hex, kind.shape.toHtmlEscaped(), kind.sizes[0].toHtmlEscaped(),
                          kind.sizes[1].toHtmlEscaped(), kind.sizes[2].toHtmlEscaped(),
-                         QString::number(kind.rows.size()));
+                         QString::number(kind.rows.size()),
+                         colourName(kind.colour, texts.colourNames).toHtmlEscaped());
     }
     html += QStringLiteral("<tr><th colspan=\"5\">%1</th><td class=\"n\">%2</td></tr>\n"
                            "</table></body></html>\n")

@@ -30,6 +30,7 @@ std::vector<PartKind> partsList(const PieceTable& table, const TextTables& texts
 // The headings of a parts list, from the text tables.
 struct PartsListTexts {
     QString shape, colour, count, total, title, saveCsv, saveHtml;
+    QString colourNames; // as BuildingTexts::ColourNames
 };
 PartsListTexts partsListTexts(const TextTables& texts);
 
@@ -49,6 +50,9 @@ QString savePartsList(const std::vector<PartKind>& kinds, const PartsListTexts& 
 QString colourHex(Colour colour);
 // The colour in a word a builder can match to a block on a black-and-white page: the nearest of
 // the twelve names the texts give (black, white, grey, the hues, pink and brown).
-QString colourName(Colour colour, const BuildingTexts& texts);
+QString colourName(Colour colour, const QString& names);
+inline QString colourName(Colour colour, const BuildingTexts& texts) {
+    return colourName(colour, texts.ColourNames);
+}
 
 } // namespace modulino
