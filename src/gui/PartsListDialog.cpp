@@ -64,7 +64,8 @@ void PartsListDialog::fill(const PartsListTexts& texts) {
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     for (int row = 0; row < int(kinds.size()); ++row) {
         const PartKind& kind = kinds[std::size_t(row)];
-        QTableWidgetItem* swatch = item(colourHex(kind.colour));
+        QTableWidgetItem* swatch = item(QStringLiteral("%1 (%2)").arg(
+            colourName(kind.colour, texts.colourNames), colourHex(kind.colour)));
         swatch->setBackground(QColor::fromString(colourHex(kind.colour)));
         swatch->setForeground(
             qGray(QColor::fromString(colourHex(kind.colour)).rgb()) < 128 ? Qt::white : Qt::black);

@@ -9,6 +9,7 @@
 #include "Editor.h"
 #include "base/SceneFile.h"
 #include "base/StreamDialogs.h"
+#include "base/TargetCheck.h"
 #include "vrml/SceneWriter.h"
 #include "vrml/TextLines.h"
 
@@ -36,6 +37,9 @@ QJsonObject boxObject(const Box& box) {
 // Retiring the pieces of a big scene and collecting its garbage keep the page silent for seconds on
 // a busy machine; nobody waits for the batch's page to answer at once.
 constexpr int BatchHangMs = 60000;
+
+// The small picture of each kind of the parts list, square.
+constexpr int KindPictureSide = 320;
 
 // An empty scene is seen as its floor about the origin.
 const Box FloorBox{{-200, 0, -200}, {200, 100, 200}};
@@ -87,18 +91,22 @@ bool PictureBatch::start(const Options& wanted, const QString& xiteDir) {
     editor->FormCreate(QDir::currentPath());
     editor->disk.lock.setMarking(false);
     editor->state.AxisOrder = options.axisOrder; // the reader rearranges the values into it
+    const BuildingTexts& words = editor->state.texts.building;
+    // A place that takes no file fails before the first picture, not after the last.
+    if (const QString problem = targetProblem(options.out); !problem.isEmpty())
+        return refused(words.TargetUnwritable.arg(options.out, problem));
     if (editor->opening.openFile(options.file) != SceneOpening::OpenResult::Opened) {
         code = Probe::Unreadable;
         return false;
     }
     const EditorState& s = editor->state;
+    if (options.instructions && s.SGDilky.rowCount() <= 1)
+        return refused(words.EmptyScene);
     frame = boxAround(s.SGDilky, allRows(s.SGDilky), s.AxisOrder, s.BackCornerMode);
-    if (options.instructions) {
-        steps = planSteps(s.SGDilky, s.AxisOrder, s.BackCornerMode, options.rule);
-        printTo(stdout, QStringLiteral("step\t0\t%1").arg(steps.size()));
-    }
+    if (options.instructions)
+        planInstructions();
     if (options.size.isEmpty())
-        options.size = options.instructions ? QSize(800, 600) : QSize(1024, 768);
+        options.size = options.instructions ? QSize(960, 960) : QSize(1024, 768);
 
     // X_ITE draws only in a page that is shown; it is shown off the screen.
     view = std::make_unique<QWebEngineView>();
@@ -122,20 +130,60 @@ bool PictureBatch::start(const Options& wanted, const QString& xiteDir) {
     return true;
 }
 
+bool PictureBatch::refused(const QString& message) {
+    printTo(stderr, message);
+    code = Probe::Unreadable;
+    return false;
+}
+
+// The steps, what keeps the scene from being built as it stands (told on standard error and on a
+// page of its own), how each step is seen, and the parts list.
+void PictureBatch::planInstructions() {
+    const EditorState& s = editor->state;
+    steps = planSteps(s.SGDilky, s.AxisOrder, s.BackCornerMode, options.rule);
+    made.warnings =
+        buildingWarnings(s.SGDilky, s.AxisOrder, s.BackCornerMode, steps, s.texts.building);
+    for (const QString& line : std::as_const(made.warnings))
+        printTo(stderr, line);
+    std::vector<int> ends;
+    for (const Step& step : steps) {
+        for (int row : step) {
+            const auto place = piecePlace(s.SGDilky.row(row), s.AxisOrder, s.BackCornerMode);
+            stepBoxes.push_back(place ? std::optional(place->box) : std::nullopt);
+        }
+        ends.push_back(int(stepBoxes.size()));
+    }
+    views = stepViews(stepBoxes, ends, frame.value_or(FloorBox));
+    made.cover.pieces = s.SGDilky.rowCount() - 1;
+    made.cover.parts = partsList(s.SGDilky, s.texts, s.AxisOrder);
+    printTo(stdout, QStringLiteral("step\t0\t%1").arg(steps.size()));
+}
+
 // Shows the scene of the next picture: the whole scene first, then every piece in the order of the
-// steps, those of later steps hidden. The whole scene and the first step's come as files; each
-// later step's scene differs from the one before in a few pieces, which go with the picture's
-// request.
+// steps, those of later steps hidden.
 void PictureBatch::showPicture() {
     const EditorState& s = editor->state;
     PieceTable stepScene;
     drawn = picture > 0 ? fillStepScene(stepScene, s.SGDilky, steps, std::size_t(picture - 1)) : -1;
-    const QList<PieceRow> rows = (picture > 0 ? stepScene : s.SGDilky).pieceRows();
+    showRows((picture > 0 ? stepScene : s.SGDilky).pieceRows(), picture <= 1);
+}
+
+// Shows one piece of the kind pictured, as it is in the table.
+void PictureBatch::showKind() {
+    const PartKind& shown = made.cover.parts[kind];
+    drawn = 1;
+    showRows({editor->state.SGDilky.row(shown.rows.front())}, false);
+}
+
+// The whole scene and the first step's come as files; each later scene differs from the one
+// before in a few pieces, which go with the picture's request.
+void PictureBatch::showRows(const QList<PieceRow>& rows, bool whole) {
+    const EditorState& s = editor->state;
     const SceneParts parts{s.prototyp, s.Shape2, rows, s.texts, s.AxisOrder, true};
     QByteArray pieceLines;
     WritePieces(parts, pieceLines);
     QStringList lines = pageLines(pieceLines);
-    if (picture <= 1 || !followsLines) {
+    if (whole || !followsLines) {
         shownLines = std::move(lines);
         page->showScene(decode1250(composeHead(s.prototyp, s.Shape2) + pieceLines),
                         QFileInfo(options.file).absoluteFilePath(), false);
@@ -162,7 +210,10 @@ void PictureBatch::pictureFailed(const QString& message) {
         return;
     }
     followsLines = false;
-    showPicture();
+    if (shot == Shot::Kind)
+        showKind();
+    else
+        showPicture();
 }
 
 void PictureBatch::sceneShown(const QStringList& viewpoints) {
@@ -185,7 +236,10 @@ QJsonObject PictureBatch::pictureRequest() const {
         request[QStringLiteral("viewpoint")] = viewpoint;
     else
         request[QStringLiteral("frame")] = boxObject(frame.value_or(FloorBox));
-    if (picture == 0)
+    if (!options.instructions)
+        return request;
+    request[QStringLiteral("light")] = true;
+    if (shot == Shot::Cover)
         return request;
     // The many pictures of instructions are drawn without multisampling (several times faster
     // where the page draws without a graphics card, and edges a little rougher) and handed over
@@ -194,11 +248,32 @@ QJsonObject PictureBatch::pictureRequest() const {
     request[QStringLiteral("jpeg")] = true;
     request[QStringLiteral("drawn")] = drawn;
     const EditorState& s = editor->state;
+    if (shot == Shot::Kind) {
+        const auto place = piecePlace(s.SGDilky.row(made.cover.parts[kind].rows.front()),
+                                      s.AxisOrder, s.BackCornerMode);
+        request[QStringLiteral("width")] = request[QStringLiteral("height")] = KindPictureSide;
+        request[QStringLiteral("resize")] = true;
+        request[QStringLiteral("frame")] = boxObject(place ? place->box : FloorBox);
+        request[QStringLiteral("outlines")] = QJsonArray();
+        request[QStringLiteral("seeThrough")] = QJsonArray();
+        return request;
+    }
+    const StepView& view = views[std::size_t(picture - 1)];
+    request[QStringLiteral("azimuth")] = cornerAzimuth(view.corner);
+    if (shot == Shot::CloseUp && view.closeUp)
+        request[QStringLiteral("frame")] = boxObject(*view.closeUp);
     QJsonArray outlines;
     for (int row : steps[std::size_t(picture - 1)])
         if (const auto place = piecePlace(s.SGDilky.row(row), s.AxisOrder, s.BackCornerMode))
             outlines.append(boxObject(place->box));
     request[QStringLiteral("outlines")] = outlines;
+    QJsonArray seeThrough;
+    for (int piece : view.seeThrough) {
+        QJsonObject ghost = boxObject(*stepBoxes[std::size_t(piece)]);
+        ghost[QStringLiteral("piece")] = piece;
+        seeThrough.append(ghost);
+    }
+    request[QStringLiteral("seeThrough")] = seeThrough;
     return request;
 }
 
@@ -209,29 +284,68 @@ void PictureBatch::pictureTaken(const QByteArray& bytes) {
         writeOut();
         return;
     }
-    const EditorState& s = editor->state;
-    InstructionsPage& shown = picture == 0 ? made.cover : made.steps.emplace_back();
-    shown.picture = bytes;
-    if (picture == 0) {
-        shown.pieces = s.SGDilky.rowCount() - 1;
-        shown.parts = partsList(s.SGDilky, s.texts, s.AxisOrder);
-    } else {
-        const Step& step = steps[std::size_t(picture - 1)];
-        PieceTable placed;
-        std::vector<PieceRow> rows;
-        for (int row : step)
-            rows.push_back(s.SGDilky.row(row));
-        placed.appendRows(std::move(rows));
-        shown.pieces = int(step.size());
-        shown.parts = partsList(placed, s.texts, s.AxisOrder);
-        printTo(stdout, QStringLiteral("step\t%1\t%2").arg(picture).arg(steps.size()));
+    switch (shot) {
+    case Shot::Cover:
+        made.cover.picture = bytes;
+        nextStep();
+        return;
+    case Shot::Step:
+        stepTaken(bytes);
+        return;
+    case Shot::CloseUp:
+        made.steps.back().closeUp = bytes;
+        nextStep();
+        return;
+    case Shot::Kind:
+        made.kindPictures.push_back(bytes);
+        if (++kind == made.cover.parts.size()) {
+            writeOut();
+            return;
+        }
+        showKind();
+        return;
     }
-    if (std::size_t(picture) == steps.size()) {
+}
+
+void PictureBatch::stepTaken(const QByteArray& bytes) {
+    const EditorState& s = editor->state;
+    InstructionsPage& shown = made.steps.emplace_back();
+    shown.picture = bytes;
+    const Step& step = steps[std::size_t(picture - 1)];
+    PieceTable placed;
+    std::vector<PieceRow> rows;
+    for (int row : step)
+        rows.push_back(s.SGDilky.row(row));
+    placed.appendRows(std::move(rows));
+    shown.pieces = int(step.size());
+    shown.parts = partsList(placed, s.texts, s.AxisOrder);
+    for (PartKind& kind : shown.parts) // the rows of the table, not of the step
+        for (int& row : kind.rows)
+            row = step[std::size_t(row - 1)];
+    printTo(stdout, QStringLiteral("step\t%1\t%2").arg(picture).arg(steps.size()));
+    if (views[std::size_t(picture - 1)].closeUp) {
+        shot = Shot::CloseUp;
+        page->takePicture(pictureRequest());
+        return;
+    }
+    nextStep();
+}
+
+// The next step's picture, or after the last the kinds' pictures.
+void PictureBatch::nextStep() {
+    if (std::size_t(picture) < steps.size()) {
+        ++picture;
+        shot = Shot::Step;
+        showPicture();
+        return;
+    }
+    shot = Shot::Kind;
+    kind = 0;
+    if (made.cover.parts.empty()) {
         writeOut();
         return;
     }
-    ++picture;
-    showPicture();
+    showKind();
 }
 
 void PictureBatch::writeOut() {
@@ -240,7 +354,7 @@ void PictureBatch::writeOut() {
         made.sceneName = QFileInfo(options.file).fileName();
         const InstructionsTexts texts = instructionsTexts(editor->state.texts);
         bytes = options.out.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)
-                    ? instructionsPdf(made, texts)
+                    ? instructionsPdf(made, texts, options.paper)
                     : instructionsHtml(made, texts);
     }
     const QString error = writeWholeFile(options.out, bytes);

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "commands/Instructions.h"
+#include "vrml/StepViews.h"
 
 #include <QJsonObject>
 #include <QObject>
+#include <QPageSize>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -38,6 +40,7 @@ public:
         bool instructions = false;
         int axisOrder = 0; // the axis convention of the parts' sizes
         StepRule rule;
+        QPageSize::PageSizeId paper = QPageSize::A4;
     };
 
     PictureBatch();
@@ -49,7 +52,17 @@ public:
     int exitCode() const { return code; }
 
 private:
+    // What the picture waited for shows: the whole scene, a step's scene, its new pieces close up,
+    // or a kind of the parts list alone.
+    enum class Shot { Cover, Step, CloseUp, Kind };
+
+    bool refused(const QString& message);
+    void planInstructions();
     void showPicture();
+    void showKind();
+    void showRows(const QList<PieceRow>& rows, bool whole);
+    void nextStep();
+    void stepTaken(const QByteArray& bytes);
     void sceneShown(const QStringList& viewpoints);
     QJsonObject pictureRequest() const;
     void pictureFailed(const QString& message);
@@ -63,7 +76,11 @@ private:
     std::unique_ptr<QWebEngineView> view;
     ScenePage* page = nullptr;
     std::vector<Step> steps;
+    std::vector<StepView> views;               // how each step is pictured
+    std::vector<std::optional<Box>> stepBoxes; // the pieces' boxes in the order of the steps
     std::optional<Box> frame;
+    Shot shot = Shot::Cover;
+    std::size_t kind = 0; // the kind pictured, while shot is Kind
     Instructions made;
     int picture = 0;        // 0 the whole scene, then the steps from 1
     int drawn = -1;         // the pieces of the step scene built so far; -1 for the whole scene

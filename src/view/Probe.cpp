@@ -5,6 +5,7 @@
 #include "XiteLocation.h"
 
 #include "base/SceneFile.h"
+#include "base/TargetCheck.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -25,6 +26,12 @@ bool Probe::exportTo(const QString& out, double scale) {
         printTo(stderr, QStringLiteral("%1: export needs .glb, .gltf, .stl or .x3d and a "
                                        "positive --scale")
                             .arg(out));
+        code = Unreadable;
+        return false;
+    }
+    // A folder that takes no file fails now, not after the scene is loaded and exported.
+    if (const QString problem = targetProblem(out); !problem.isEmpty()) {
+        printTo(stderr, QStringLiteral("%1: %2").arg(out, problem));
         code = Unreadable;
         return false;
     }

@@ -1,4 +1,5 @@
 // modulino-view: shows a Modulino scene file with the X_ITE VRML browser and follows its changes.
+#include "InstructionsPdf.h"
 #include "PictureBatch.h"
 #include "Probe.h"
 #include "ScenePage.h"
@@ -151,8 +152,12 @@ int main(int argc, char* argv[]) {
         QStringLiteral("axes"),
         QStringLiteral("The axis convention of the parts' sizes: xyz (default), xzy or yzx."),
         QStringLiteral("ORDER"), QStringLiteral("xyz"));
+    const QCommandLineOption paperOption(
+        QStringLiteral("paper"),
+        QStringLiteral("The PDF's paper: a4 or letter (default: the locale's)."),
+        QStringLiteral("a4|letter"));
     parser.addOptions({renderOption, sizeOption, viewpointOption, instructionsOption, stepsOption,
-                       perStepOption, axesOption});
+                       perStepOption, axesOption, paperOption});
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The scene file."));
     parser.process(app);
     if (parser.positionalArguments().size() != 1)
@@ -180,8 +185,25 @@ int main(int argc, char* argv[]) {
             modulino::stepRuleOf(parser.value(stepsOption), parser.value(perStepOption));
         const auto size = pictureSize(parser.value(sizeOption));
         options.axisOrder = int(QStringList{"xyz", "xzy", "yzx"}.indexOf(parser.value(axesOption)));
-        if (!rule || !size || options.axisOrder < 0)
-            parser.showHelp(Probe::Unreadable);
+        const int paper = parser.isSet(paperOption)
+                              ? int(QStringList{"a4", "letter"}.indexOf(parser.value(paperOption)))
+                              : 0;
+        const QString refusal =
+            !rule   ? QStringLiteral("--steps takes \"layers\" or a count of pieces from 1 to "
+                                       "100000, --per-step a count from 1 to 100000")
+            : !size ? QStringLiteral("--size takes WIDTHxHEIGHT in pixels, each side from %1 to %2")
+                          .arg(ScenePage::LeastPictureSide)
+                          .arg(ScenePage::MostPictureSide)
+            : options.axisOrder < 0 ? QStringLiteral("--axes takes xyz, xzy or yzx")
+            : paper < 0             ? QStringLiteral("--paper takes a4 or letter")
+                                    : QString();
+        if (!refusal.isEmpty()) {
+            printTo(stderr, refusal);
+            return Probe::Unreadable;
+        }
+        options.paper = !parser.isSet(paperOption) ? localPaper()
+                        : paper == 1               ? QPageSize::Letter
+                                                   : QPageSize::A4;
         options.rule = *rule;
         options.size = *size;
         if (!batch.start(options, findXite()))

@@ -316,10 +316,10 @@ void TestCli::partsListsTheKinds() {
     writeFile(path("two.wrl"), Background + piece + turned);
     Run r = run({"parts", path("two.wrl")}, work());
     QCOMPARE(r.code, 0);
-    QCOMPARE(QString::fromUtf8(r.out), QStringLiteral("2\tválec\t1 2 3\t#FF0000\n2\tCelkem\n"));
+    QCOMPARE(QString::fromUtf8(r.out), QStringLiteral("2\tválec\t3 2 1\t#FF0000\n2\tCelkem\n"));
     r = run({"parts", "--csv", path("two.wrl")}, work());
     QCOMPARE(QString::fromUtf8(r.out),
-             QStringLiteral("tvar,rx,ry,rz,barva,počet\r\nválec,1,2,3,#FF0000,2\r\n"));
+             QStringLiteral("tvar,rx,ry,rz,barva,počet\r\nválec,3,2,1,#FF0000,2\r\n"));
 }
 
 // Each value the reader would not take whole, with its line; the rows stay as Open reads them.

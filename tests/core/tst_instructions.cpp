@@ -46,8 +46,13 @@ private slots:
     void steps_data();
     void steps();
     void builtScene();
+    void warnings_data();
+    void warnings();
+    void htmlPage();
     void editorCommand_data();
     void editorCommand();
+    void editorTellsFirst_data();
+    void editorTellsFirst();
 };
 
 void TestInstructions::steps_data() {
@@ -128,6 +133,72 @@ void TestInstructions::builtScene() {
     QCOMPARE(around->max, (std::array<int, 3>{200, 100, 100}));
 }
 
+void TestInstructions::warnings_data() {
+    QTest::addColumn<QStringList>("pieces");
+    QTest::addColumn<QString>("stepsOption");
+    QTest::addColumn<QStringList>("expected"); // after the title line; none when buildable
+    QTest::newRow("a stack in layers is fine")
+        << QStringList{"0 1 0", "0 0 0", "1 0 0"} << QString() << QStringList{};
+    QTest::newRow("table order puts a piece before what it rests on")
+        << QStringList{"0 1 0", "0 0 0", "0 2 0"} << QStringLiteral("1")
+        << QStringList{"krok 1: dílek na řádku 1 stojí na dílku na řádku 2 až z kroku 2"};
+    QTest::newRow("one step holds both: nothing to say")
+        << QStringList{"0 1 0", "0 0 0"} << QStringLiteral("2") << QStringList{};
+    QTest::newRow("every fault, with its rows")
+        << QStringList{"0 0 0", "0 0 0", "0.5 0 0", "5 2 0", "9 -1 0", "3 0 0"} << QString()
+        << QStringList{"dílky ve vzduchu (nestojí na podlaze ani na jiném dílku), řádky 4",
+                       "dílky zčásti pod podlahou, řádky 5",
+                       "dílky, které se navzájem překrývají, řádky 1, 2, 3",
+                       "dílky na místě jiného stejného dílku, řádky 2"};
+    QStringList many;
+    for (int i = 0; i < 25; ++i)
+        many << QStringLiteral("%1 3 0").arg(2 * i);
+    QTest::newRow("many rows are cut short")
+        << many << QString()
+        << QStringList{"dílky ve vzduchu (nestojí na podlaze ani na jiném dílku), řádky 1, 2, 3, "
+                       "4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, …"};
+}
+
+void TestInstructions::warnings() {
+    QFETCH(QStringList, pieces);
+    QFETCH(QString, stepsOption);
+    QFETCH(QStringList, expected);
+    TestEditor t;
+    for (const QString& cells : pieces)
+        t.s.SGDilky.appendRow(cubeAt(cells));
+    const auto steps = planSteps(t.s.SGDilky, 0, false, *stepRuleOf(stepsOption, {}));
+    QStringList said = buildingWarnings(t.s.SGDilky, 0, false, steps, t.s.texts.building);
+    if (!expected.isEmpty())
+        QCOMPARE(said.takeFirst(), t.s.texts.building.FaultsTitle);
+    QCOMPARE(said, expected);
+}
+
+// The page tells the faults first, names each colour in words and describes every picture.
+void TestInstructions::htmlPage() {
+    TestEditor t;
+    t.s.SGDilky.appendRow(cubeAt(QStringLiteral("0 0 0")));
+    t.s.SGDilky.appendRow(cubeAt(QStringLiteral("0 3 0")));
+    const QByteArray png("\x89PNG picture");
+    Instructions made;
+    made.sceneName = QStringLiteral("<dům>.wrl");
+    made.warnings = buildingWarnings(t.s.SGDilky, 0, false, planSteps(t.s.SGDilky, 0, false, {}),
+                                     t.s.texts.building);
+    made.cover = {png, {}, partsList(t.s.SGDilky, t.s.texts, 0), 2};
+    made.steps.push_back({png, png, partsList(t.s.SGDilky, t.s.texts, 0), 2});
+    made.kindPictures = {QByteArray("\xFF\xD8 kind")};
+    const QString html = QString::fromUtf8(instructionsHtml(made, instructionsTexts(t.s.texts)));
+    const qsizetype faults = html.indexOf(QStringLiteral("dílky ve vzduchu"));
+    QVERIFY(faults > 0 && faults < html.indexOf(QStringLiteral("<h1>")));
+    QVERIFY(html.contains(QStringLiteral("&lt;dům&gt;.wrl")));
+    QVERIFY(html.contains(QStringLiteral("</span> červená</td>")));
+    QVERIFY(!html.contains(QStringLiteral("alt=\"\"")));
+    QCOMPARE(html.count(QStringLiteral("<img alt=\"2 × krychle 1 × 1 × 1, červená\" "
+                                       "class=\"kind\" src=\"data:image/jpeg;base64,")),
+             2);
+    QVERIFY(html.contains(QStringLiteral("<img alt=\"Nové dílky kroku 1 zblízka\" "
+                                         "class=\"closeup\"")));
+}
+
 void TestInstructions::editorCommand_data() {
     QTest::addColumn<QString>("chosen"); // "-" for a cancelled dialog
     QTest::addColumn<int>("filter");
@@ -176,6 +247,48 @@ void TestInstructions::editorCommand() {
     said.replace(dir, QString());
     said.remove(QRegularExpression(QStringLiteral("\\S*/(?=scene\\.wrl$)")));
     QCOMPARE(said, arguments);
+}
+
+void TestInstructions::editorTellsFirst_data() {
+    QTest::addColumn<QStringList>("pieces");
+    QTest::addColumn<QString>("chosen"); // "-" when no file dialog comes
+    QTest::addColumn<int>("goOn");       // the answer to the warnings; -1 when none are asked
+    QTest::addColumn<QString>("told");   // the start of what the user was told or asked first
+    QTest::addColumn<bool>("made");
+    QTest::newRow("an empty scene is refused")
+        << QStringList{} << "-" << -1 << "message: Scéna nemá žádné dílky" << false;
+    QTest::newRow("a folder that is not there fails before any work")
+        << QStringList{"0 0 0"} << "none/house" << -1 << "message: Do souboru " << false;
+    QTest::newRow("a floating cube is told; No stops")
+        << QStringList{"0 2 0"} << "house" << 0
+        << "confirm: Scénu nelze postavit přesně tak, jak je:\r\ndílky ve vzduchu" << false;
+    QTest::newRow("Yes goes on") << QStringList{"0 2 0"} << "house" << 1 << "confirm: " << true;
+}
+
+void TestInstructions::editorTellsFirst() {
+    QFETCH(QStringList, pieces);
+    QFETCH(QString, chosen);
+    QFETCH(int, goOn);
+    QFETCH(QString, told);
+    QFETCH(bool, made);
+    TestEditor t;
+    for (const QString& cells : pieces)
+        t.s.SGDilky.appendRow(cubeAt(cells));
+    const QString dir = t.folder.path() + QLatin1Char('/');
+    t.editor.exporting.viewer = QStringLiteral("/bin/true");
+    if (chosen != QStringLiteral("-"))
+        t.dialogs.exportAnswers << UserDialogs::FileChoice{dir + chosen, 0};
+    if (goOn >= 0)
+        t.dialogs.confirmAnswers << bool(goOn);
+
+    t.editor.exporting.NavodKeStavbe1Click();
+
+    QVERIFY(t.dialogs.allAnswered());
+    const QStringList said =
+        t.dialogs.log.filter(QRegularExpression(QStringLiteral("^(message|confirm)")));
+    QVERIFY2(!said.isEmpty() && said.first().startsWith(told),
+             qPrintable(said.join(QLatin1Char('\n'))));
+    QCOMPARE(!t.dialogs.log.filter(QStringLiteral("progress: ")).isEmpty(), made);
 }
 
 QTEST_GUILESS_MAIN(TestInstructions)

@@ -9,7 +9,9 @@ namespace {
 
 // A piece as "shape rx ry rz colour", the colour as three fractions "r/g/b".
 PieceRow piece(const QString& description) {
-    const QStringList f = description.split(QLatin1Char(' '));
+    QStringList f = description.split(QLatin1Char(' '));
+    while (f.size() > 5) // a shape's name of two words
+        f[0] += QLatin1Char(' ') + f.takeAt(1);
     const QStringList rgb = f[4].split(QLatin1Char('/'));
     PieceRow row;
     row[PieceTable::ShapeColumn] = f[0];
@@ -44,6 +46,8 @@ private slots:
     void kinds_data();
     void kinds();
     void savedLists();
+    void colourNames_data();
+    void colourNames();
 };
 
 void TestParts::kinds_data() {
@@ -53,17 +57,17 @@ void TestParts::kinds_data() {
     const QString white = QStringLiteral("1/1/1"), red = QStringLiteral("1/0/0");
     QTest::newRow("a quarter-turn about the vertical is the same block")
         << QStringList{"válec 1 2 3 " + white, "válec 3 2 1 " + white, "válec 1 3 2 " + white} << 0
-        << QStringList{"2 válec 1 2 3 #FFFFFF", "1 válec 1 3 2 #FFFFFF"};
+        << QStringList{"1 válec 2 3 1 #FFFFFF", "2 válec 3 2 1 #FFFFFF"};
     QTest::newRow("the vertical is the scene's y in every convention")
         << QStringList{"jehlan 1 2 3 " + white, "jehlan 2 1 3 " + white} << 1
-        << QStringList{"2 jehlan 1 2 3 #FFFFFF"};
+        << QStringList{"2 jehlan 2 1 3 #FFFFFF"};
     QTest::newRow("yzx: rz is the scene's y")
         << QStringList{"kužel 2 1 3 " + white, "kužel 2 3 1 " + white, "kužel 1 2 3 " + white} << 2
-        << QStringList{"2 kužel 2 1 3 #FFFFFF", "1 kužel 2 3 1 #FFFFFF"};
+        << QStringList{"2 kužel 1 2 3 #FFFFFF", "1 kužel 2 3 1 #FFFFFF"};
     QTest::newRow("boxes in any orientation, cube or cuboid")
         << QStringList{"kvádr 1 2 3 " + white, "kvádr 3 1 2 " + white, "krychle 2 2 2 " + white,
                        "kvádr 2 2 2 " + white}
-        << 0 << QStringList{"2 krychle 2 2 2 #FFFFFF", "2 kvádr 1 2 3 #FFFFFF"};
+        << 0 << QStringList{"2 krychle 2 2 2 #FFFFFF", "2 kvádr 3 2 1 #FFFFFF"};
     QTest::newRow("colour and shape part kinds; 1 and 1.00 do not")
         << QStringList{"koule 1 1 1 " + white, "koule 1.0 1 1.00 " + white, "koule 1 1 1 " + red,
                        "válec 1 1 1 " + white}
@@ -77,7 +81,27 @@ void TestParts::kinds_data() {
     QTest::newRow("sizes equal to the hundredth")
         << QStringList{"koule 1.004 -2 1e0 " + white, "koule 1 -2.000 1 " + white,
                        "koule 1.006 -2 1 " + white}
-        << 0 << QStringList{"2 koule 1.004 -2 1e0 #FFFFFF", "1 koule 1.006 -2 1 #FFFFFF"};
+        << 0 << QStringList{"2 koule 1.004 2 1e0 #FFFFFF", "1 koule 1.006 2 1 #FFFFFF"};
+    QTest::newRow("a prism's ridge runs along z: no turn swaps its sizes")
+        << QStringList{"trojboký hranol 1 1 2 " + white, "trojboký hranol 2 1 1 " + white,
+                       "trojboký hranol -2 1 1 " + white, "trojboký hranol 1 -1 2 " + white}
+        << 0 << QStringList{"2 trojboký hranol 1 1 2 #FFFFFF", "2 trojboký hranol 2 1 1 #FFFFFF"};
+    QTest::newRow("a prism in xzy: its ridge is ry")
+        << QStringList{"trojboký hranol 1 2 1 " + white, "trojboký hranol 2 1 1 " + white} << 1
+        << QStringList{"1 trojboký hranol 1 2 1 #FFFFFF", "1 trojboký hranol 2 1 1 #FFFFFF"};
+    QTest::newRow("a box is named by its sizes, shown largest first in every colour")
+        << QStringList{"kvádr 1 1 1 " + white, "krychle 1.0 1.0 1.0 " + red,
+                       "kvádr 1 0.5 1 " + white, "krychle 0.5 1 1 " + red, "kvádr 1 1 -0.5 " + red}
+        << 2
+        << QStringList{"1 krychle 1.0 1.0 1.0 #FF0000", "1 krychle 1 1 1 #FFFFFF",
+                       "2 kvádr 1 1 0.5 #FF0000", "1 kvádr 1 1 0.5 #FFFFFF"};
+    QTest::newRow("standing shapes turn only about the vertical; mirrored ones are the same")
+        << QStringList{"koule 1 2 3 " + white,   "koule 3 2 1 " + white,  "koule 2 1 3 " + white,
+                       "kužel 1 -2 1 " + white,  "kužel -1 2 1 " + white, "jehlan 2 1 1 " + white,
+                       "jehlan 1 1 -2 " + white, "jehlan 1 2 1 " + white}
+        << 0
+        << QStringList{"2 kužel 1 2 1 #FFFFFF", "1 koule 3 1 2 #FFFFFF", "2 koule 3 2 1 #FFFFFF",
+                       "1 jehlan 1 2 1 #FFFFFF", "2 jehlan 2 1 1 #FFFFFF"};
 }
 
 void TestParts::kinds() {
@@ -104,7 +128,9 @@ void TestParts::savedLists() {
     t.s.SGDilky.appendRow(piece(QStringLiteral("a,\"b\"<i>%1 1 1 1 0/0/0")));
     const auto kinds = partsList(t.s.SGDilky, t.s.texts, 0);
     const PartsListTexts texts = partsListTexts(t.s.texts);
-    QCOMPARE(QString::fromUtf8(partsListCsv(kinds, texts)),
+    const QByteArray csv = partsListCsv(kinds, texts);
+    QVERIFY(csv.startsWith("\xEF\xBB\xBF")); // a spreadsheet then reads UTF-8
+    QCOMPARE(QString::fromUtf8(csv.sliced(3)),
              QStringLiteral("tvar,rx,ry,rz,barva,počet\r\n"
                             "koule,1,1,1,#8040FF,2\r\n"
                             "\"a,\"\"b\"\"<i>%1\",1,1,1,#000000,1\r\n"));
@@ -113,6 +139,32 @@ void TestParts::savedLists() {
     QVERIFY(html.contains(QStringLiteral("Seznam dílků — &lt;x&gt;.wrl")));
     QVERIFY(html.contains(QStringLiteral("<th colspan=\"5\">Celkem</th><td class=\"n\">3</td>")));
     QVERIFY(!html.contains(QStringLiteral("<i>")));
+    QVERIFY(html.contains(QStringLiteral("</span> fialová (#8040FF)</td>")));
+}
+
+void TestParts::colourNames_data() {
+    QTest::addColumn<int>("red");
+    QTest::addColumn<int>("green");
+    QTest::addColumn<int>("blue");
+    QTest::addColumn<QString>("name");
+    const int rows[][3] = {{0, 0, 0},      {255, 255, 255}, {128, 128, 128}, {230, 20, 20},
+                           {255, 140, 0},  {255, 230, 0},   {30, 160, 40},   {0, 200, 200},
+                           {20, 40, 230},  {120, 30, 200},  {255, 150, 180}, {120, 70, 20},
+                           {204, 204, 255}};
+    const char* const names[] = {"černá",  "bílá",   "šedá",      "červená", "oranžová",
+                                 "žlutá",  "zelená", "tyrkysová", "modrá",   "fialová",
+                                 "růžová", "hnědá",  "modrá"};
+    for (std::size_t i = 0; i < std::size(rows); ++i)
+        QTest::addRow("%s %zu", names[i], i)
+            << rows[i][0] << rows[i][1] << rows[i][2] << QString::fromUtf8(names[i]);
+}
+
+void TestParts::colourNames() {
+    QFETCH(int, red);
+    QFETCH(int, green);
+    QFETCH(int, blue);
+    QFETCH(QString, name);
+    QCOMPARE(colourName(rgb(red, green, blue), BuildingTexts()), name);
 }
 
 QTEST_GUILESS_MAIN(TestParts)

@@ -13,7 +13,7 @@ using namespace modulino;
 namespace {
 
 constexpr int LineCount = 72;
-constexpr int ShippedLineCount = 177;       // with the captions and messages after line 72
+constexpr int ShippedLineCount = 194;       // with the captions and messages after line 72
 constexpr int LinesBeforeViewerTexts = 135; // the viewer's texts follow
 const QString CrLf = QStringLiteral("\r\n");
 
@@ -276,6 +276,7 @@ private slots:
         QVERIFY(s.texts.notices == Notices());
         QVERIFY(s.texts.viewer == ViewerTexts());
         QVERIFY(s.texts.palette == PaletteTexts());
+        QVERIFY(s.texts.building == BuildingTexts());
         QCOMPARE(s.texts.QtLanguage, expected.QtLanguage);
         QCOMPARE(s.texts.MessageTexts, expected.MessageTexts);
         QCOMPARE(s.texts.ShapeTexts, expected.ShapeTexts);

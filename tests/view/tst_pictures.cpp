@@ -67,6 +67,17 @@ QString strongColours(const QImage& image) {
     return seen.join(QLatin1Char(' '));
 }
 
+// The text of each page of a PDF, as pdftotext reads it.
+QStringList pdfPages(const QString& pdftotext, const QString& pdf) {
+    QProcess text;
+    text.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    text.waitForFinished(30000);
+    QStringList pages = QString::fromUtf8(text.readAllStandardOutput()).split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
 } // namespace
 
 class TestPictures : public QObject {
@@ -78,6 +89,7 @@ private slots:
     void instructions_data();
     void instructions();
     void stepPictures();
+    void hiddenCube();
 
 private:
     // Runs the viewer to its end; its standard output.
@@ -178,16 +190,17 @@ void TestPictures::instructions() {
     const int steps = int(stepPieces.size());
     QVERIFY(said.endsWith(QStringLiteral("step\t%1\t%1\n").arg(steps).toUtf8()));
 
-    QProcess text;
-    text.start(pdftotext, {QStringLiteral("-layout"), out, QStringLiteral("-")});
-    QVERIFY(text.waitForFinished(30000));
-    QStringList pages = QString::fromUtf8(text.readAllStandardOutput()).split(QLatin1Char('\f'));
-    if (pages.last().trimmed().isEmpty())
-        pages.removeLast();
-    QCOMPARE(pages.size(), steps + 2);
-    QVERIFY(pages.first().contains(QStringLiteral("Počet dílků: 6")));
+    // The cube in the air is told on a page of its own first; every page carries its number.
+    const QStringList pages = pdfPages(pdftotext, out);
+    QCOMPARE(pages.size(), steps + 3);
+    QVERIFY(pages.first().contains(QStringLiteral("dílky ve vzduchu (nestojí na podlaze ani na "
+                                                  "jiném dílku), řádky 4")));
+    for (int p = 0; p < pages.size(); ++p)
+        QVERIFY2(pages[p].contains(QStringLiteral("Strana %1 z %2").arg(p + 1).arg(pages.size())),
+                 qPrintable(pages[p]));
+    QVERIFY(pages[1].contains(QStringLiteral("Počet dílků: 6")));
     for (int s = 0; s < steps; ++s) {
-        const QString& page = pages[s + 1];
+        const QString& page = pages[s + 2];
         QVERIFY2(page.contains(QStringLiteral("Krok %1 z %2").arg(s + 1).arg(steps)),
                  qPrintable(page));
         QVERIFY2(page.contains(QStringLiteral("Dílků v tomto kroku: %1").arg(stepPieces[s])),
@@ -212,7 +225,40 @@ void TestPictures::stepPictures() {
     for (const QRegularExpressionMatch& match : picture.globalMatch(QString::fromLatin1(html)))
         seen << strongColours(
             QImage::fromData(QByteArray::fromBase64(match.captured(1).toLatin1())));
-    QCOMPARE(seen, (QStringList{"yellow cyan magenta", "yellow", "cyan", "magenta"}));
+    // The cover; each step with the picture of its one kind alone; the parts list's kinds.
+    QCOMPARE(seen, (QStringList{"yellow cyan magenta", "yellow", "yellow", "cyan", "cyan",
+                                "magenta", "magenta", "yellow", "magenta", "cyan"}));
+}
+
+// A red cube walled in and roofed over by the step before shows in its step's picture, the walls
+// that hide it drawn see-through.
+void TestPictures::hiddenCube() {
+    QStringList cubes;
+    for (int y = 0; y < 3; ++y)
+        for (int x = -1; x <= 1; ++x)
+            for (int z = -1; z <= 1; ++z)
+                if (y == 2 || x || z)
+                    cubes << QStringLiteral("%1 %2 %3 1 0.6/0.6/0.6").arg(x).arg(y).arg(z);
+    cubes << QStringLiteral("0 0 0 1 1/0/0");
+    const QString out = dir.filePath(QStringLiteral("hidden.html"));
+    QFile::remove(out);
+    run({QStringLiteral("--instructions"), out, QStringLiteral("--steps"),
+         QString::number(cubes.size() - 1), writeScene(cubes)});
+    QFile file(out);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(file.readAll());
+    const QRegularExpression step(QStringLiteral("<img alt=\"Scéna po kroku 2[^\"]*\" "
+                                                 "src=\"data:image/\\w+;base64,([A-Za-z0-9+/=]+)"));
+    const QRegularExpressionMatch found = step.match(html);
+    QVERIFY(found.hasMatch());
+    const QImage picture = QImage::fromData(QByteArray::fromBase64(found.captured(1).toLatin1()));
+    int red = 0;
+    for (int y = picture.height() / 4; y < picture.height() * 3 / 4; ++y)
+        for (int x = picture.width() / 4; x < picture.width() * 3 / 4; ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            red += c.red() > 150 && c.green() < c.red() / 2 && c.blue() < c.red() / 2;
+        }
+    QVERIFY2(red > 2000, qPrintable(QString::number(red)));
 }
 
 QTEST_MAIN(TestPictures)

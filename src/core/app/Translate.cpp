@@ -14,7 +14,7 @@ namespace {
 
 constexpr int LineCount = 72;
 // Lines after those: a file without them, or with them empty, keeps their built-in texts.
-constexpr int OptionalLineCount = 105;
+constexpr int OptionalLineCount = 122;
 constexpr char EndOfFile = 26; // Ctrl+Z
 
 // A file that is valid UTF-8 is read as UTF-8 (a byte-order mark at its start dropped); anything
@@ -45,6 +45,7 @@ std::array<QString*, LineCount + OptionalLineCount> lineTargets(EditorState& s) 
     PlacingTexts& p = s.texts.placing;
     ViewerTexts& v = s.texts.viewer;
     PaletteTexts& pa = s.texts.palette;
+    BuildingTexts& b = s.texts.building;
     s.Tvar.items.resize(7);
     QStringList& items = s.Tvar.items;
     // clang-format off
@@ -139,6 +140,12 @@ std::array<QString*, LineCount + OptionalLineCount> lineTargets(EditorState& s) 
         &v.PictureSize, &v.PictureWidth, &v.PictureHeight,          // lines 168-170
         &pa.Paleta, &pa.PridatPodlePalety, &pa.ShapeHint,           // lines 171-173
         &pa.ColourHint, &pa.OtherColour, &pa.Klavesy, &pa.KeysTitle, // lines 174-177
+        &b.FaultsTitle, &b.Floating, &b.BelowFloor,                 // lines 178-180
+        &b.Overlapping, &b.Twins, &b.RestsOnLater,                  // lines 181-183
+        &b.GoOn, &b.EmptyScene, &b.TargetUnwritable,                // lines 184-186
+        &b.PageNumber, &b.StepContinued, &b.NewParts,               // lines 187-189
+        &b.CoverPicture, &b.StepPicture, &b.CloseUp,                // lines 190-192
+        &b.PartPicture, &b.ColourNames,                             // lines 193-194
     };
     // clang-format on
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/BuildingTexts.h"
+
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -170,6 +172,7 @@ struct TextTables {
     PlacingTexts placing;
     ViewerTexts viewer;
     PaletteTexts palette;
+    BuildingTexts building;
     // The language of Qt's own dialogs and buttons, as a locale name: "cs" loads Qt's Czech
     // translations, a language without them (English) leaves Qt's own texts.
     QString QtLanguage = QStringLiteral("cs");

@@ -3,9 +3,11 @@
 #include "base/TextTables.h"
 #include "commands/PartsList.h"
 #include "vrml/PieceBox.h"
+#include "vrml/SceneRelations.h"
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -39,6 +41,20 @@ int fillStepScene(PieceTable& scene, const PieceTable& table, const std::vector<
 std::optional<Box> boxAround(const PieceTable& table, const std::vector<int>& rows, int axisOrder,
                              bool backCorner);
 
+// A piece placed in an earlier step than a piece it rests on; steps count from 1.
+struct EarlyPiece {
+    int step = 0, row = 0, restsOn = 0, restsOnStep = 0;
+    bool operator==(const EarlyPiece&) const = default;
+};
+std::vector<EarlyPiece> earlyPieces(const std::vector<Step>& steps,
+                                    const std::vector<PieceRelations>& relations);
+
+// What keeps the table's scene from being built as it stands, for the user to read before the
+// instructions are made: the title, then a line for each kind of fault with its rows, and a line
+// for each piece that comes before what it rests on. Empty when the scene can be built.
+QStringList buildingWarnings(const PieceTable& table, int axisOrder, bool backCorner,
+                             const std::vector<Step>& steps, const BuildingTexts& texts);
+
 // The texts of the instructions' pages.
 struct InstructionsTexts {
     QString title;      // the document's title
@@ -46,20 +62,28 @@ struct InstructionsTexts {
     QString step;       // %1 the step's number, %2 the number of steps
     QString stepPieces; // %1 the number of pieces the step places
     PartsListTexts parts;
+    BuildingTexts building;
 };
 InstructionsTexts instructionsTexts(const TextTables& texts);
 
-// What the instructions show: the cover and each step with its picture (PNG or JPEG) and its parts,
-// then the parts list of the whole scene.
+// What the instructions show: the cover and each step with its picture (PNG or JPEG), a close-up
+// of its new pieces where they are small in the picture, and its parts, then the parts list of
+// the whole scene, each kind with a small picture of its own.
 struct InstructionsPage {
     QByteArray picture;
+    QByteArray closeUp;
     std::vector<PartKind> parts;
     int pieces = 0;
 };
 struct Instructions {
     QString sceneName;
+    QStringList warnings; // as buildingWarnings() gives them, a page of their own before the rest
     InstructionsPage cover;
     std::vector<InstructionsPage> steps;
+    std::vector<QByteArray> kindPictures; // one for each kind of the cover's parts, in its order
+
+    // The picture of the kind that holds a piece of the table's `row`; empty for none.
+    QByteArray kindPicture(int row) const;
 };
 
 // One self-contained HTML page holding the whole instructions, pictures included.

@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <cstdlib>
 #include <numeric>
 
 namespace modulino {
@@ -44,24 +45,68 @@ std::array<int, 3> sceneSizeColumns(int axisOrder) {
     return {int(c[0]), int(c[1]), int(c[2])};
 }
 
-KindKey kindOf(const PieceRow& row, int shape, const std::array<int, 3>& columns) {
+constexpr int Prism = 6; // its ridge runs along the scene's z, so no turn swaps its sizes
+
+// One size of a piece: its magnitude in hundredths (a mirrored piece is the same block) and its
+// cell text without the sign.
+struct Size {
+    int value = 0;
+    QString text;
+};
+
+QString withoutSign(const QString& text) {
+    return text.startsWith(QLatin1Char('-')) || text.startsWith(QLatin1Char('+')) ? text.mid(1)
+                                                                                  : text;
+}
+
+// The sizes in the scene's axes, put in the one order of the shape's kind: a box's largest first,
+// whatever its orientation; a shape that stands on its base (cylinder, cone, sphere, pyramid) its
+// larger width first, as a quarter-turn about the vertical may put it; a prism as it lies.
+void normalise(std::array<Size, 3>& sizes, int shape) {
+    const auto larger = [](const Size& a, const Size& b) {
+        return a.value > b.value;
+    };
+    if (shape < BoxShapes)
+        std::stable_sort(sizes.begin(), sizes.end(), larger);
+    else if (shape != Prism && larger(sizes[2], sizes[0]))
+        std::swap(sizes[0], sizes[2]);
+}
+
+KindKey kindOf(const PieceRow& row, int shape, const std::array<int, 3>& columns,
+               std::array<QString, 3>& shownSizes) {
     KindKey key;
     key.shapeClass = shape < BoxShapes ? 0 : shape;
     key.colour = Colour(row[PieceTable::ColourColumn].toUInt());
     if (shape == UnknownShape)
         key.unreadable = row[PieceTable::ShapeColumn];
+    std::array<Size, 3> sizes;
     for (int axis = 0; axis < 3; ++axis) {
-        if (const auto value = hundredthsOf(row[columns[axis]]))
-            key.sizes[axis] = *value;
+        const QString& cell = row[columns[std::size_t(axis)]];
+        sizes[std::size_t(axis)].text = withoutSign(cell);
+        if (const auto value = hundredthsOf(cell))
+            sizes[std::size_t(axis)].value = std::abs(*value);
         else
-            key.unreadable += QLatin1Char('\t') + row[columns[axis]];
+            key.unreadable += QLatin1Char('\t') + cell;
     }
-    auto& s = key.sizes;
-    if (shape < BoxShapes)
-        std::sort(s.begin(), s.end());
-    else if (s[0] > s[2])
-        std::swap(s[0], s[2]); // a quarter-turn about the vertical
+    if (key.unreadable.isEmpty())
+        normalise(sizes, shape);
+    for (int axis = 0; axis < 3; ++axis) {
+        key.sizes[std::size_t(axis)] = sizes[std::size_t(axis)].value;
+        // A box's sizes are shown largest first; another shape's in the convention's columns.
+        const int column =
+            shape < BoxShapes ? PieceTable::RxColumn + axis : columns[std::size_t(axis)];
+        shownSizes[std::size_t(column - PieceTable::RxColumn)] = sizes[std::size_t(axis)].text;
+    }
     return key;
+}
+
+// The name of the shape the sizes make: a box with three equal sizes is a cube, any other a
+// cuboid, whatever its cell says.
+QString kindName(const QString& cell, int shape, const KindKey& key, const TextTables& texts) {
+    if (shape >= BoxShapes || !key.unreadable.isEmpty())
+        return cell;
+    const bool cube = key.sizes[0] == key.sizes[1] && key.sizes[1] == key.sizes[2];
+    return texts.shapeName(cube ? 0 : 1).toString();
 }
 
 bool listedBefore(const PartKind& a, const KindKey& ka, const PartKind& b, const KindKey& kb,
@@ -95,8 +140,9 @@ int totalOf(const std::vector<PartKind>& kinds) {
 
 PartsListTexts partsListTexts(const TextTables& texts) {
     const Notices& n = texts.notices;
-    return {texts.MessageTexts[1], texts.MessageTexts[0], n.PartsCount,   n.PartsTotal,
-            n.PartsListTitle,      n.PartsSaveCsv,        n.PartsSaveHtml};
+    return {texts.MessageTexts[1], texts.MessageTexts[0],     n.PartsCount,
+            n.PartsTotal,          n.PartsListTitle,          n.PartsSaveCsv,
+            n.PartsSaveHtml,       texts.building.ColourNames};
 }
 
 QString colourHex(Colour colour) {
@@ -105,6 +151,62 @@ QString colourHex(Colour colour) {
         .arg(channelByte(colour, Channel::Green), 2, 16, QLatin1Char('0'))
         .arg(channelByte(colour, Channel::Blue), 2, 16, QLatin1Char('0'))
         .toUpper();
+}
+
+namespace {
+
+enum ColourWord {
+    Black,
+    WhiteWord,
+    Grey,
+    Red,
+    Orange,
+    Yellow,
+    Green,
+    Turquoise,
+    Blue,
+    Violet,
+    Pink,
+    Brown
+};
+
+ColourWord colourWord(Colour colour) {
+    const int r = channelByte(colour, Channel::Red), g = channelByte(colour, Channel::Green),
+              b = channelByte(colour, Channel::Blue);
+    const int high = std::max({r, g, b}), low = std::min({r, g, b}), spread = high - low;
+    const double value = high / 255.0, saturation = high ? double(spread) / high : 0;
+    if (saturation < 0.2 || spread < 24)
+        return value < 0.2 ? Black : value > 0.85 ? WhiteWord : Grey;
+    if (value < 0.12)
+        return Black;
+    double hue = high == r   ? 60.0 * (g - b) / spread
+                 : high == g ? 120 + 60.0 * (b - r) / spread
+                             : 240 + 60.0 * (r - g) / spread;
+    if (hue < 0)
+        hue += 360;
+    const bool pale = saturation < 0.5 && value > 0.75;
+    if (hue < 15 || hue >= 340)
+        return pale ? Pink : Red;
+    if (hue < 45)
+        return value < 0.65 ? Brown : Orange;
+    if (hue < 70)
+        return value < 0.5 ? Brown : Yellow;
+    if (hue < 160)
+        return Green;
+    if (hue < 200)
+        return Turquoise;
+    if (hue < 260)
+        return Blue;
+    if (hue < 290)
+        return Violet;
+    return pale || value > 0.6 ? Pink : Violet;
+}
+
+} // namespace
+
+QString colourName(Colour colour, const QString& names) {
+    const QString name = names.split(QLatin1Char(',')).value(colourWord(colour)).trimmed();
+    return name.isEmpty() ? colourHex(colour) : name;
 }
 
 std::vector<PartKind> partsList(const PieceTable& table, const TextTables& texts, int axisOrder) {
@@ -119,15 +221,12 @@ std::vector<PartKind> partsList(const PieceTable& table, const TextTables& texts
         auto shape = shapes.find(name);
         if (shape == shapes.end())
             shape = shapes.insert(name, shapeIndex(name, texts));
-        KindKey key = kindOf(cells, *shape, columns);
+        std::array<QString, 3> sizes;
+        KindKey key = kindOf(cells, *shape, columns, sizes);
         auto known = found.find(key);
         if (known == found.end()) {
             known = found.insert(key, int(kinds.size()));
-            kinds.push_back({name,
-                             {cells[PieceTable::RxColumn], cells[PieceTable::RyColumn],
-                              cells[PieceTable::RzColumn]},
-                             key.colour,
-                             {}});
+            kinds.push_back({kindName(name, *shape, key, texts), sizes, key.colour, {}});
             keys.push_back(std::move(key));
         }
         kinds[std::size_t(*known)].rows.push_back(row);
@@ -150,6 +249,7 @@ QByteArray partsListCsv(const std::vector<PartKind>& kinds, const PartsListTexts
                               QStringLiteral("rz"),  csvField(texts.colour), csvField(texts.count)}
                       .join(QLatin1Char(','));
     csv += QLatin1String("\r\n");
+    csv.prepend(QChar(0xFEFF)); // the byte order mark: a spreadsheet then reads UTF-8, not ANSI
     for (const PartKind& kind : kinds) {
         csv += QStringList{csvField(kind.shape),    csvField(kind.sizes[0]),
                            csvField(kind.sizes[1]), csvField(kind.sizes[2]),
@@ -176,12 +276,13 @@ QByteArray partsListHtml(const std::vector<PartKind>& kinds, const PartsListText
                  texts.count.toHtmlEscaped());
     for (const PartKind& kind : kinds) {
         const QString hex = colourHex(kind.colour);
-        html += QStringLiteral("<tr><td><span class=\"swatch\" style=\"background:%1\"></span> %1"
-                               "</td><td>%2</td><td class=\"n\">%3</td><td class=\"n\">%4</td>"
+        html += QStringLiteral("<tr><td><span class=\"swatch\" style=\"background:%1\"></span> %7"
+                               " (%1)</td><td>%2</td><td class=\"n\">%3</td><td class=\"n\">%4</td>"
                                "<td class=\"n\">%5</td><td class=\"n\">%6</td></tr>\n")
                     .arg(hex, kind.shape.toHtmlEscaped(), kind.sizes[0].toHtmlEscaped(),
                          kind.sizes[1].toHtmlEscaped(), kind.sizes[2].toHtmlEscaped(),
-                         QString::number(kind.rows.size()));
+                         QString::number(kind.rows.size()),
+                         colourName(kind.colour, texts.colourNames).toHtmlEscaped());
     }
     html += QStringLiteral("<tr><th colspan=\"5\">%1</th><td class=\"n\">%2</td></tr>\n"
                            "</table></body></html>\n")

@@ -13,25 +13,29 @@ class PieceTable;
 
 // One kind of block: the pieces that would be the same physical block.
 struct PartKind {
-    QString shape;                // the shape's name as the first such piece's cell holds it
-    std::array<QString, 3> sizes; // in the axis convention in force, as the first piece's cells
+    QString shape;                // the name of the shape the sizes make (a 1×1×1 box a cube)
+    std::array<QString, 3> sizes; // the first piece's size cells in the kind's one order
     Colour colour = 0;
     std::vector<int> rows; // the pieces of this kind, in table order
 };
 
 // The scene's pieces grouped by kind. Two pieces are one kind when they have the same shape and
-// colour and sizes equal up to a quarter-turn about the vertical (the scene's x and z swapped);
-// a cube or cuboid is one kind with any box of the same three sizes, whatever its orientation.
-// Kinds come in the shape list's order, then by sizes, then by colour.
+// colour and a turn makes one the other: a box any turn, so its sizes are shown largest first;
+// a cylinder, cone, sphere or pyramid a quarter-turn about the vertical, so its larger width comes
+// first (rx in the xyz convention) and its height stays; a prism, whose ridge runs along z, none.
+// A mirrored piece (a negative size) is the same block. Kinds come in the shape list's order, then
+// by sizes, then by colour.
 std::vector<PartKind> partsList(const PieceTable& table, const TextTables& texts, int axisOrder);
 
 // The headings of a parts list, from the text tables.
 struct PartsListTexts {
     QString shape, colour, count, total, title, saveCsv, saveHtml;
+    QString colourNames; // as BuildingTexts::ColourNames
 };
 PartsListTexts partsListTexts(const TextTables& texts);
 
-// UTF-8 CSV: a header row, then one kind a row (shape, three sizes, #RRGGBB, count).
+// UTF-8 CSV with a byte order mark: a header row, then one kind a row (shape, three sizes, #RRGGBB,
+// count).
 QByteArray partsListCsv(const std::vector<PartKind>& kinds, const PartsListTexts& texts);
 // A self-contained HTML page: a table with a colour swatch a kind, and the total.
 QByteArray partsListHtml(const std::vector<PartKind>& kinds, const PartsListTexts& texts,
@@ -44,5 +48,11 @@ QString savePartsList(const std::vector<PartKind>& kinds, const PartsListTexts& 
 
 // The colour as #RRGGBB.
 QString colourHex(Colour colour);
+// The colour in a word a builder can match to a block on a black-and-white page: the nearest of
+// the twelve names the texts give (black, white, grey, the hues, pink and brown).
+QString colourName(Colour colour, const QString& names);
+inline QString colourName(Colour colour, const BuildingTexts& texts) {
+    return colourName(colour, texts.ColourNames);
+}
 
 } // namespace modulino

@@ -1,7 +1,9 @@
 #include "commands/SceneExport.h"
 
 #include "base/SceneFile.h"
+#include "base/TargetCheck.h"
 #include "base/UserDialogs.h"
+#include "commands/Instructions.h"
 #include "commands/SceneComposing.h"
 #include "commands/Session.h"
 #include "scene/EditorState.h"
@@ -85,16 +87,18 @@ void SceneExport::Exportovat1Click() {
     if (!choice)
         return;
     const QString out = exportPath(choice->path, choice->filter);
-    if (const QString link = foreignLinkOnPath(out); !link.isEmpty()) {
-        dialogs.message(s.texts.notices.ForeignLink.arg(out, link));
+    if (!writable(out))
         return;
-    }
     const QString error = run({QStringLiteral("--export"), out}, {}, s.texts.notices.Exporting);
     if (!error.isEmpty())
         dialogs.message(s.texts.notices.ExportFailed.arg(error));
 }
 
 void SceneExport::NavodKeStavbe1Click() {
+    if (s.SGDilky.rowCount() <= 1) {
+        dialogs.message(s.texts.building.EmptyScene);
+        return;
+    }
     const QString name = QFileInfo(s.fileName).completeBaseName();
     const QStringList filters{QStringLiteral("PDF (*.pdf)"), QStringLiteral("HTML (*.html)")};
     const auto choice = dialogs.chooseFileToExport(
@@ -106,12 +110,10 @@ void SceneExport::NavodKeStavbe1Click() {
     if (!out.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive) &&
         !out.endsWith(QStringLiteral(".html"), Qt::CaseInsensitive))
         out += suffix;
-    if (const QString link = foreignLinkOnPath(out); !link.isEmpty()) {
-        dialogs.message(s.texts.notices.ForeignLink.arg(out, link));
+    if (!writable(out))
         return;
-    }
     const auto steps = dialogs.chooseSteps(s.texts.notices);
-    if (!steps)
+    if (!steps || !buildableOrAccepted({steps->layers, steps->perStep}))
         return;
     static const char* const axes[] = {"xyz", "xzy", "yzx"};
     const QString error =
@@ -122,6 +124,30 @@ void SceneExport::NavodKeStavbe1Click() {
             name, s.texts.notices.InstructionsProgress);
     if (!error.isEmpty())
         dialogs.message(s.texts.notices.InstructionsFailed.arg(error));
+}
+
+// Whether the file can be written, said at once rather than after the long work that ends by
+// writing it.
+bool SceneExport::writable(const QString& out) {
+    if (const QString link = foreignLinkOnPath(out); !link.isEmpty()) {
+        dialogs.message(s.texts.notices.ForeignLink.arg(out, link));
+        return false;
+    }
+    if (const QString problem = targetProblem(out); !problem.isEmpty()) {
+        dialogs.message(s.texts.building.TargetUnwritable.arg(out, problem));
+        return false;
+    }
+    return true;
+}
+
+// A scene that cannot be built as it stands is told with its rows; the user may go on.
+bool SceneExport::buildableOrAccepted(StepRule rule) {
+    const auto steps = planSteps(s.SGDilky, s.AxisOrder, s.BackCornerMode, rule);
+    const QStringList warnings =
+        buildingWarnings(s.SGDilky, s.AxisOrder, s.BackCornerMode, steps, s.texts.building);
+    return warnings.isEmpty() ||
+           dialogs.confirm(warnings.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n\r\n") +
+                           s.texts.building.GoOn);
 }
 
 // The scene goes to the viewer through a file of this run's own, named as the scene is; the reason

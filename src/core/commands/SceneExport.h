@@ -1,5 +1,7 @@
 #pragma once
 
+#include "commands/Instructions.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -36,6 +38,8 @@ public:
     QString viewer = viewerProgram();
 
 private:
+    bool writable(const QString& out);
+    bool buildableOrAccepted(StepRule rule);
     QString run(const QStringList& arguments, const QString& sceneName, const QString& progress);
 
     EditorState& s;

@@ -34,20 +34,21 @@ function axisAngle ([x, y, z, w])
 }
 
 // The camera for a box { min, max } and a field of view in radians (the smaller of the view's
-// angles, as X3D has it): position, orientation and the centre to turn about.
-export function homeView (box, fieldOfView = Math .PI / 4)
+// angles, as X3D has it): position, orientation and the centre to turn about. azimuth: turned
+// this far about the vertical instead, to see the box from another corner.
+export function homeView (box, fieldOfView = Math .PI / 4, azimuth = homeAzimuth)
 {
    const { min, max } = isEmptyBox (box) ? emptyBox : box;
    const center = min .map ((low, i) => (low + max [i]) / 2);
    const radius = Math .max (smallestRadius, Math .hypot (... min .map ((low, i) => max [i] - low)) / 2);
    const distance = margin * radius / Math .sin (fieldOfView / 2);
 
-   const towardCamera = [Math .sin (homeAzimuth) * Math .cos (homeElevation),
+   const towardCamera = [Math .sin (azimuth) * Math .cos (homeElevation),
                          Math .sin (homeElevation),
-                         Math .cos (homeAzimuth) * Math .cos (homeElevation)];
+                         Math .cos (azimuth) * Math .cos (homeElevation)];
 
    // Turned about the vertical first, then tilted down about the camera's own horizontal.
-   const yaw   = [0, Math .sin (homeAzimuth / 2), 0, Math .cos (homeAzimuth / 2)];
+   const yaw   = [0, Math .sin (azimuth / 2), 0, Math .cos (azimuth / 2)];
    const pitch = [Math .sin (-homeElevation / 2), 0, 0, Math .cos (-homeElevation / 2)];
 
    return {

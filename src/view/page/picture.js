@@ -3,7 +3,8 @@
 // pictures, and the picture is fetched in base64 pieces, each small enough for a script's result.
 
 import { browser } from "./browser.js";
-import { homeView } from "./homeView.js";
+import { homeAzimuth, homeView } from "./homeView.js";
+import { ghostsOf, lightDirection, shadingLight } from "./seeThrough.js";
 import { bodyOf, shownPieces } from "./sceneGraph.js";
 import { followPieces } from "./world.js";
 
@@ -80,21 +81,70 @@ function outline (scene, boxes)
    outlined .lines .coordIndex = new X3D .MFInt32 (... indices);
 }
 
+// The see-through stand-ins of the pieces that hide a step's new ones, and the light that shades
+// the pictures: one node that stays in the world, given new boxes for each picture.
+let seen = { scene: null, node: null, update: null, light: null };
+
+function see (scene, pieces, light, azimuth)
+{
+   if (!pieces ?.length && !light && seen .scene !== scene)
+      return;
+
+   if (seen .scene !== scene || !holds (scene, seen .node))
+   {
+      const ghosts = ghostsOf (X3D, scene);
+      const group  = scene .createNode ("Group");
+      const lamp   = shadingLight (X3D, scene);
+
+      group .children = new X3D .MFNode (ghosts .node, lamp);
+      scene .getRootNodes () .splice (0, 0, group .getValue ());
+      seen = { scene, node: group .getValue (), update: ghosts .update, light: lamp };
+   }
+
+   seen .update (pieces ?? [ ]);
+   seen .light .on        = Boolean (light);
+   seen .light .direction = new X3D .SFVec3f (... lightDirection (azimuth));
+   lightFromCamera (!light);
+}
+
+// The head-light lights every face turned to the camera alike; it is off while the shading
+// light is on, and on again after.
+let darkened = null;
+
+function lightFromCamera (on)
+{
+   const navigation = browser .getActiveLayer () ?.getNavigationInfo ();
+
+   if (!on && navigation && navigation ._headlight .getValue ())
+   {
+      navigation ._headlight = false;
+      darkened = navigation;
+   }
+   else if (on && darkened)
+   {
+      darkened ._headlight = true;
+      darkened = null;
+   }
+}
+
 // Whether a piece's body is hidden, as drawOnly () left it.
 const hidden = new WeakMap ();
 
-// Only the first count pieces are drawn; the bodies of the others are hidden where they stand.
-function drawOnly (count)
+// Only the first count pieces are drawn, less those numbered in also; the bodies of the others
+// are hidden where they stand.
+function drawOnly (count, also = new Set ())
 {
    shownPieces () .forEach ((piece, i) =>
    {
-      if ((hidden .get (piece) ?? false) === i >= count)
+      const hide = i >= count || also .has (i);
+
+      if ((hidden .get (piece) ?? false) === hide)
          return;
 
       try
       {
-         bodyOf (piece) .dilek .setHidden ?.(i >= count);
-         hidden .set (piece, i >= count);
+         bodyOf (piece) .dilek .setHidden ?.(hide);
+         hidden .set (piece, hide);
       }
       catch
       {
@@ -143,15 +193,15 @@ function holds (scene, node)
 }
 
 // A viewpoint is bound once a frame has found it in the world; a VRML world jumps to it.
-async function bindHome (scene, frame)
+async function bindHome (scene, frame, azimuth)
 {
-   const key = JSON .stringify (frame);
+   const key = JSON .stringify ([frame, azimuth]);
 
    if (home .scene === scene && home .frame === key && holds (scene, home .node) &&
        browser .getActiveLayer () ?.getViewpoint () === home .node)
       return;
 
-   const viewpoint = createViewpoint (scene, homeView (frame, FieldOfView)) .getValue ();
+   const viewpoint = createViewpoint (scene, homeView (frame, FieldOfView, azimuth)) .getValue ();
 
    scene .getRootNodes () .splice (0, 0, viewpoint);
    home = { scene, frame: key, node: viewpoint };
@@ -165,7 +215,10 @@ async function bindHome (scene, frame)
 // number first on made from these lines first, in a world of count piece lines; drawn: how many
 // of the first pieces are drawn, the rest hidden; frame: a box to see whole from the home
 // viewpoint, or viewpoint: the number of one of the world's own, else the camera stays as it is;
-// outlines: boxes to outline; multisampling: the samples a pixel from now on (none draws a frame
+// outlines: boxes to outline; seeThrough: [{ piece, min, max }] pieces hidden and drawn as
+// see-through boxes in their place; azimuth: with frame, the turn in degrees about the vertical
+// to see it from instead of the home view's; light: a light from the camera's upper left that
+// tells the faces of a cone or pyramid apart; multisampling: the samples a pixel from now on (none draws a frame
 // several times faster without a graphics card); jpeg: a JPEG rather than a PNG, made faster.
 // Reports "pictured" with the number of pieces to fetch with chunk (), or "failed".
 export async function capture (report, request)
@@ -193,7 +246,7 @@ export async function capture (report, request)
       }
 
       if (Number .isInteger (request .drawn))
-         drawOnly (request .drawn);
+         drawOnly (request .drawn, new Set ((request .seeThrough ?? [ ]) .map (({ piece }) => piece)));
 
       if (request .resize)
          resized = resizeCanvas (shown, request .width, request .height);
@@ -203,8 +256,12 @@ export async function capture (report, request)
       if (Number .isInteger (request .multisampling) && shown .getBrowserOption ("Multisampling") !== request .multisampling)
          shown .setBrowserOption ("Multisampling", request .multisampling);
 
+      const azimuth = Number .isFinite (request .azimuth) ? request .azimuth * Math .PI / 180 : homeAzimuth;
+
+      see (scene, request .seeThrough, request .light, azimuth);
+
       if (request .frame)
-         await bindHome (scene, request .frame);
+         await bindHome (scene, request .frame, azimuth);
       else if (Number .isInteger (request .viewpoint))
       {
          const viewpoint = shown .getActiveLayer () ?.getUserViewpoints () [request .viewpoint];
