@@ -13,7 +13,7 @@ using namespace modulino;
 namespace {
 
 constexpr int LineCount = 72;
-constexpr int ShippedLineCount = 170;       // with the captions and messages after line 72
+constexpr int ShippedLineCount = 229;       // with the captions and messages after line 72
 constexpr int LinesBeforeViewerTexts = 135; // the viewer's texts follow
 const QString CrLf = QStringLiteral("\r\n");
 
@@ -275,6 +275,7 @@ private slots:
         QVERIFY(s.captions == Captions());
         QVERIFY(s.texts.notices == Notices());
         QVERIFY(s.texts.viewer == ViewerTexts());
+        QVERIFY(s.texts.spoken == SpokenTexts());
         QCOMPARE(s.texts.QtLanguage, expected.QtLanguage);
         QCOMPARE(s.texts.MessageTexts, expected.MessageTexts);
         QCOMPARE(s.texts.ShapeTexts, expected.ShapeTexts);

@@ -14,7 +14,7 @@ namespace {
 
 constexpr int LineCount = 72;
 // Lines after those: a file without them, or with them empty, keeps their built-in texts.
-constexpr int OptionalLineCount = 98;
+constexpr int OptionalLineCount = 157;
 constexpr char EndOfFile = 26; // Ctrl+Z
 
 // A file that is valid UTF-8 is read as UTF-8 (a byte-order mark at its start dropped); anything
@@ -44,6 +44,7 @@ std::array<QString*, LineCount + OptionalLineCount> lineTargets(EditorState& s) 
     Captions& c = s.captions;
     PlacingTexts& p = s.texts.placing;
     ViewerTexts& v = s.texts.viewer;
+    SpokenTexts& sp = s.texts.spoken;
     s.Tvar.items.resize(7);
     QStringList& items = s.Tvar.items;
     // clang-format off
@@ -136,6 +137,65 @@ std::array<QString*, LineCount + OptionalLineCount> lineTargets(EditorState& s) 
         &n.InstructionsProgress, &n.InstructionsFailed,             // lines 165-166
         &v.SavePicture,                                             // line 167
         &v.PictureSize, &v.PictureWidth, &v.PictureHeight,          // lines 168-170
+        &sp.Shape1,                                                 // line 171
+        &sp.Shape2,                                                 // line 172
+        &sp.Tvar,                                                   // line 173
+        &sp.SGDilky,                                                // line 174
+        &sp.BitBtn1,                                                // line 175
+        &sp.Image1,                                                 // line 176
+        &sp.Image2,                                                 // line 177
+        &sp.Image3,                                                 // line 178
+        &sp.poloha,                                                 // line 179
+        &sp.PictureHint,                                            // line 180
+        &sp.ArrowUp,                                                // line 181
+        &sp.ArrowDown,                                              // line 182
+        &sp.Announcer,                                              // line 183
+        &sp.Cell,                                                   // line 184
+        &sp.ColourNames,                                            // line 185
+        &sp.ColourWords,                                            // line 186
+        &sp.BarvaDilku,                                             // line 187
+        &sp.BarvaPozadi,                                            // line 188
+        &sp.Soustava,                                               // line 189
+        &sp.PredniRoh,                                              // line 190
+        &sp.ZadniRoh,                                               // line 191
+        &sp.Osy,                                                    // line 192
+        &sp.PopisSceny,                                             // line 193
+        &sp.Piece,                                                  // line 194
+        &sp.PieceAll,                                               // line 195
+        &sp.Position,                                               // line 196
+        &sp.Sizes,                                                  // line 197
+        &sp.Added,                                                  // line 198
+        &sp.AddedMany,                                              // line 199
+        &sp.Deleted,                                                // line 200
+        &sp.NowCurrent,                                             // line 201
+        &sp.NoPieces,                                               // line 202
+        &sp.Moved,                                                  // line 203
+        &sp.StandsOn,                                               // line 204
+        &sp.StandsOnFloor,                                          // line 205
+        &sp.Floating,                                               // line 206
+        &sp.BelowFloor,                                             // line 207
+        &sp.Resized,                                                // line 208
+        &sp.Reshaped,                                               // line 209
+        &sp.Recoloured,                                             // line 210
+        &sp.Controls,                                               // line 211
+        &sp.Background,                                             // line 212
+        &sp.Corner,                                                 // line 213
+        &sp.AxesNow,                                                // line 214
+        &sp.FrontCorner,                                            // line 215
+        &sp.BackCorner,                                             // line 216
+        &sp.Undone,                                                 // line 217
+        &sp.Redone,                                                 // line 218
+        &sp.NothingChanged,                                         // line 219
+        &sp.Saved,                                                  // line 220
+        &sp.Opened,                                                 // line 221
+        &sp.Selected,                                               // line 222
+        &sp.Warning,                                                // line 223
+        &sp.DescribedPiece,                                         // line 224
+        &sp.Touches,                                                // line 225
+        &sp.GoesInto,                                               // line 226
+        &sp.TwinOf,                                                 // line 227
+        &sp.Unreadable,                                             // line 228
+        &sp.DescribedScene,                                         // line 229
     };
     // clang-format on
 }
