@@ -220,8 +220,9 @@ struct SpokenTexts {
     QString Opened = QStringLiteral("Načteno %1, dílků %2");
     QString Selected = QStringLiteral("Vybráno dílků: %1");
     QString Warning = QStringLiteral("Upozornění: %1");
-    // The scene's description: %1 the piece, %2 shape, %3 sizes, %4 colour, %5 position.
-    QString DescribedPiece = QStringLiteral("%1: %2 %3, %4, %5");
+    // The scene's description: %1 the piece, %2 shape, %3 sizes, %4 colour, %5 position, %6 how
+    // it stands and what it touches.
+    QString DescribedPiece = QStringLiteral("%1: %2 %3, %4, %5, %6.");
     // %1 the side (+x…), %2 the pieces.
     QString Touches = QStringLiteral("dotýká se na straně %1 dílku %2");
     QString GoesInto = QStringLiteral("zasahuje do dílku %1");

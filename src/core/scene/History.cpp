@@ -148,6 +148,8 @@ void History::push(HistoryStep&& step) {
         ++done;
     }
     s.SceneSaved = done == saved;
+    // Merged clicks that came back where they started leave no step to name.
+    moved(Move::Recorded, merges && !mergeOpen ? -1 : done - 1);
 }
 
 void History::cellChanged(int row, int column, const QString& before, const QString& after) {
@@ -226,6 +228,7 @@ const ControlsShown* History::undo() {
     HistoryStep& step = steps[std::size_t(--done)];
     applyBackwards(step);
     settleSaved();
+    moved(Move::Undone, done);
     return &step.shownBefore;
 }
 
@@ -236,6 +239,7 @@ const ControlsShown* History::redo() {
     HistoryStep& step = steps[std::size_t(done++)];
     applyForwards(step);
     settleSaved();
+    moved(Move::Redone, done - 1);
     return &step.shownAfter;
 }
 
@@ -249,7 +253,14 @@ void History::markSaved() {
     mergeOpen = false;
 }
 
+void History::moved(Move how, int index) {
+    move = how;
+    lastIndex = index;
+    ++moveCount;
+}
+
 void History::clear() {
+    moved(Move::None, -1);
     steps.clear();
     done = 0;
     saved = 0;
