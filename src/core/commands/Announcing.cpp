@@ -26,15 +26,14 @@ Announcing::Announcing(const EditorState& state)
     : s(state) {}
 
 void Announcing::before() {
-    seen = {s.history.moves(), s.SGDilky.selectedCount(), s.SceneSaved,
-            s.fileName,        s.varovani,                 s.PHelpVisible};
+    seen = {s.history.moves(), s.SGDilky.selectedCount(), s.SceneSaved, s.fileName, s.varovani,
+            s.PHelpVisible};
 }
 
 QString Announcing::pieceInWords(int row) const {
     const SpokenTexts& t = s.texts.spoken;
     return t.PieceAll.arg(pieceName(s, row), s.SGDilky.cell(PieceTable::ShapeColumn, row),
-                          sizesInWords(s, row), positionInWords(s, row),
-                          colourCellInWords(s, row));
+                          sizesInWords(s, row), positionInWords(s, row), colourCellInWords(s, row));
 }
 
 QString Announcing::after() const {
@@ -66,8 +65,8 @@ QString Announcing::after() const {
         said << t.Warning.arg(oneLine(s.varovani));
     if (s.PHelpVisible && !seen.help) {
         const Captions& c = s.captions;
-        said << QStringList{c.Label8, c.Label3, c.Label7, c.Label24, c.Label10,
-                            c.Label9, c.Label11, c.Label13}
+        said << QStringList{c.Label8,  c.Label3, c.Label7,  c.Label24,
+                            c.Label10, c.Label9, c.Label11, c.Label13}
                     .join(QLatin1Char(' '));
     }
     said.removeAll(QString());
@@ -100,8 +99,7 @@ QString Announcing::stepInWords(const HistoryStep& step, bool undone) const {
         said << t.AddedMany.arg(added);
     if (removed > 0) {
         said << t.Deleted.arg(removed);
-        said << (table.isEmpty() ? t.NoPieces
-                                 : t.NowCurrent.arg(pieceName(s, table.currentRow())));
+        said << (table.isEmpty() ? t.NoPieces : t.NowCurrent.arg(pieceName(s, table.currentRow())));
     }
     if (added == 0 && removed == 0)
         said << rowsChanged(step);
@@ -164,9 +162,9 @@ QString Announcing::fieldsChanged(const HistoryStep& step, bool undone) const {
     if (now.backCornerMode != then.backCornerMode)
         said << t.Corner.arg(now.backCornerMode ? t.BackCorner : t.FrontCorner);
     if (now.axisOrder != then.axisOrder)
-        said << t.AxesNow.arg(QStringList{QStringLiteral("xyz"), QStringLiteral("xzy"),
-                                          QStringLiteral("yzx")}
-                                  .value(now.axisOrder));
+        said << t.AxesNow.arg(
+            QStringList{QStringLiteral("xyz"), QStringLiteral("xzy"), QStringLiteral("yzx")}.value(
+                now.axisOrder));
     if (now.hideControls != then.hideControls)
         said << s.captions.CBSkryt.trimmed() + QLatin1Char(' ') +
                     (now.hideControls ? s.texts.YesText : s.texts.NoText);

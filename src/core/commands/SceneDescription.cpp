@@ -81,10 +81,10 @@ std::vector<PieceRelations> sceneRelations(const EditorState& s) {
         for (auto& list : r.touches)
             std::ranges::sort(list);
         const int bottom = boxes[b].min[SceneY];
-        r.ground = bottom < 0                ? PieceRelations::Ground::BelowFloor
-                   : bottom == 0             ? PieceRelations::Ground::Floor
-                   : !r.standsOn.empty()     ? PieceRelations::Ground::Pieces
-                                             : PieceRelations::Ground::Floating;
+        r.ground = bottom < 0            ? PieceRelations::Ground::BelowFloor
+                   : bottom == 0         ? PieceRelations::Ground::Floor
+                   : !r.standsOn.empty() ? PieceRelations::Ground::Pieces
+                                         : PieceRelations::Ground::Floating;
     }
     return relations;
 }
@@ -145,9 +145,9 @@ QString describeScene(const EditorState& s) {
             said << t.GoesInto.arg(rowList(r.goesInto));
         if (!r.twins.empty())
             said << t.TwinOf.arg(rowList(r.twins));
-        lines << t.DescribedPiece.arg(pieceName(s, row), s.SGDilky.cell(PieceTable::ShapeColumn, row),
-                                      sizesInWords(s, row), colourCellInWords(s, row),
-                                      positionInWords(s, row), said.join(QStringLiteral("; ")));
+        lines << t.DescribedPiece.arg(
+            pieceName(s, row), s.SGDilky.cell(PieceTable::ShapeColumn, row), sizesInWords(s, row),
+            colourCellInWords(s, row), positionInWords(s, row), said.join(QStringLiteral("; ")));
     }
     return lines.join(QLatin1Char('\n'));
 }

@@ -146,7 +146,7 @@ public:
     // left nothing.
     const HistoryStep* lastStep() const {
         return lastIndex >= 0 && lastIndex < int(steps.size()) ? &steps[std::size_t(lastIndex)]
-                                                                : nullptr;
+                                                               : nullptr;
     }
     // No state in the history is the saved one any more (a restored recovery copy).
     void markNotSaved() { saved = -1; }
