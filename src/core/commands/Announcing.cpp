@@ -136,7 +136,7 @@ QString Announcing::rowsChanged(const HistoryStep& step) const {
         const QString piece = pieceName(s, row);
         if (any(PieceTable::XColumn, PieceTable::ZColumn)) {
             if (relations.empty())
-                relations = sceneRelations(s);
+                relations = relationsByRow(s);
             said << t.Moved.arg(piece, groundInWords(s, relations[std::size_t(row - 1)]),
                                 positionInWords(s, row));
         }

@@ -3,47 +3,21 @@
 #include "base/ColourNames.h"
 #include "base/Numbers.h"
 #include "scene/EditorState.h"
-#include "vrml/PieceBox.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 
 namespace modulino {
 
 namespace {
 
-constexpr const char* SideNames[] = {"+x", "-x", "+z", "-z", "+y"};
-
-bool sameBox(const Box& a, const Box& b) {
-    return a.min == b.min && a.max == b.max;
-}
-
-// Whether `b` touches `a` on its side 0..4 (+x, -x, +z, -z, +y): faces in one plane, overlapping
-// across it.
-bool touchesOn(const Box& a, const Box& b, int side) {
-    static constexpr int axes[] = {SceneX, SceneX, SceneZ, SceneZ, SceneY};
-    const int axis = axes[side];
-    const std::size_t i = std::size_t(axis);
-    const bool plane = side == 1 || side == 3 ? a.min[i] == b.max[i] : a.max[i] == b.min[i];
-    if (!plane)
-        return false;
-    for (int other = 0; other < 3; ++other)
-        if (other != axis && !overlapAlong(a, b, other))
-            return false;
-    return true;
-}
-
-void relate(PieceRelations& relations, const Box& a, const Box& b, int otherRow) {
-    if (sameBox(a, b))
-        return relations.twins.push_back(otherRow);
-    if (overlap(a, b))
-        return relations.goesInto.push_back(otherRow);
-    if (a.min[SceneY] == b.max[SceneY] && overlapAlong(a, b, SceneX) && overlapAlong(a, b, SceneZ))
-        relations.standsOn.push_back(otherRow);
-    for (int side = 0; side < 5; ++side)
-        if (touchesOn(a, b, side))
-            relations.touches[std::size_t(side)].push_back(otherRow);
-}
+// The sides as the description names them, in the order it says them.
+constexpr std::pair<Side, const char*> SaidSides[] = {{Side::PlusX, "+x"},
+                                                      {Side::MinusX, "-x"},
+                                                      {Side::PlusZ, "+z"},
+                                                      {Side::MinusZ, "-z"},
+                                                      {Side::PlusY, "+y"}};
 
 QString rowList(const std::vector<int>& rows) {
     QStringList numbers;
@@ -54,39 +28,13 @@ QString rowList(const std::vector<int>& rows) {
 
 } // namespace
 
-std::vector<PieceRelations> sceneRelations(const EditorState& s) {
+std::vector<PieceRelations> relationsByRow(const EditorState& s) {
     const int pieces = s.SGDilky.rowCount() - 1;
-    std::vector<PieceRelations> relations(std::size_t(std::max(0, pieces)));
-    std::vector<Box> boxes;
-    std::vector<int> rows;
-    for (int row = 1; row <= pieces; ++row)
-        if (const auto place = piecePlace(s.SGDilky.row(row), s.AxisOrder, s.BackCornerMode)) {
-            boxes.push_back(place->box);
-            rows.push_back(row);
-        }
-    const BoxGrid grid(boxes, {true, true, true});
-    std::vector<int> seen(boxes.size(), -1); // the box last looked at for each box
-    for (std::size_t b = 0; b < boxes.size(); ++b) {
-        PieceRelations& r = relations[std::size_t(rows[b] - 1)];
-        grid.forEachCell(boxes[b], [&](std::size_t cell) {
-            for (int other : grid.boxesIn(cell)) {
-                if (std::size_t(other) == b || seen[std::size_t(other)] == int(b))
-                    continue;
-                seen[std::size_t(other)] = int(b);
-                relate(r, boxes[b], boxes[std::size_t(other)], rows[std::size_t(other)]);
-            }
-        });
-        for (auto* list : {&r.standsOn, &r.goesInto, &r.twins})
-            std::ranges::sort(*list);
-        for (auto& list : r.touches)
-            std::ranges::sort(list);
-        const int bottom = boxes[b].min[SceneY];
-        r.ground = bottom < 0            ? PieceRelations::Ground::BelowFloor
-                   : bottom == 0         ? PieceRelations::Ground::Floor
-                   : !r.standsOn.empty() ? PieceRelations::Ground::Pieces
-                                         : PieceRelations::Ground::Floating;
-    }
-    return relations;
+    std::vector<PieceRelations> byRow(std::size_t(std::max(0, pieces)));
+    for (PieceRelations& relations :
+         sceneRelations(relatedPieces(s.SGDilky.pieceRows(), s.AxisOrder, s.BackCornerMode)))
+        byRow[std::size_t(relations.row - 1)] = std::move(relations);
+    return byRow;
 }
 
 QString pieceName(const EditorState& s, int row) {
@@ -95,19 +43,15 @@ QString pieceName(const EditorState& s, int row) {
 
 QString groundInWords(const EditorState& s, const PieceRelations& relations) {
     const SpokenTexts& t = s.texts.spoken;
-    switch (relations.ground) {
-    case PieceRelations::Ground::Floor:
-        return t.StandsOnFloor;
-    case PieceRelations::Ground::Pieces:
-        return t.StandsOn.arg(rowList(relations.standsOn));
-    case PieceRelations::Ground::Floating:
-        return t.Floating;
-    case PieceRelations::Ground::BelowFloor:
+    if (relations.row == 0)
+        return t.Unreadable;
+    if (relations.belowFloor)
         return t.BelowFloor;
-    case PieceRelations::Ground::Unreadable:
-        break;
-    }
-    return t.Unreadable;
+    if (relations.onFloor)
+        return t.StandsOnFloor;
+    if (!relations.standsOn.empty())
+        return t.StandsOn.arg(rowList(relations.standsOn));
+    return relations.floating ? t.Floating : QString();
 }
 
 QString positionInWords(const EditorState& s, int row) {
@@ -134,17 +78,33 @@ QString describeScene(const EditorState& s) {
     const SpokenTexts& t = s.texts.spoken;
     const int pieces = s.SGDilky.rowCount() - 1;
     QStringList lines{t.DescribedScene.arg(pieces).arg(colourInWords(s.Shape2, t))};
-    const std::vector<PieceRelations> relations = sceneRelations(s);
+    const std::vector<PieceRelations> relations = relationsByRow(s);
+    std::vector<std::vector<int>> twins(relations.size()); // both ways
+    for (const PieceRelations& r : relations)
+        if (r.twinOf > 0) {
+            twins[std::size_t(r.row - 1)].push_back(r.twinOf);
+            twins[std::size_t(r.twinOf - 1)].push_back(r.row);
+        }
     for (int row = 1; row <= pieces; ++row) {
         const PieceRelations& r = relations[std::size_t(row - 1)];
         QStringList said{groundInWords(s, r)};
-        for (std::size_t side = 0; side < r.touches.size(); ++side)
-            if (!r.touches[side].empty())
-                said << t.Touches.arg(QLatin1String(SideNames[side]), rowList(r.touches[side]));
-        if (!r.goesInto.empty())
-            said << t.GoesInto.arg(rowList(r.goesInto));
-        if (!r.twins.empty())
-            said << t.TwinOf.arg(rowList(r.twins));
+        for (const auto& [side, name] : SaidSides) {
+            std::vector<int> rows;
+            for (const Touch& touch : r.touches)
+                if (touch.side == side)
+                    rows.push_back(touch.row);
+            if (!rows.empty())
+                said << t.Touches.arg(QLatin1String(name), rowList(rows));
+        }
+        std::vector<int>& same = twins[std::size_t(row - 1)];
+        std::ranges::sort(same);
+        std::vector<int> into;
+        std::ranges::set_difference(r.overlaps, same, std::back_inserter(into));
+        if (!into.empty())
+            said << t.GoesInto.arg(rowList(into));
+        if (!same.empty())
+            said << t.TwinOf.arg(rowList(same));
+        said.removeAll(QString());
         lines << t.DescribedPiece.arg(
             pieceName(s, row), s.SGDilky.cell(PieceTable::ShapeColumn, row), sizesInWords(s, row),
             colourCellInWords(s, row), positionInWords(s, row), said.join(QStringLiteral("; ")));

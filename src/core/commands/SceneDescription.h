@@ -1,26 +1,17 @@
 #pragma once
 
+#include "vrml/SceneRelations.h"
+
 #include <QString>
-#include <array>
 #include <vector>
 
 namespace modulino {
 
 struct EditorState;
 
-// What one piece row stands on and touches, from the pieces' boxes in scene coordinates.
-struct PieceRelations {
-    enum class Ground { Floor, Pieces, Floating, BelowFloor, Unreadable };
-    Ground ground = Ground::Unreadable;
-    std::vector<int> standsOn; // rows whose top carries its bottom
-    // Rows whose face touches its face on the side +x, -x, +z, -z and +y (on its top).
-    std::array<std::vector<int>, 5> touches;
-    std::vector<int> goesInto; // rows it overlaps by more than a hundredth, twins left out
-    std::vector<int> twins;    // rows of exactly the same box
-};
-
-// The relations of every piece row; element i is row i + 1. A grid keeps it near linear.
-std::vector<PieceRelations> sceneRelations(const EditorState& s);
+// The relations of every piece row: element i is row i + 1, empty (row 0) where the row's values
+// cannot be read.
+std::vector<PieceRelations> relationsByRow(const EditorState& s);
 
 // "stojí na dílku 1", "stojí na podlaze"… for one piece's relations.
 QString groundInWords(const EditorState& s, const PieceRelations& relations);
