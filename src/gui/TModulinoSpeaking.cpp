@@ -6,6 +6,7 @@
 #include "DescriptionDialog.h"
 #include "OptionPictures.h"
 #include "PieceTableView.h"
+#include "ShapeCombo.h"
 #include "commands/SceneDescription.h"
 
 #include <QActionGroup>
@@ -34,6 +35,7 @@ void TModulino::buildSpeaking() {
     announcer->setAccessibleName(t.Announcer);
     placeAnnouncer(0);
     graphicControls.push_back(announcer);
+    QWidget::setTabOrder(Tvar, Shape1); // the window still starts with the shape list
     Shape1->setSpokenTexts(&t);
     Shape2->setSpokenTexts(&t);
 
