@@ -50,6 +50,11 @@ void TModulino::buildSpeaking() {
                               t.BarvaDilku, Qt::CTRL | Qt::Key_B,
                               [this] { core.group.Shape1MouseDown(); }));
 
+    QAction* shape = action(findChild<QMenu*>(QStringLiteral("Dlekmodulino1")), "TvarDilku1",
+                            Qt::CTRL | Qt::Key_T);
+    shape->setText(t.TvarDilku);
+    connect(shape, &QAction::triggered, this, [this] { Tvar->setFocus(Qt::ShortcutFocusReason); });
+
     auto* Scna1 = findChild<QMenu*>(QStringLiteral("Scna1"));
     auto* end = findChild<QAction*>(QStringLiteral("N1"));
     QAction* background =

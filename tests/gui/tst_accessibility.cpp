@@ -7,7 +7,9 @@
 #include <QAccessibleValueInterface>
 #include <QApplication>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace modulino;
@@ -34,6 +36,7 @@ private slots:
     void eachResultIsSaid();
     void tableTellsWhatItShows();
     void tabReachesNothingHidden();
+    void threePieceSceneByKeysAlone();
 };
 
 void TestAccessibility::everyControlHasAName_data() {
@@ -210,6 +213,54 @@ void TestAccessibility::tabReachesNothingHidden() {
         QVERIFY2(!reached.contains(f.child(covered)), covered);
     for (const char* control : {"Shape1", "Shape2", "volby", "SGDilky"})
         QVERIFY2(reached.contains(f.child(control)), control);
+}
+
+// A floor, a cube on it and a cylinder beside the cube, checked and saved with the keyboard alone
+// in at most 30 keys, each step's result said.
+void TestAccessibility::threePieceSceneByKeysAlone() {
+    WindowFixture f;
+    QVERIFY(f.active);
+    f.dialogs.saveAnswers.enqueue(f.folder.filePath(QStringLiteral("a.wrl")));
+    const QStringList steps{"Ins",      "F2",        "=4",   "Tab",      "=0.2",   "Tab",
+                            "=4",       "Return",    "Ins",  "Shift+Up", "Alt+Up", "Ins",
+                            "Shift+Up", "Alt+Right", "Down", "Ctrl+T",   "Down",   "Ctrl+I",
+                            "Escape",   "Ctrl+S",    "=a",   "Return"};
+    auto* announcer = f.child<QLabel>("announcer");
+    QStringList said;
+    QString description;
+    int keys = 0;
+    for (const QString& step : steps) {
+        if (step == QLatin1String("Ctrl+I")) // the description's dialog waits for its Escape
+            QTimer::singleShot(0, [&description] {
+                QWidget* dialog = QApplication::activeModalWidget();
+                description = dialog->findChild<QPlainTextEdit*>()->toPlainText();
+                QTest::keyClick(dialog, Qt::Key_Escape);
+            });
+        if (step.startsWith(QLatin1Char('=')))
+            QTest::keyClicks(QApplication::focusWidget(), step.mid(1));
+        else if (step != QLatin1String("Escape") && step != QLatin1String("=a") &&
+                 !(step == QLatin1String("Return") && keys > 20)) // typed in the dialogs
+            pressKeys(step);
+        keys += step.startsWith(QLatin1Char('=')) ? int(step.size()) - 1 : 1;
+        QTest::qWait(20); // an editor closes after its key
+        if (step == QLatin1String("Escape")) { // the offscreen platform gives the focus back so
+            f.window->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        }
+        if (said.isEmpty() || said.back() != announcer->text())
+            said << announcer->text();
+    }
+    QVERIFY(keys <= 30);
+    const QStringList expected{
+        "Dílek 1 rozměry 4.0 × 0.2 × 4.0", "Dílek 2 stojí na dílku 1, x 1.5 y 0.2 z -1.5",
+        "Dílek 3 stojí na dílku 1, x 2.5 y 0.2 z -1.5", "Dílek 3 tvar válec", "Uloženo do"};
+    for (const QString& result : expected)
+        QVERIFY2(said.filter(result).size() == 1, qPrintable(result + " in " + said.join('|')));
+    QVERIFY2(description.contains(QStringLiteral("Dílek 3: válec 1 × 1 × 1, bílá #FFFFFF, x 2.5 "
+                                                 "y 0.2 z -1.5, stojí na dílku 1; dotýká se na "
+                                                 "straně -x dílku 2.")),
+             qPrintable(description));
+    QVERIFY(f.dialogs.allAnswered());
 }
 
 QTEST_MAIN(TestAccessibility)

@@ -14,7 +14,7 @@ namespace {
 
 constexpr int LineCount = 72;
 // Lines after those: a file without them, or with them empty, keeps their built-in texts.
-constexpr int OptionalLineCount = 157;
+constexpr int OptionalLineCount = 158;
 constexpr char EndOfFile = 26; // Ctrl+Z
 
 // A file that is valid UTF-8 is read as UTF-8 (a byte-order mark at its start dropped); anything
@@ -196,6 +196,7 @@ std::array<QString*, LineCount + OptionalLineCount> lineTargets(EditorState& s) 
         &sp.TwinOf,                                                 // line 227
         &sp.Unreadable,                                             // line 228
         &sp.DescribedScene,                                         // line 229
+        &sp.TvarDilku,                                              // line 230
     };
     // clang-format on
 }

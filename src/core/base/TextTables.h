@@ -230,6 +230,7 @@ struct SpokenTexts {
     QString Unreadable = QStringLiteral("hodnoty nelze přečíst");
     // %1 the number of pieces, %2 the background colour.
     QString DescribedScene = QStringLiteral("Dílků: %1, pozadí %2.");
+    QString TvarDilku = QStringLiteral("Tvar dílku"); // the menu item that goes to the shape list
     bool operator==(const SpokenTexts&) const = default;
 };
 
