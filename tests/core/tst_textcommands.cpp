@@ -1,7 +1,9 @@
 #include "Editor.h"
 #include "TextCommands.h"
 #include "base/ColourNames.h"
+#include "commands/SceneComposing.h"
 #include "commands/SceneDescription.h"
+#include "vrml/TextLines.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -109,6 +111,11 @@ private slots:
         QCOMPARE(described.takeFirst(),
                  QStringLiteral("Dílků: %1, pozadí světle modrá #CCCCFF.").arg(pieces.size()));
         QCOMPARE(described, pieces);
+
+        // The view says the same of the file Save writes.
+        ComposeScene(e.editor.state);
+        QCOMPARE(describeSceneText(decode1250(e.editor.state.Final), e.editor.state.texts),
+                 describeScene(e.editor.state));
     }
 
     // Colours are called by the nearest name of the language file's list, with their value.

@@ -227,6 +227,14 @@ void TranslateText(EditorState& s, QByteArrayView bytes) {
     s.Tvar.text = s.Tvar.items[0];
 }
 
+TextTables ReadTextTables(const QString& folder) {
+    const QString langFile = folder + QStringLiteral("/lang.txt");
+    EditorState s;
+    if (QFileInfo::exists(langFile))
+        Translate(s, langFile); // a file that cannot be read leaves the built-in texts
+    return s.texts;
+}
+
 ViewerTexts ReadViewerTexts(const QString& folder) {
     const QString langFile = folder + QStringLiteral("/lang.txt");
     if (!QFileInfo::exists(langFile))

@@ -3,6 +3,8 @@
 #include "base/ColourNames.h"
 #include "base/Numbers.h"
 #include "scene/EditorState.h"
+#include "vrml/SceneReader.h"
+#include "vrml/TextLines.h"
 
 #include <algorithm>
 #include <iterator>
@@ -110,6 +112,18 @@ QString describeScene(const EditorState& s) {
             colourCellInWords(s, row), positionInWords(s, row), said.join(QStringLiteral("; ")));
     }
     return lines.join(QLatin1Char('\n'));
+}
+
+QString describeSceneText(QStringView text, const TextTables& texts) {
+    const auto scene = parseScene(encode1250(text), texts, 0);
+    if (!scene)
+        return {};
+    EditorState s;
+    s.texts = texts;
+    s.SGDilky.appendRows(scene->rows);
+    if (scene->background)
+        s.Shape2 = *scene->background;
+    return describeScene(s);
 }
 
 } // namespace modulino

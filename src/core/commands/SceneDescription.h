@@ -8,6 +8,7 @@
 namespace modulino {
 
 struct EditorState;
+struct TextTables;
 
 // The relations of every piece row: element i is row i + 1, empty (row 0) where the row's values
 // cannot be read.
@@ -25,5 +26,8 @@ QString colourCellInWords(const EditorState& s, int row);
 // The scene in words: a line for the whole and one a piece in row order, with its shape, sizes,
 // colour, position, what it stands on, what it touches on which side, and what is wrong.
 QString describeScene(const EditorState& s);
+// The same for the text of a scene file, read as Open reads it with the xyz convention and the
+// front-corner library; empty when it is not a scene of the editor's form.
+QString describeSceneText(QStringView text, const TextTables& texts);
 
 } // namespace modulino
