@@ -242,7 +242,7 @@ void TestAccessibility::threePieceSceneByKeysAlone() {
                  !(step == QLatin1String("Return") && keys > 20)) // typed in the dialogs
             pressKeys(step);
         keys += step.startsWith(QLatin1Char('=')) ? int(step.size()) - 1 : 1;
-        QTest::qWait(20); // an editor closes after its key
+        QTest::qWait(20);                      // an editor closes after its key
         if (step == QLatin1String("Escape")) { // the offscreen platform gives the focus back so
             f.window->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(f.window.get()));

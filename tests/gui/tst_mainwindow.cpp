@@ -273,14 +273,13 @@ void TestMainWindow::sceneMenuHasNoShortCut() {
     QStringList captions;
     for (const QAction* item : items)
         captions << (item->isSeparator() ? QStringLiteral("-") : item->text());
-    QCOMPARE(
-        captions,
-        QStringList({QStringLiteral("Nová"), QStringLiteral("Načíst"), QStringLiteral("Připojit…"),
-                     QStringLiteral("Uložit"), QStringLiteral("Uložit jako..."),
-                     QStringLiteral("Seznam dílků…"), QStringLiteral("Návod ke stavbě…"),
-                     QStringLiteral("Exportovat…"), QStringLiteral("Barva pozadí…"),
-                     QStringLiteral("Soustava souřadnic"), QStringLiteral("-"),
-                     QStringLiteral("Konec")}));
+    QCOMPARE(captions,
+             QStringList({QStringLiteral("Nová"), QStringLiteral("Načíst"),
+                          QStringLiteral("Připojit…"), QStringLiteral("Uložit"),
+                          QStringLiteral("Uložit jako..."), QStringLiteral("Seznam dílků…"),
+                          QStringLiteral("Návod ke stavbě…"), QStringLiteral("Exportovat…"),
+                          QStringLiteral("Barva pozadí…"), QStringLiteral("Soustava souřadnic"),
+                          QStringLiteral("-"), QStringLiteral("Konec")}));
     QCOMPARE(f.child<QAction>("Konec1")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F4));
     auto* help = f.child<QAction>("Npovda1");
     QVERIFY(f.window->menuBar()->actions().contains(help));
