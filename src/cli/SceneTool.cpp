@@ -1,12 +1,16 @@
 #include "SceneTool.h"
 
 #include "Editor.h"
+#include "TextCommands.h"
 #include "base/SceneFile.h"
 #include "base/StreamDialogs.h"
 #include "commands/PartsList.h"
 #include "commands/SceneComposing.h"
+#include "commands/SceneDescription.h"
 #include "vrml/SceneReader.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <cstdio>
 
 namespace modulino::SceneTool {
@@ -103,6 +107,56 @@ int partsOfScene(Editor& editor, const QString& file, bool csv) {
     }
     out += QStringLiteral("%1\t%2\n").arg(QString::number(total), texts.total);
     return writeOut(out.toUtf8());
+}
+
+int describeScene(Editor& editor, const QString& file) {
+    if (const int code = open(editor, file); code != Success)
+        return code;
+    return writeOut((modulino::describeScene(editor.state) + QLatin1Char('\n')).toUtf8());
+}
+
+namespace {
+
+QStringList standardInputLines() {
+    QFile in;
+    if (!in.open(stdin, QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(in.readAll()).split(QLatin1Char('\n'));
+}
+
+} // namespace
+
+int editScene(Editor& editor, TextDialogs& dialogs, const QString& file,
+              const EditOptions& options) {
+    const QString target = options.output.isEmpty() ? file : options.output;
+    if (mayBePrototypeFile(target)) {
+        printError(editor.state.texts.MessageTexts[7]);
+        return Failure;
+    }
+    if (QFileInfo::exists(file))
+        if (const int code = open(editor, file); code != Success)
+            return code;
+    const QStringList lines = options.commands.isEmpty() ? standardInputLines() : options.commands;
+    TextCommands commands(editor, dialogs);
+    QByteArray said;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const TextCommands::Result result = commands.run(lines[i]);
+        if (!result.done) {
+            printError(QStringLiteral("modulino-scene: command %1: %2. Nothing was written.")
+                           .arg(i + 1)
+                           .arg(result.said));
+            return Failure;
+        }
+        if (!result.said.isEmpty())
+            said += result.said.toUtf8() + '\n';
+    }
+    EditorState& s = editor.state;
+    ComposeScene(s);
+    if (const QString error = writeWholeFile(target, s.Final); !error.isEmpty()) {
+        printError(error);
+        return Failure;
+    }
+    return writeOut(said);
 }
 
 int rewriteScene(Editor& editor, const QString& file, const RewriteOptions& options) {

@@ -2,10 +2,12 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace modulino {
 
 class Editor;
+class TextDialogs;
 
 // The commands of modulino-scene. Each works on an editor started as the window starts it and
 // returns the process's exit code.
@@ -36,6 +38,19 @@ int checkScene(Editor& editor, const QString& file);
 int partsOfScene(Editor& editor, const QString& file, bool csv);
 // Opens the file as Ctrl+O does and writes it again as Save would.
 int rewriteScene(Editor& editor, const QString& file, const RewriteOptions& options);
+
+// Opens the file as Ctrl+O does and prints the scene in words, as "Popis scény" shows it.
+int describeScene(Editor& editor, const QString& file);
+
+struct EditOptions {
+    QString output;       // empty: the file itself
+    QStringList commands; // empty: one a line from standard input
+};
+// Opens the file as Ctrl+O does (a file that does not exist starts an empty scene), runs the
+// commands one by one, printing what each did, and writes the scene as Save would, whole or not
+// at all. A command that cannot run stops everything before anything is written.
+int editScene(Editor& editor, TextDialogs& dialogs, const QString& file,
+              const EditOptions& options);
 
 // The bytes exactly as given, without any conversion. Returns the system's reason for a failure,
 // or an empty string.

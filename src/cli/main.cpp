@@ -1,6 +1,7 @@
 // modulino-scene: reads and writes scene files the way the editor does, without a window.
 #include "Editor.h"
 #include "SceneTool.h"
+#include "TextCommands.h"
 #include "base/StreamDialogs.h"
 
 #include <QCommandLineParser>
@@ -36,6 +37,24 @@ constexpr Command Commands[] = {
      "of block (shape, sizes, colour) with its count, one kind a line, tab-separated,\n"
      "and the total; with --csv the list as the editor saves it (UTF-8 CSV).",
      true},
+    {"describe",
+     "Reads FILE as the editor opens it (Ctrl+O) and prints the scene in words, as\n"
+     "\"Popis scény\" shows it: each piece by its row with its shape, sizes, colour and\n"
+     "position, what it stands on, what it touches on which side, and what is wrong.",
+     true},
+    {"edit",
+     "Edits FILE with the editor's own commands and writes it as Save would, whole or\n"
+     "not at all; a FILE that does not exist starts an empty scene. The commands come\n"
+     "from -e, or one a line from standard input; each prints what it did:\n"
+     "  add [SHAPE]                      a piece as Ins adds it (shape: krychle...)\n"
+     "  shape ROW SHAPE   size ROW RX RY RZ   move ROW X Y Z   colour ROW #RRGGBB\n"
+     "  delete ROW        drop ROW...     (down onto what is below, or the floor)\n"
+     "  on ROW REF                       ROW onto the top of REF, centred\n"
+     "  beside ROW REF +x|-x|+z|-z       ROW against that side of REF\n"
+     "  align ROW REF x|y|z min|centre|max\n"
+     "ROW and REF are table rows, 1 the first. A command that cannot run stops\n"
+     "everything, and nothing is written.",
+     true},
 };
 
 const char* const Description =
@@ -47,6 +66,8 @@ const char* const Description =
     "  check     read a scene and print its piece table\n"
     "  rewrite   read a scene and write it again\n"
     "  parts     read a scene and print its parts list\n"
+    "  describe  read a scene and print it in words\n"
+    "  edit      add, change, delete and place pieces by text commands\n"
     "\n"
     "Run 'modulino-scene COMMAND --help' for the options of a command.\n"
     "Exit codes: 0 done; 1 the file is not a scene of the editor's form;\n"
@@ -83,7 +104,7 @@ int run(const QStringList& arguments) {
     QCommandLineParser top;
     top.setApplicationDescription(QString::fromUtf8(Description));
     top.addPositionalArgument(QStringLiteral("command"),
-                              QStringLiteral("new, check, rewrite or parts"),
+                              QStringLiteral("new, check, rewrite, parts, describe or edit"),
                               QStringLiteral("COMMAND [options]"));
     const QCommandLineOption topHelp = top.addHelpOption();
     top.addVersionOption();
@@ -141,6 +162,12 @@ int run(const QStringList& arguments) {
     const bool isParts = name == QLatin1String("parts");
     if (isParts)
         parser.addOption(csv);
+    const bool isEdit = name == QLatin1String("edit");
+    const QCommandLineOption textCommand({QStringLiteral("e"), QStringLiteral("command")},
+                                         QStringLiteral("Run COMMAND (may be given again)."),
+                                         QStringLiteral("COMMAND"));
+    if (isEdit)
+        parser.addOptions({output, textCommand});
 
     if (!parser.parse(QStringList{arguments.first()} + commandLine))
         return usageError(parser.errorText());
@@ -176,7 +203,7 @@ int run(const QStringList& arguments) {
     }
 
     // Kept to the end of the process: freeing a large scene row by row would only cost time.
-    static StreamDialogs dialogs;
+    static TextDialogs dialogs;
     static Editor& editor = *new Editor(dialogs);
     editor.FormCreate(QDir::currentPath());
     editor.state.AxisOrder = *axisOrder;
@@ -186,6 +213,11 @@ int run(const QStringList& arguments) {
         return SceneTool::rewriteScene(editor, positional[1], rewrite);
     if (isParts)
         return SceneTool::partsOfScene(editor, positional[1], parser.isSet(csv));
+    if (name == QLatin1String("describe"))
+        return SceneTool::describeScene(editor, positional[1]);
+    if (isEdit)
+        return SceneTool::editScene(editor, dialogs, positional[1],
+                                    {parser.value(output), parser.values(textCommand)});
     return SceneTool::checkScene(editor, positional[1]);
 }
 

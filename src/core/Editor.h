@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/UserDialogs.h"
+#include "commands/Announcing.h"
 #include "commands/BackgroundWriting.h"
 #include "commands/OptionPanels.h"
 #include "commands/PaletteEditing.h"
@@ -71,6 +72,8 @@ public:
     ViewLinking link{state, editing, selection, group, session.preview};
     SceneExport exporting{state, dialogs, session};
     RecoveryCopy recovery{state, dialogs, composedLines, backgroundWriter, disk};
+    // Each command's result in words, for a screen reader.
+    Announcing announcing{state};
 };
 
 } // namespace modulino

@@ -1,5 +1,6 @@
 #include "ClickFilter.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
 
@@ -27,6 +28,13 @@ bool ClickFilter::eventFilter(QObject* watched, QEvent* event) {
             if (widget->rect().contains(mouse->position().toPoint()))
                 emit clicked();
         }
+        return true;
+    }
+    case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Space && key != Qt::Key_Return && key != Qt::Key_Enter)
+            return false;
+        emit clicked();
         return true;
     }
     case QEvent::MouseMove:

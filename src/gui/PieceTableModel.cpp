@@ -1,5 +1,8 @@
 #include "PieceTableModel.h"
 
+#include "base/ColourNames.h"
+#include "base/Numbers.h"
+
 namespace modulino {
 
 PieceTableModel::PieceTableModel(const PieceTable& table, QObject* parent)
@@ -11,8 +14,7 @@ PieceTableModel::PieceTableModel(const PieceTable& table, QObject* parent)
     connect(&table, &PieceTable::rowInserted, this, &PieceTableModel::insertRow);
     connect(&table, &PieceTable::rowChanged, this, &PieceTableModel::changeRow);
     connect(&table, &PieceTable::rowsChanged, this, [this](int first, int last) {
-        emit dataChanged(index(modelRow(first), 0),
-                         index(modelRow(last), PieceTable::ColumnCount - 1));
+        emit dataChanged(index(modelRow(first), 0), index(modelRow(last), ShownColumns - 1));
     });
     connect(&table, &PieceTable::piecesRemoved, this, &PieceTableModel::resetRows);
     connect(&table, &PieceTable::reset, this, &PieceTableModel::resetRows);
@@ -23,21 +25,30 @@ int PieceTableModel::rowCount(const QModelIndex& parent) const {
 }
 
 int PieceTableModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : PieceTable::ColumnCount;
+    return parent.isValid() ? 0 : ShownColumns;
 }
 
 QVariant PieceTableModel::data(const QModelIndex& index, int role) const {
-    if ((role != Qt::DisplayRole && role != Qt::EditRole) || !index.isValid())
+    const bool accessible = role == Qt::AccessibleTextRole && spoken;
+    if ((role != Qt::DisplayRole && role != Qt::EditRole && !accessible) || !index.isValid())
         return {};
     const int row = pieceRow(index.row());
     if (!table.isPieceRow(row))
         return {};
-    return table.cell(index.column(), row);
+    return accessible ? accessibleText(index) : table.cell(index.column(), row);
+}
+
+QString PieceTableModel::accessibleText(const QModelIndex& index) const {
+    const QString text = table.cell(index.column(), pieceRow(index.row()));
+    const auto colour =
+        index.column() == PieceTable::ColourColumn ? parseInteger(text) : std::nullopt;
+    return spoken->Cell.arg(table.cell(index.column(), 0),
+                            colour ? colourInWords(Colour(*colour) & 0xffffff, *spoken) : text);
 }
 
 QVariant PieceTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
-        section >= PieceTable::ColumnCount)
+        section >= ShownColumns)
         return {};
     return table.cell(section, 0);
 }
@@ -76,17 +87,16 @@ void PieceTableModel::removeRow(int row) {
 
 void PieceTableModel::changeRow(int row) {
     if (row == 0)
-        emit headerDataChanged(Qt::Horizontal, 0, PieceTable::ColumnCount - 1);
+        emit headerDataChanged(Qt::Horizontal, 0, ShownColumns - 1);
     else
-        emit dataChanged(index(modelRow(row), 0),
-                         index(modelRow(row), PieceTable::ColumnCount - 1));
+        emit dataChanged(index(modelRow(row), 0), index(modelRow(row), ShownColumns - 1));
 }
 
 void PieceTableModel::resetRows() {
     beginResetModel();
     shownRows = table.rowCount() - 1;
     endResetModel();
-    emit headerDataChanged(Qt::Horizontal, 0, PieceTable::ColumnCount - 1);
+    emit headerDataChanged(Qt::Horizontal, 0, ShownColumns - 1);
 }
 
 } // namespace modulino

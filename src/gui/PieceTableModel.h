@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/TextTables.h"
 #include "scene/PieceTable.h"
 
 #include <QAbstractTableModel>
@@ -7,11 +8,16 @@
 namespace modulino {
 
 // The core's piece table as Qt sees it: model row i is piece row i + 1, and the header row 0 is
-// the horizontal header. Reads the rows in place and follows the table's change signals.
+// the horizontal header. Reads the rows in place and follows the table's change signals. The
+// three colour-fraction columns, never shown, are left out, so screen readers do not meet them;
+// a cell's accessible text carries its column's header, the colour cell its colour in words.
 class PieceTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     explicit PieceTableModel(const PieceTable& table, QObject* parent = nullptr);
+
+    static constexpr int ShownColumns = PieceTable::ControlsColumn + 1;
+    void setSpokenTexts(const SpokenTexts* texts) { spoken = texts; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -40,7 +46,10 @@ private:
     void changeRow(int row);
     void resetRows();
 
+    QString accessibleText(const QModelIndex& index) const;
+
     const PieceTable& table;
+    const SpokenTexts* spoken = nullptr;
     // The piece rows the views know of; the table itself has changed already when it reports.
     int shownRows = 0;
 };

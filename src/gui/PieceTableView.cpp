@@ -18,10 +18,9 @@ namespace modulino {
 
 namespace {
 
-// Column widths with the grid line each; the last three columns are never shown.
-constexpr std::array<int, PieceTable::ColumnCount> SectionSizes{51, 118, 33, 33, 33, 33,
-                                                                33, 33,  80, 0,  0,  0};
-constexpr int FirstHiddenColumn = PieceTable::RedColumn;
+// Column widths with the grid line each; the colour fractions are not shown at all.
+constexpr std::array<int, PieceTableModel::ShownColumns> SectionSizes{51, 118, 33, 33, 33,
+                                                                      33, 33,  33, 80};
 constexpr int WheelNotch = 120;
 const QColor InvalidBackground(255, 200, 200);
 
@@ -69,6 +68,7 @@ QWidget* TypedValueDelegate::createEditor(QWidget* parent, const QStyleOptionVie
     const UpDown& range = ranges[std::size_t(index.column() - PieceTable::RxColumn)];
     auto* editor = new QLineEdit(parent);
     editor->setFrame(false);
+    editor->setAccessibleName(index.model()->headerData(index.column(), Qt::Horizontal).toString());
     editor->setValidator(new TypedValueValidator(range, editor));
     const auto hint = [editor, range, &notices = notices](const QString& text) {
         editor->setToolTip(typedHint(text, range, notices));
@@ -171,10 +171,8 @@ void PieceTableView::setUpHeaders() {
     columns->setStretchLastSection(false);
     columns->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     columns->setFixedHeight(HeaderHeight);
-    for (int c = 0; c < PieceTable::ColumnCount; ++c)
+    for (int c = 0; c < PieceTableModel::ShownColumns; ++c)
         setColumnWidth(c, SectionSizes[std::size_t(c)]);
-    for (int c = FirstHiddenColumn; c < PieceTable::ColumnCount; ++c)
-        setColumnHidden(c, true);
 }
 
 void PieceTableView::fitWidthToScrollBar() {
@@ -196,17 +194,32 @@ void PieceTableView::followTable() {
     const QModelIndex current = pieces.index(shown, PieceTable::ColourColumn);
     const bool wholeRow = table.wholeRowSelect();
     const bool shownAlready =
-        current == currentIndex() &&
+        current == currentIndex() && !table.hasGroup() && !showsGroupSelected &&
         (wholeRow ? selection->isRowSelected(shown) : selection->selectedIndexes().size() == 1) &&
         selection->isSelected(current);
     if (!shownAlready) {
         selection->setCurrentIndex(
             current, QItemSelectionModel::ClearAndSelect |
                          (wholeRow ? QItemSelectionModel::Rows : QItemSelectionModel::NoUpdate));
+        selectGroup();
     }
     if (row != followedRow)
         scrollTo(current);
     followedRow = row;
+}
+
+// The rows selected beside the current one are selected in the view too, so that what a screen
+// reader hears selected is what is shown.
+void PieceTableView::selectGroup() {
+    showsGroupSelected = table.hasGroup();
+    if (!showsGroupSelected)
+        return;
+    QItemSelection rows;
+    const int lastColumn = PieceTableModel::ShownColumns - 1;
+    for (const auto& [first, last] : table.selectionRanges())
+        rows.select(pieces.index(PieceTableModel::modelRow(first), 0),
+                    pieces.index(PieceTableModel::modelRow(last), lastColumn));
+    selectionModel()->select(rows, QItemSelectionModel::Select);
 }
 
 void PieceTableView::takeWheel(QWheelEvent* event) {

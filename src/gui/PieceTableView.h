@@ -70,6 +70,8 @@ public:
     PieceTableView(const PieceTable& table, const std::array<UpDown, 6>& ranges,
                    const Notices& notices, QWidget* parent = nullptr);
 
+    // Names the cells, their editor and colours for screen readers.
+    void setSpokenTexts(const SpokenTexts* texts) { pieces.setSpokenTexts(texts); }
     // Current index, selection and highlight follow the table's current row; the view scrolls to
     // that row when it has moved.
     void followTable();
@@ -117,6 +119,7 @@ private:
     int targetOfKey(int key) const;
     // Opens the editor on the current piece's cell in `column`, if that column takes values.
     void startTyping(int column);
+    void selectGroup();
 
     const PieceTable& table;
     PieceTableModel pieces;
@@ -128,6 +131,7 @@ private:
     int wheelDelta = 0;
     int followedRow = -1;
     bool showsGroup = false;
+    bool showsGroupSelected = false; // the view's selection holds more than the current row
 };
 
 } // namespace modulino

@@ -176,6 +176,7 @@ TModulino::TModulino(UserDialogs* dialogs, QWidget* parent)
     buildGroupEditing();
     buildPlacing();
     buildPalette();
+    buildSpeaking();
     stackControls();
     applyCaptions();
     refresh();
@@ -198,7 +199,12 @@ template <typename Handler> void TModulino::run(Handler&& handler) {
     runWhileTyping(std::forward<Handler>(handler));
 }
 
+void TModulino::runHandler(const std::function<void()>& handler) {
+    run(handler);
+}
+
 template <typename Handler> void TModulino::runWhileTyping(Handler&& handler) {
+    core.announcing.before();
     try {
         handler();
     } catch (const std::exception& failure) {
@@ -206,6 +212,7 @@ template <typename Handler> void TModulino::runWhileTyping(Handler&& handler) {
     }
     core.recovery.update();
     refresh();
+    announce(core.announcing.after());
 }
 
 void TModulino::openFile(const QString& path) {
@@ -257,7 +264,7 @@ void TModulino::buildEditingRow() {
     Shape1 = new ColourSwatch(client);
     Shape1->setObjectName(QStringLiteral("Shape1"));
     Shape1->setGeometry(18, 64, 49, 24);
-    Shape1->setAccessibleName(QStringLiteral("piece colour"));
+    Shape1->setAccessibleName(core.state.texts.spoken.Shape1);
     graphicControls.push_back(Shape1);
     connect(Shape1, &ColourSwatch::pressed, this,
             [this] { run([this] { core.group.Shape1MouseDown(); }); });
@@ -265,7 +272,7 @@ void TModulino::buildEditingRow() {
     Tvar = new ShapeCombo(client);
     Tvar->setObjectName(QStringLiteral("Tvar"));
     Tvar->setGeometry(72, 64, 113, 21);
-    Tvar->setAccessibleName(QStringLiteral("shape"));
+    Tvar->setAccessibleName(core.state.texts.spoken.Tvar);
     connect(Tvar, &QComboBox::activated, this,
             [this](int index) { run([this, index] { core.group.TvarChange(index); }); });
     connect(Tvar, &ShapeCombo::stepped, this, [this](int direction) {
@@ -281,7 +288,8 @@ void TModulino::buildEditingRow() {
     for (int i = 0; i < 6; ++i) {
         auto* arrows = new UpDownArrows(client);
         arrows->setObjectName(QLatin1String(names[i]));
-        arrows->setAccessibleNames(QLatin1String(spoken[i]));
+        arrows->setAccessibleNames(QLatin1String(spoken[i]), core.state.texts.spoken.ArrowUp,
+                                   core.state.texts.spoken.ArrowDown);
         arrows->move(lefts[i], 64);
         const auto id = UpDownId(i);
         connect(arrows, &UpDownArrows::stepped, this, [this, id](int direction) {
@@ -302,7 +310,8 @@ void TModulino::buildTable() {
                                  client);
     SGDilky->setObjectName(QStringLiteral("SGDilky"));
     SGDilky->move(16, 88);
-    SGDilky->setAccessibleName(QStringLiteral("pieces"));
+    SGDilky->setAccessibleName(core.state.texts.spoken.SGDilky);
+    SGDilky->setSpokenTexts(&core.state.texts.spoken);
     connect(SGDilky, &PieceTableView::rowChosen, this,
             [this](int row) { run([this, row] { core.editing.selectRow(row); }); });
     connect(SGDilky, &PieceTableView::pointerMoved, this,
@@ -325,7 +334,7 @@ void TModulino::buildRightColumn() {
     Shape2 = new ColourSwatch(client);
     Shape2->setObjectName(QStringLiteral("Shape2"));
     Shape2->setGeometry(536, 88, 49, 25);
-    Shape2->setAccessibleName(QStringLiteral("background colour"));
+    Shape2->setAccessibleName(core.state.texts.spoken.Shape2);
     graphicControls.push_back(Shape2);
     connect(Shape2, &ColourSwatch::pressed, this,
             [this] { run([this] { core.editing.Shape2MouseDown(); }); });
@@ -370,7 +379,7 @@ void TModulino::buildHelpPanel() {
     close->setObjectName(QStringLiteral("BitBtn1"));
     close->setGeometry(416, 8, 25, 25);
     close->setIcon(redCross());
-    close->setAccessibleName(QStringLiteral("close help"));
+    close->setAccessibleName(core.state.texts.spoken.BitBtn1);
     connect(close, &QPushButton::clicked, this,
             [this] { run([this] { core.panels.BitBtn1Click(); }); });
 }
@@ -387,10 +396,11 @@ QLabel* TModulino::letter(QWidget* parent, const char* name, QPoint place) {
 }
 
 void TModulino::buildOptionsArea() {
-    const auto picture = [this](QWidget* image, const char* name, const char* spoken,
+    const auto picture = [this](QWidget* image, const char* name, const QString& spoken,
                                 QPoint place) {
         image->setObjectName(QLatin1String(name));
-        image->setAccessibleName(QLatin1String(spoken));
+        image->setAccessibleName(spoken);
+        image->setAccessibleDescription(core.state.texts.spoken.PictureHint);
         image->move(place);
         image->setToolTip(QStringLiteral("Click"));
         graphicControls.push_back(image);
@@ -401,10 +411,10 @@ void TModulino::buildOptionsArea() {
     };
 
     Image1 = new CornerCube(CornerCube::Corner::Front, client);
-    onClick(picture(Image1, "Image1", "front corner", {496, 352}),
+    onClick(picture(Image1, "Image1", core.state.texts.spoken.Image1, {496, 352}),
             [this] { core.panels.Image1Click(); });
     Image2 = new CornerCube(CornerCube::Corner::Back, client);
-    onClick(picture(Image2, "Image2", "back corner", {496, 352}),
+    onClick(picture(Image2, "Image2", core.state.texts.spoken.Image2, {496, 352}),
             [this] { core.panels.Image2Click(); });
 
     lbBod = label(client, "lbBod", 506, 400);
@@ -420,7 +430,7 @@ void TModulino::buildOptionsArea() {
     axes->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
     Image3 = new AxisTripod(client);
-    onClick(picture(Image3, "Image3", "axis convention", {592, 360}),
+    onClick(picture(Image3, "Image3", core.state.texts.spoken.Image3, {592, 360}),
             [this] { core.panels.Image3Click(); });
     // The letters take the clicks that fall on them; the tripod does not see them.
     lbUp = letter(client, "lbUp", QPoint(592, 360) + AxisTripod::UpLetter);
@@ -454,7 +464,7 @@ void TModulino::buildAxisPanel() {
     poloha->setFrameStyle(QFrame::Panel | QFrame::Raised);
     poloha->setAutoFillBackground(true);
     poloha->setGeometry(282, 344, 306, 105);
-    poloha->setAccessibleName(QStringLiteral("axis conventions"));
+    poloha->setAccessibleName(core.state.texts.spoken.poloha);
 
     struct Convention {
         const char* frame;
@@ -480,6 +490,7 @@ void TModulino::buildAxisPanel() {
         auto* tripod = new AxisTripod(poloha);
         tripod->setObjectName(QLatin1String(names.picture));
         tripod->setAccessibleName(QLatin1String(names.spoken));
+        tripod->setAccessibleDescription(core.state.texts.spoken.PictureHint);
         tripod->move(place);
         tripod->setToolTip(QStringLiteral("Click"));
         tripod->setMouseTracking(true);
@@ -590,6 +601,7 @@ void TModulino::fitToClientArea() {
     const int extraHeight = std::max(0, client->height() - ClientSize.height());
     SGDilky->setFixedHeight(PieceTableView::Height + extraHeight);
     PHelp->move(HelpPlace + QPoint(0, extraHeight));
+    placeAnnouncer(extraHeight);
 }
 
 // Labels and swatches lie beneath the windowed controls; overlapping windowed controls stack
@@ -641,6 +653,7 @@ void TModulino::refresh() {
     refreshOptions();
     refreshGroupEditing();
     refreshPalette();
+    refreshSpeaking();
     followScene();
 }
 

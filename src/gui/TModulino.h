@@ -18,6 +18,7 @@ class QSessionManager;
 
 namespace modulino {
 
+class Announcer;
 class ColourSwatch;
 class PaletteBar;
 class PieceTableView;
@@ -54,6 +55,7 @@ protected:
 
 private:
     template <typename Handler> void run(Handler&& handler);
+    void runHandler(const std::function<void()>& handler); // run() for other files
     // For what leaves a value being typed as it is: the pointer's moves, the typed value itself.
     template <typename Handler> void runWhileTyping(Handler&& handler);
     // As run, for the window's parts built in files of their own.
@@ -87,6 +89,14 @@ private:
     void showKeys();
     void refreshGroupEditing();
     void commitData(QSessionManager& manager);
+    // For screen readers and the keyboard: the status line that says each result, menu items
+    // for the options that are otherwise only pictures, the scene's description, and the focus
+    // that goes to the table after a command adds or places pieces.
+    void buildSpeaking();
+    void refreshSpeaking();
+    void announce(const QString& text);
+    void placeAnnouncer(int extraHeight);
+    void showDescription();
 
     QLabel* label(QWidget* parent, const char* name, int x, int y);
     QAction* action(QMenu* menu, const char* name, const QKeySequence& shortcut);
@@ -128,6 +138,9 @@ private:
     ViewLinkServer* viewLink = nullptr;
     PaletteBar* paletteBar = nullptr;
     std::vector<QAction*> groupActions; // greyed out with an empty table
+    Announcer* announcer = nullptr;
+    std::array<QAction*, 2> cornerActions{}; // front, back
+    std::array<QAction*, 3> axisActions{};
 };
 
 } // namespace modulino

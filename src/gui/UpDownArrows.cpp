@@ -50,10 +50,11 @@ UpDownArrows::UpDownArrows(QWidget* parent)
     connect(down, &QToolButton::pressed, this, [this] { emit stepped(-1); });
 }
 
-void UpDownArrows::setAccessibleNames(const QString& name) {
+void UpDownArrows::setAccessibleNames(const QString& name, const QString& upName,
+                                      const QString& downName) {
     setAccessibleName(name);
-    up->setAccessibleName(name + QStringLiteral(" up"));
-    down->setAccessibleName(name + QStringLiteral(" down"));
+    up->setAccessibleName(upName.arg(name));
+    down->setAccessibleName(downName.arg(name));
 }
 
 void UpDownArrows::setValue(const UpDown& value) {

@@ -21,8 +21,9 @@ public:
     QToolButton* upArrow() const { return up; }
     QToolButton* downArrow() const { return down; }
 
-    // The pair's name for screen readers, and "NAME up", "NAME down" for its arrows.
-    void setAccessibleNames(const QString& name);
+    // The pair's name for screen readers, and its arrows' names: `up` and `down` with the pair's
+    // name for %1.
+    void setAccessibleNames(const QString& name, const QString& up, const QString& down);
     // The position the core holds; the pair shows it only to screen readers.
     const UpDown& value() const { return held; }
     void setValue(const UpDown& value);

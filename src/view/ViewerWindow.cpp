@@ -5,6 +5,7 @@
 #include "PictureSaving.h"
 #include "ScenePage.h"
 #include "SceneSource.h"
+#include "SpokenScene.h"
 #include "UserPointer.h"
 #include "XiteLocation.h"
 #include "base/Hundredths.h"
@@ -241,6 +242,7 @@ void ViewerWindow::buildToolBar() {
     bar->addWidget(new QLabel(texts().ViewpointLabel + QLatin1Char(' '), bar));
     viewpoints = new QComboBox(bar);
     viewpoints->setMinimumContentsLength(16);
+    viewpoints->setAccessibleName(texts().ViewpointLabel);
     bar->addWidget(viewpoints);
     connect(viewpoints, &QComboBox::activated, this, [this](int index) {
         page->bindViewpoint(index);
@@ -314,6 +316,8 @@ void ViewerWindow::reload() {
     stack->setCurrentWidget(view);
     ++scenesUnanswered;
     page->showScene(source.text, filePath, everShown);
+    view->setAccessibleName(windowTitle());
+    view->setAccessibleDescription(spokenScene(source.text, source.pieces));
 }
 
 void ViewerWindow::showMessage(const QString& text) {

@@ -96,6 +96,8 @@ private slots:
     void failsThroughTheShell_data();
     void failsThroughTheShell();
     void killedRewriteLeavesTheTargetWhole();
+    void editBuildsAndDescribes_data();
+    void editBuildsAndDescribes();
 
 private:
     QString path(const QString& name) const { return QDir(folder->path()).filePath(name); }
@@ -320,6 +322,45 @@ void TestCli::partsListsTheKinds() {
     r = run({"parts", "--csv", path("two.wrl")}, work());
     QCOMPARE(QString::fromUtf8(r.out),
              QStringLiteral("tvar,rx,ry,rz,barva,počet\r\nválec,3,2,1,#FF0000,2\r\n"));
+}
+
+// A scene built by text commands, from arguments or standard input, and read back in words; a
+// command that cannot run leaves the file as it was.
+void TestCli::editBuildsAndDescribes_data() {
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QByteArray>("said");
+    QTest::newRow("all taken") << QByteArray("add\non 3 1\n") << 0
+                               << QByteArray("Dílek 3 stojí na dílku 1, 2, x 0 y 1 z 0\n");
+    QTest::newRow("one refused") << QByteArray("add\non 3 9\n") << 2 << QByteArray();
+}
+
+void TestCli::editBuildsAndDescribes() {
+    QFETCH(QByteArray, input);
+    QFETCH(int, code);
+    QFETCH(QByteArray, said);
+    const QString scene = path("scene.wrl");
+    Run r = run({"edit", scene, "-e", "add", "-e", "add"}, work());
+    QCOMPARE(r.code, 0);
+    const QByteArray before = readFile(scene);
+    QVERIFY(before.endsWith("ovltransp 0 }\r\n"));
+
+    QProcess process;
+    process.setWorkingDirectory(work());
+    process.start(QStringLiteral(MODULINO_SCENE_PROGRAM), {QStringLiteral("edit"), scene});
+    process.write(input);
+    process.closeWriteChannel();
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitCode(), code);
+    const QByteArray out = process.readAllStandardOutput();
+    QVERIFY2(out.endsWith(said), out.constData());
+    if (code != 0)
+        QCOMPARE(readFile(scene), before);
+
+    r = run({"describe", scene}, work());
+    QCOMPARE(r.code, 0);
+    QCOMPARE(r.out.count('\n'), code == 0 ? 4 : 3);
+    QVERIFY(r.out.startsWith(QStringLiteral("Dílků: %1").arg(code == 0 ? 3 : 2).toUtf8()));
 }
 
 // Each value the reader would not take whole, with its line; the rows stay as Open reads them.

@@ -13,7 +13,7 @@ using namespace modulino;
 namespace {
 
 constexpr int LineCount = 72;
-constexpr int ShippedLineCount = 194;       // with the captions and messages after line 72
+constexpr int ShippedLineCount = 254;       // with the captions and messages after line 72
 constexpr int LinesBeforeViewerTexts = 135; // the viewer's texts follow
 const QString CrLf = QStringLiteral("\r\n");
 
@@ -277,6 +277,7 @@ private slots:
         QVERIFY(s.texts.viewer == ViewerTexts());
         QVERIFY(s.texts.palette == PaletteTexts());
         QVERIFY(s.texts.building == BuildingTexts());
+        QVERIFY(s.texts.spoken == SpokenTexts());
         QCOMPARE(s.texts.QtLanguage, expected.QtLanguage);
         QCOMPARE(s.texts.MessageTexts, expected.MessageTexts);
         QCOMPARE(s.texts.ShapeTexts, expected.ShapeTexts);

@@ -137,7 +137,7 @@ void TestMainWindow::tableTakesTheRoomOfAGrownWindow() {
         QRect expected = control.value();
         if (control.key() == table)
             expected.setHeight(expected.height() + taller);
-        else if (control.key() == f.child("PHelp"))
+        else if (control.key() == f.child("PHelp") || control.key() == f.child("announcer"))
             expected.translate(0, taller);
         QCOMPARE(after.value(control.key()), expected);
     }
@@ -182,8 +182,7 @@ void TestMainWindow::tableHasItsColumnsAndHeader() {
         QCOMPARE(table->columnWidth(c), widths[c]);
         QVERIFY(!table->isColumnHidden(c));
     }
-    for (int c = 9; c < 12; ++c)
-        QVERIFY(table->isColumnHidden(c));
+    QCOMPARE(table->model()->columnCount(), 9); // the colour fractions are not even hidden
     QCOMPARE(table->viewport()->width(), 448);
     QCOMPARE(table->horizontalHeader()->height(), 20);
     QCOMPARE(table->model()->rowCount(), 0);
@@ -274,12 +273,13 @@ void TestMainWindow::sceneMenuHasNoShortCut() {
     QStringList captions;
     for (const QAction* item : items)
         captions << (item->isSeparator() ? QStringLiteral("-") : item->text());
-    QCOMPARE(
-        captions,
-        QStringList({QStringLiteral("Nová"), QStringLiteral("Načíst"), QStringLiteral("Připojit…"),
-                     QStringLiteral("Uložit"), QStringLiteral("Uložit jako..."),
-                     QStringLiteral("Seznam dílků…"), QStringLiteral("Návod ke stavbě…"),
-                     QStringLiteral("Exportovat…"), QStringLiteral("-"), QStringLiteral("Konec")}));
+    QCOMPARE(captions,
+             QStringList({QStringLiteral("Nová"), QStringLiteral("Načíst"),
+                          QStringLiteral("Připojit…"), QStringLiteral("Uložit"),
+                          QStringLiteral("Uložit jako..."), QStringLiteral("Seznam dílků…"),
+                          QStringLiteral("Návod ke stavbě…"), QStringLiteral("Exportovat…"),
+                          QStringLiteral("Barva pozadí…"), QStringLiteral("Soustava souřadnic"),
+                          QStringLiteral("-"), QStringLiteral("Konec")}));
     QCOMPARE(f.child<QAction>("Konec1")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F4));
     auto* help = f.child<QAction>("Npovda1");
     QVERIFY(f.window->menuBar()->actions().contains(help));

@@ -14,7 +14,7 @@ namespace {
 
 constexpr int LineCount = 72;
 // Lines after those: a file without them, or with them empty, keeps their built-in texts.
-constexpr int OptionalLineCount = 122;
+constexpr int OptionalLineCount = 182;
 constexpr char EndOfFile = 26; // Ctrl+Z
 
 // A file that is valid UTF-8 is read as UTF-8 (a byte-order mark at its start dropped); anything
@@ -46,6 +46,7 @@ std::array<QString*, LineCount + OptionalLineCount> lineTargets(EditorState& s) 
     ViewerTexts& v = s.texts.viewer;
     PaletteTexts& pa = s.texts.palette;
     BuildingTexts& b = s.texts.building;
+    SpokenTexts& sp = s.texts.spoken;
     s.Tvar.items.resize(7);
     QStringList& items = s.Tvar.items;
     // clang-format off
@@ -146,6 +147,66 @@ std::array<QString*, LineCount + OptionalLineCount> lineTargets(EditorState& s) 
         &b.PageNumber, &b.StepContinued, &b.NewParts,               // lines 187-189
         &b.CoverPicture, &b.StepPicture, &b.CloseUp,                // lines 190-192
         &b.PartPicture, &b.ColourNames,                             // lines 193-194
+        &sp.Shape1,                                                 // line 195
+        &sp.Shape2,                                                 // line 196
+        &sp.Tvar,                                                   // line 197
+        &sp.SGDilky,                                                // line 198
+        &sp.BitBtn1,                                                // line 199
+        &sp.Image1,                                                 // line 200
+        &sp.Image2,                                                 // line 201
+        &sp.Image3,                                                 // line 202
+        &sp.poloha,                                                 // line 203
+        &sp.PictureHint,                                            // line 204
+        &sp.ArrowUp,                                                // line 205
+        &sp.ArrowDown,                                              // line 206
+        &sp.Announcer,                                              // line 207
+        &sp.Cell,                                                   // line 208
+        &sp.ColourNames,                                            // line 209
+        &sp.ColourWords,                                            // line 210
+        &sp.BarvaDilku,                                             // line 211
+        &sp.BarvaPozadi,                                            // line 212
+        &sp.Soustava,                                               // line 213
+        &sp.PredniRoh,                                              // line 214
+        &sp.ZadniRoh,                                               // line 215
+        &sp.Osy,                                                    // line 216
+        &sp.PopisSceny,                                             // line 217
+        &sp.Piece,                                                  // line 218
+        &sp.PieceAll,                                               // line 219
+        &sp.Position,                                               // line 220
+        &sp.Sizes,                                                  // line 221
+        &sp.Added,                                                  // line 222
+        &sp.AddedMany,                                              // line 223
+        &sp.Deleted,                                                // line 224
+        &sp.NowCurrent,                                             // line 225
+        &sp.NoPieces,                                               // line 226
+        &sp.Moved,                                                  // line 227
+        &sp.StandsOn,                                               // line 228
+        &sp.StandsOnFloor,                                          // line 229
+        &sp.Floating,                                               // line 230
+        &sp.BelowFloor,                                             // line 231
+        &sp.Resized,                                                // line 232
+        &sp.Reshaped,                                               // line 233
+        &sp.Recoloured,                                             // line 234
+        &sp.Controls,                                               // line 235
+        &sp.Background,                                             // line 236
+        &sp.Corner,                                                 // line 237
+        &sp.AxesNow,                                                // line 238
+        &sp.FrontCorner,                                            // line 239
+        &sp.BackCorner,                                             // line 240
+        &sp.Undone,                                                 // line 241
+        &sp.Redone,                                                 // line 242
+        &sp.NothingChanged,                                         // line 243
+        &sp.Saved,                                                  // line 244
+        &sp.Opened,                                                 // line 245
+        &sp.Selected,                                               // line 246
+        &sp.Warning,                                                // line 247
+        &sp.DescribedPiece,                                         // line 248
+        &sp.Touches,                                                // line 249
+        &sp.GoesInto,                                               // line 250
+        &sp.TwinOf,                                                 // line 251
+        &sp.Unreadable,                                             // line 252
+        &sp.DescribedScene,                                         // line 253
+        &sp.TvarDilku,                                              // line 254
     };
     // clang-format on
 }
@@ -174,6 +235,14 @@ void TranslateText(EditorState& s, QByteArrayView bytes) {
     for (int i = 0; i < 6; ++i)
         shapeTexts[i] = shapeTexts[6] + QStringLiteral("\r\n") + shapeTexts[i];
     s.Tvar.text = s.Tvar.items[0];
+}
+
+TextTables ReadTextTables(const QString& folder) {
+    const QString langFile = folder + QStringLiteral("/lang.txt");
+    EditorState s;
+    if (QFileInfo::exists(langFile))
+        Translate(s, langFile); // a file that cannot be read leaves the built-in texts
+    return s.texts;
 }
 
 ViewerTexts ReadViewerTexts(const QString& folder) {

@@ -18,5 +18,7 @@ void TranslateText(EditorState& state, QByteArrayView bytes);
 // The viewer's texts from the language file "lang.txt" in folder, the built-in ones where it has
 // none or cannot be read.
 ViewerTexts ReadViewerTexts(const QString& folder);
+// All the texts of the language file in folder, the built-in ones where it has none.
+TextTables ReadTextTables(const QString& folder);
 
 } // namespace modulino

@@ -161,6 +161,95 @@ struct ViewerTexts {
     bool operator==(const ViewerTexts&) const = default;
 };
 
+// What a screen reader hears: the controls' accessible names and descriptions, the results the
+// window announces, the colour names, and the scene's description. %1, %2… are filled in.
+struct SpokenTexts {
+    QString Shape1 = QStringLiteral("barva dílku");
+    QString Shape2 = QStringLiteral("barva pozadí");
+    QString Tvar = QStringLiteral("tvar");
+    QString SGDilky = QStringLiteral("dílky");
+    QString BitBtn1 = QStringLiteral("zavřít nápovědu");
+    QString Image1 = QStringLiteral("přední roh, klepnutím zadní");
+    QString Image2 = QStringLiteral("zadní roh, klepnutím přední");
+    QString Image3 = QStringLiteral("poloha os");
+    QString poloha = QStringLiteral("polohy os");
+    QString PictureHint = QStringLiteral("Klepnutím nebo mezerníkem změníte.");
+    // %1 the arrows' column (rx, x…).
+    QString ArrowUp = QStringLiteral("%1 nahoru");
+    QString ArrowDown = QStringLiteral("%1 dolů");
+    QString Announcer = QStringLiteral("oznámení");
+    // A cell: %1 the column's header, %2 the cell's text.
+    QString Cell = QStringLiteral("%1 %2");
+    // Named colours, "name #RRGGBB" separated by ";"; a colour is called by the nearest.
+    QString ColourNames = QStringLiteral(
+        "černá #000000; bílá #FFFFFF; šedá #808080; světle šedá #C0C0C0; tmavě šedá #404040; "
+        "červená #FF0000; tmavě červená #800000; oranžová #FF8000; žlutá #FFFF00; "
+        "olivová #808000; zelená #00FF00; tmavě zelená #008000; tyrkysová #00FFFF; "
+        "modrozelená #008080; modrá #0000FF; tmavě modrá #000080; světle modrá #CCCCFF; "
+        "fialová #800080; purpurová #FF00FF; růžová #FFC0CB; hnědá #804000; béžová #F5F5DC");
+    // %1 the colour's name, %2 its #RRGGBB.
+    QString ColourWords = QStringLiteral("%1 %2");
+    // The menus of the four options.
+    QString BarvaDilku = QStringLiteral("Barva dílku…");
+    QString BarvaPozadi = QStringLiteral("Barva pozadí…");
+    QString Soustava = QStringLiteral("Soustava souřadnic");
+    QString PredniRoh = QStringLiteral("Přední roh");
+    QString ZadniRoh = QStringLiteral("Zadní roh");
+    // %1 the convention: xyz, xzy or yzx.
+    QString Osy = QStringLiteral("Osy %1");
+    QString PopisSceny = QStringLiteral("Popis scény");
+    // Announcements. %1 the piece's row number.
+    QString Piece = QStringLiteral("Dílek %1");
+    // %1 the piece, %2 shape, %3 sizes, %4 position, %5 colour.
+    QString PieceAll = QStringLiteral("%1: %2, rozměry %3, poloha %4, %5");
+    // %1 the position's x, %2 y, %3 z.
+    QString Position = QStringLiteral("x %1 y %2 z %3");
+    QString Sizes = QStringLiteral("%1 × %2 × %3");
+    QString Added = QStringLiteral("Přidán %1");
+    // %1 how many.
+    QString AddedMany = QStringLiteral("Přidáno dílků: %1");
+    QString Deleted = QStringLiteral("Smazáno dílků: %1");
+    QString NowCurrent = QStringLiteral("aktuální %1");
+    QString NoPieces = QStringLiteral("Scéna je prázdná");
+    // %1 the piece, %2 what it stands on, %3 its position.
+    QString Moved = QStringLiteral("%1 %2, %3");
+    QString StandsOn = QStringLiteral("stojí na dílku %1");
+    QString StandsOnFloor = QStringLiteral("stojí na podlaze");
+    QString Floating = QStringLiteral("visí ve vzduchu");
+    QString BelowFloor = QStringLiteral("je pod podlahou");
+    // %1 the piece, %2 its sizes.
+    QString Resized = QStringLiteral("%1 rozměry %2");
+    QString Reshaped = QStringLiteral("%1 tvar %2");
+    QString Recoloured = QStringLiteral("%1 barva %2");
+    QString Controls = QStringLiteral("%1 ovladače %2");
+    QString Background = QStringLiteral("Barva pozadí %1");
+    QString Corner = QStringLiteral("Umisťujete %1");
+    QString AxesNow = QStringLiteral("Osy %1");
+    QString FrontCorner = QStringLiteral("přední roh");
+    QString BackCorner = QStringLiteral("zadní roh");
+    // %1 what the step did.
+    QString Undone = QStringLiteral("Zpět: %1");
+    QString Redone = QStringLiteral("Znovu: %1");
+    QString NothingChanged = QStringLiteral("beze změny");
+    // %1 the file.
+    QString Saved = QStringLiteral("Uloženo do %1");
+    QString Opened = QStringLiteral("Načteno %1, dílků %2");
+    QString Selected = QStringLiteral("Vybráno dílků: %1");
+    QString Warning = QStringLiteral("Upozornění: %1");
+    // The scene's description: %1 the piece, %2 shape, %3 sizes, %4 colour, %5 position, %6 how
+    // it stands and what it touches.
+    QString DescribedPiece = QStringLiteral("%1: %2 %3, %4, %5, %6.");
+    // %1 the side (+x…), %2 the pieces.
+    QString Touches = QStringLiteral("dotýká se na straně %1 dílku %2");
+    QString GoesInto = QStringLiteral("zasahuje do dílku %1");
+    QString TwinOf = QStringLiteral("stojí na stejném místě jako dílek %1");
+    QString Unreadable = QStringLiteral("hodnoty nelze přečíst");
+    // %1 the number of pieces, %2 the background colour.
+    QString DescribedScene = QStringLiteral("Dílků: %1, pozadí %2.");
+    QString TvarDilku = QStringLiteral("Tvar dílku"); // the menu item that goes to the shape list
+    bool operator==(const SpokenTexts&) const = default;
+};
+
 // Every message and shape name the program shows; the language file replaces them.
 struct TextTables {
     std::array<QString, 12> MessageTexts;
@@ -173,6 +262,7 @@ struct TextTables {
     ViewerTexts viewer;
     PaletteTexts palette;
     BuildingTexts building;
+    SpokenTexts spoken;
     // The language of Qt's own dialogs and buttons, as a locale name: "cs" loads Qt's Czech
     // translations, a language without them (English) leaves Qt's own texts.
     QString QtLanguage = QStringLiteral("cs");

@@ -150,6 +150,8 @@ void History::push(HistoryStep&& step) {
         ++done;
     }
     s.SceneSaved = done == saved;
+    // Merged clicks that came back where they started leave no step to name.
+    moved(Move::Recorded, merges && !mergeOpen ? -1 : done - 1);
 }
 
 void History::cellChanged(int row, int column, const QString& before, const QString& after) {
@@ -228,6 +230,7 @@ const ControlsShown* History::undo() {
     HistoryStep& step = steps[std::size_t(--done)];
     applyBackwards(step);
     settleSaved();
+    moved(Move::Undone, done);
     return &step.shownBefore;
 }
 
@@ -238,6 +241,7 @@ const ControlsShown* History::redo() {
     HistoryStep& step = steps[std::size_t(done++)];
     applyForwards(step);
     settleSaved();
+    moved(Move::Redone, done - 1);
     return &step.shownAfter;
 }
 
@@ -251,7 +255,14 @@ void History::markSaved() {
     mergeOpen = false;
 }
 
+void History::moved(Move how, int index) {
+    move = how;
+    lastIndex = index;
+    ++moveCount;
+}
+
 void History::clear() {
+    moved(Move::None, -1);
     steps.clear();
     done = 0;
     saved = 0;

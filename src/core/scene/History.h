@@ -138,6 +138,17 @@ public:
 
     // The scene as it stands now is the one saved or opened.
     void markSaved();
+    // What the history did last, for saying it; `moves` counts each step recorded (or merged),
+    // undone or redone, and each clearing.
+    enum class Move { None, Recorded, Undone, Redone };
+    Move lastMove() const { return move; }
+    int moves() const { return moveCount; }
+    // The step that was recorded, undone or redone last; none after a clearing or a merge that
+    // left nothing.
+    const HistoryStep* lastStep() const {
+        return lastIndex >= 0 && lastIndex < int(steps.size()) ? &steps[std::size_t(lastIndex)]
+                                                               : nullptr;
+    }
     // No state in the history is the saved one any more (a restored recovery copy).
     void markNotSaved() { saved = -1; }
     // Forgets every step: a new or opened scene.
@@ -163,6 +174,7 @@ private:
     void applyBackwards(HistoryStep& step);
     void applyForwards(HistoryStep& step);
     void settleSaved();
+    void moved(Move how, int index);
 
     EditorState& s;
     std::vector<HistoryStep> steps;
@@ -173,6 +185,9 @@ private:
     int paused = 0;
     HistoryStep open;
     std::function<void(const HistoryStep&)> stepListener;
+    Move move = Move::None;
+    int moveCount = 0;
+    int lastIndex = -1;
 };
 
 SceneFields sceneFields(const EditorState& s);
