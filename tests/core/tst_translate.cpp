@@ -1,5 +1,6 @@
 #include "TestEditor.h"
 #include "app/Translate.h"
+#include "base/SceneFile.h"
 #include "scene/EditorState.h"
 
 #include <QDir>
@@ -8,12 +9,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace modulino;
 
 namespace {
 
 constexpr int LineCount = 72;
-constexpr int ShippedLineCount = 170;       // with the captions and messages after line 72
+constexpr int ShippedLineCount = 203;       // with the captions and messages after line 72
 constexpr int LinesBeforeViewerTexts = 135; // the viewer's texts follow
 const QString CrLf = QStringLiteral("\r\n");
 
@@ -275,6 +278,7 @@ private slots:
         QVERIFY(s.captions == Captions());
         QVERIFY(s.texts.notices == Notices());
         QVERIFY(s.texts.viewer == ViewerTexts());
+        QVERIFY(s.texts.files == FileTexts());
         QCOMPARE(s.texts.QtLanguage, expected.QtLanguage);
         QCOMPARE(s.texts.MessageTexts, expected.MessageTexts);
         QCOMPARE(s.texts.ShapeTexts, expected.ShapeTexts);
@@ -331,6 +335,45 @@ private slots:
              QStringList{"Dozadu", "Shora zdaleka", "Dozadu » Zprava", "Můj pohled"})
             names << texts.viewpointName(description);
         QCOMPARE(names, viewpoints);
+    }
+
+    // Every file failure reads in the language file's language, the wrapper and the reason alike.
+    void fileFailuresSpeakOneLanguage_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("kind"); // of failure
+        for (const char* language : {"cs", "en"})
+            for (const char* kind : {"missing", "FIFO", "folder", "too large"})
+                QTest::addRow("%s, %s", language, kind) << language << kind;
+    }
+
+    void fileFailuresSpeakOneLanguage() {
+        QFETCH(QString, language);
+        QFETCH(QString, kind);
+        EditorState s;
+        QCOMPARE(Translate(s, shippedFile(qPrintable(language))), QString());
+        const FileTexts& f = s.texts.files;
+        QVERIFY(f == fileTexts());
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("x.wrl"));
+        QString error, expected;
+        if (kind == QStringLiteral("missing")) {
+            error = readWholeFile(path).error;
+            expected = f.CannotOpen.arg(path, f.NoSuchFile);
+        } else if (kind == QStringLiteral("FIFO")) {
+            QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+            error = writeWholeFile(path, "x");
+            expected = f.CannotOpen.arg(path, f.NobodyReads);
+        } else if (kind == QStringLiteral("folder")) {
+            QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("x.wrl")));
+            error = writeWholeFile(path, "x");
+            expected = f.CannotCreate.arg(path, f.IsFolder);
+        } else {
+            writeFile(path, "12");
+            error = readWholeFile(path, 1).error;
+            expected = f.CannotRead.arg(path, f.TooLarge.arg(0));
+        }
+        QCOMPARE(error, expected);
+        useFileTexts(FileTexts());
     }
 
     // Lines 73 to 75 name the menu "Úpravy" and its items, line 76 "Duplikovat"; without them the

@@ -14,7 +14,7 @@ namespace {
 
 constexpr int LineCount = 72;
 // Lines after those: a file without them, or with them empty, keeps their built-in texts.
-constexpr int OptionalLineCount = 98;
+constexpr int OptionalLineCount = 131;
 constexpr char EndOfFile = 26; // Ctrl+Z
 
 // A file that is valid UTF-8 is read as UTF-8 (a byte-order mark at its start dropped); anything
@@ -44,6 +44,7 @@ std::array<QString*, LineCount + OptionalLineCount> lineTargets(EditorState& s) 
     Captions& c = s.captions;
     PlacingTexts& p = s.texts.placing;
     ViewerTexts& v = s.texts.viewer;
+    FileTexts& f = s.texts.files;
     s.Tvar.items.resize(7);
     QStringList& items = s.Tvar.items;
     // clang-format off
@@ -136,6 +137,17 @@ std::array<QString*, LineCount + OptionalLineCount> lineTargets(EditorState& s) 
         &n.InstructionsProgress, &n.InstructionsFailed,             // lines 165-166
         &v.SavePicture,                                             // line 167
         &v.PictureSize, &v.PictureWidth, &v.PictureHeight,          // lines 168-170
+        &n.FileGone,                                                // line 171
+        &f.CannotOpen, &f.CannotRead, &f.CannotWrite, &f.CannotCreate, // lines 172-175
+        &f.IsFolder, &f.IsFifo, &f.IsDevice, &f.IsSocket,           // lines 176-179
+        &f.NotRegular, &f.TooLarge, &f.NobodyReads,                 // lines 180-182
+        &f.ForeignLink, &f.NoRoomOrFolder,                          // lines 183-184
+        &f.NoSpace, &f.QuotaExceeded, &f.ReadOnly,                  // lines 185-187
+        &f.AccessDenied, &f.NotPermitted, &f.NoSuchFile,            // lines 188-190
+        &f.Exists, &f.NoSuchDevice, &f.IsADirectory,                // lines 191-193
+        &f.NotADirectory, &f.TooManyLinks, &f.InputOutput,          // lines 194-196
+        &f.FileTooBig, &f.TextBusy, &f.NameTooLong, &f.Busy,        // lines 197-200
+        &f.TooManyOpen, &f.OutOfMemory, &f.TimedOut,                // lines 201-203
     };
     // clang-format on
 }
@@ -164,6 +176,7 @@ void TranslateText(EditorState& s, QByteArrayView bytes) {
     for (int i = 0; i < 6; ++i)
         shapeTexts[i] = shapeTexts[6] + QStringLiteral("\r\n") + shapeTexts[i];
     s.Tvar.text = s.Tvar.items[0];
+    useFileTexts(s.texts.files); // every file failure of the process speaks this language
 }
 
 ViewerTexts ReadViewerTexts(const QString& folder) {
