@@ -107,6 +107,7 @@ void PreviewFollowing::writingDone(const QString& path, const QString& error,
         preview.failure = error;
         if (firstFailure)
             emit failed();
+        schedule(); // a change that came meanwhile is the next try
         return;
     }
     preview.failure.clear();
