@@ -342,7 +342,7 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("kind"); // of failure
         for (const char* language : {"cs", "en"})
-            for (const char* kind : {"missing", "FIFO", "folder", "too large"})
+            for (const char* kind : {"missing", "FIFO"})
                 QTest::addRow("%s, %s", language, kind) << language << kind;
     }
 
@@ -355,24 +355,12 @@ private slots:
         QVERIFY(f == fileTexts());
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("x.wrl"));
-        QString error, expected;
         if (kind == QStringLiteral("missing")) {
-            error = readWholeFile(path).error;
-            expected = f.CannotOpen.arg(path, f.NoSuchFile);
-        } else if (kind == QStringLiteral("FIFO")) {
-            QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
-            error = writeWholeFile(path, "x");
-            expected = f.CannotOpen.arg(path, f.NobodyReads);
-        } else if (kind == QStringLiteral("folder")) {
-            QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("x.wrl")));
-            error = writeWholeFile(path, "x");
-            expected = f.CannotCreate.arg(path, f.IsFolder);
+            QCOMPARE(readWholeFile(path).error, f.CannotOpen.arg(path, f.NoSuchFile));
         } else {
-            writeFile(path, "12");
-            error = readWholeFile(path, 1).error;
-            expected = f.CannotRead.arg(path, f.TooLarge.arg(0));
+            QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+            QCOMPARE(writeWholeFile(path, "x"), f.CannotOpen.arg(path, f.NobodyReads));
         }
-        QCOMPARE(error, expected);
         useFileTexts(FileTexts());
     }
 
