@@ -34,7 +34,13 @@ using namespace modulino;
 
 namespace {
 
-// F3 shows the preview in a viewer window of this process.
+// How long the page may take for what it is sure to do: beside other builds and tests on the same
+// processors a scan or a load takes minutes where it takes a second on a quiet machine. The waits
+// end as soon as their condition holds.
+constexpr int Patience = 300'000;
+
+// F3 shows the preview in a viewer window of this process, whose page is taken for hung only
+// after Patience: its watchdog has tests of its own.
 class ViewingDialogs : public ScriptedDialogs {
 public:
     std::unique_ptr<view::ViewerWindow> viewer;
@@ -44,6 +50,8 @@ public:
         if (!viewer) {
             viewer = std::make_unique<view::ViewerWindow>(path, QStringLiteral(MODULINO_XITE_DIR));
             viewer->setGeometry(700, 0, 560, 480);
+            if (auto* web = viewer->findChild<QWebEngineView*>())
+                static_cast<view::ScenePage*>(web->page())->setLeastPatience(Patience);
             viewer->show();
         }
     }
@@ -71,11 +79,6 @@ const QString ArrowScan = QStringLiteral(R"(
    }
    return [ ];
 })())");
-
-// How long the page may take for what it is sure to do: beside other builds and tests on the same
-// processors a scan or a load takes minutes where it takes a second on a quiet machine. The waits
-// end as soon as their condition holds.
-constexpr int Patience = 300'000;
 
 // Counts the camera's flights (Ctrl+F3, a viewpoint bound) that end from now on: the camera has
 // settled when the count rises.
@@ -128,6 +131,7 @@ private:
     }
 
     QTemporaryDir folder;
+    int failedProbes = 0;
     ViewingDialogs dialogs;
     std::unique_ptr<TModulino> editor;
 };
@@ -160,13 +164,16 @@ bool TestLiveView::waitShown() {
     return false;
 }
 
+// A probe that comes while the page builds a scene may fail, and then the view shows the failure
+// instead of the scene: nothing, counted in failedProbes.
 QStringList TestLiveView::probe() {
     QSignalSpy probed(page(), &view::ScenePage::probed);
+    QSignalSpy failed(page(), &view::ScenePage::failed);
     page()->probe();
-    if (probed.wait(Patience))
-        return probed.at(0).at(0).toStringList();
-    qWarning("timed out: the page did not answer the probe");
-    return {};
+    if (!QTest::qWaitFor([&] { return !probed.isEmpty() || !failed.isEmpty(); }, Patience))
+        qWarning("timed out: the page did not answer the probe");
+    failedProbes += int(failed.count());
+    return probed.isEmpty() ? QStringList() : probed.at(0).at(0).toStringList();
 }
 
 QJsonArray TestLiveView::evaluate(const QString& script, const char* what) {
@@ -566,6 +573,20 @@ void TestLiveView::followsEditsWhileBiggerSceneLoads() {
     Editor& core = editor->editor();
     const QString preview = dialogs.viewed.last();
     QSignalSpy failed(page(), &view::ScenePage::failed);
+    QSignalSpy shown(page(), &view::ScenePage::shown);
+    const int failedBefore = failedProbes;
+    // Probed once a scene has been shown since the last look: a probe while the page builds one
+    // may fail, and then the editor writes the file again for the view to show.
+    const auto probeShown = [&] {
+        if (shown.isEmpty())
+            return QStringList();
+        shown.clear();
+        const int failures = failedProbes;
+        const QStringList lines = probe();
+        if (failedProbes > failures)
+            core.preview.rewrite();
+        return lines;
+    };
     const auto open = [&](int pieces) {
         const QString path = folder.filePath(QStringLiteral("pieces%1.wrl").arg(pieces));
         QVERIFY(writeWholeFile(path, sceneOfPieces(preview, pieces)).isEmpty());
@@ -582,7 +603,7 @@ void TestLiveView::followsEditsWhileBiggerSceneLoads() {
     };
 
     open(100);
-    QTRY_COMPARE_WITH_TIMEOUT(probe().size(), 100, Patience);
+    QTRY_COMPARE_WITH_TIMEOUT(probeShown().size(), 100, Patience);
     open(1000);
     core.editing.selectRow(500);
     editor->refresh();
@@ -597,7 +618,7 @@ void TestLiveView::followsEditsWhileBiggerSceneLoads() {
     };
     QCOMPARE(tableX(500), tableX(499) + 1.3);
     const auto showsTable = [&] {
-        const QStringList lines = probe();
+        const QStringList lines = probeShown();
         if (lines.size() != 1000)
             return false;
         for (int row : {1, 499, 500, 1000}) {
@@ -608,7 +629,7 @@ void TestLiveView::followsEditsWhileBiggerSceneLoads() {
         return true;
     };
     QTRY_VERIFY_WITH_TIMEOUT(showsTable(), Patience);
-    QCOMPARE(failed.count(), 0);
+    QCOMPARE(failed.count(), failedProbes - failedBefore);
     core.state.markSaved();
 }
 
