@@ -573,14 +573,10 @@ void TestLiveView::followsEditsWhileBiggerSceneLoads() {
     Editor& core = editor->editor();
     const QString preview = dialogs.viewed.last();
     QSignalSpy failed(page(), &view::ScenePage::failed);
-    QSignalSpy shown(page(), &view::ScenePage::shown);
     const int failedBefore = failedProbes;
-    // Probed once a scene has been shown since the last look: a probe while the page builds one
-    // may fail, and then the editor writes the file again for the view to show.
+    // A probe while the page builds a scene may fail: the editor then writes the file again, for
+    // the view to show it.
     const auto probeShown = [&] {
-        if (shown.isEmpty())
-            return QStringList();
-        shown.clear();
         const int failures = failedProbes;
         const QStringList lines = probe();
         if (failedProbes > failures)
