@@ -659,8 +659,8 @@ void TestLiveView::keysAndPlaceBesideEditor() {
     viewer->setGeometry(moved);
     // The view tells its new place once the move has ended.
     const auto placeKept = [&] {
-        const auto place = std::get<link::Place>(link::decode(core.link.placeToSend({}, {})));
-        return place.view == viewer->frameGeometry();
+        return core.link.placeToSend({}, {}) ==
+               link::encode(link::Place{{}, {}, viewer->frameGeometry()});
     };
     QVERIFY2(QTest::qWaitFor(placeKept, Patience), "timed out: the view did not tell its place");
     dialogs.viewer.reset();
