@@ -2,6 +2,7 @@
 
 #include "Editor.h"
 #include "TextCommands.h"
+#include "base/FileTexts.h"
 #include "base/SceneFile.h"
 #include "base/StreamDialogs.h"
 #include "commands/PartsList.h"
@@ -58,7 +59,7 @@ int writeOut(const QByteArray& bytes) {
     const QString error = writeStandardOutput(bytes);
     if (error.isEmpty())
         return Success;
-    printError(QStringLiteral("Cannot write to standard output: %1").arg(error));
+    printError(fileTexts().CannotWrite.arg(QStringLiteral("/dev/stdout"), error));
     return Failure;
 }
 

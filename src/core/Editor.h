@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/UserDialogs.h"
+#include "base/WaitingDialogs.h"
 #include "commands/Announcing.h"
 #include "commands/BackgroundWriting.h"
 #include "commands/OptionPanels.h"
@@ -30,8 +31,8 @@ namespace modulino {
 // The editor without its window: the state and every handler, grouped by what they do.
 class Editor {
 public:
-    explicit Editor(UserDialogs& dialogs)
-        : dialogs(dialogs) {}
+    explicit Editor(UserDialogs& shown)
+        : waitingDialogs(shown, [this] { followScene(); }) {}
     Editor(const Editor&) = delete;
     Editor& operator=(const Editor&) = delete;
 
@@ -41,7 +42,19 @@ public:
     // At start-up, before any file is opened: restores a copy left by an editor that ended.
     bool offerRecovery() { return recovery.offerLeftCopies(dialogs, opening); }
 
-    UserDialogs& dialogs;
+    // After every handler, and before any box waits for the user within one: the recovery copy
+    // and the followed preview take up the scene as it stands.
+    void followScene() {
+        recovery.update();
+        preview.afterHandler();
+    }
+
+private:
+    WaitingDialogs waitingDialogs;
+
+public:
+    // Every question and message of the core goes through here.
+    UserDialogs& dialogs = waitingDialogs;
     EditorState state;
     // Beside the scene: the file on disk it was last read from or written to, and its lock.
     SceneDiskFile disk;
@@ -67,8 +80,7 @@ public:
     // The scene written in the background: composed in slices, written on one thread.
     ComposedLines composedLines{state};
     BackgroundWriter backgroundWriter;
-    PreviewFollowing preview{state,         commands,         dialogs,
-                             composedLines, backgroundWriter, session.preview};
+    PreviewFollowing preview{state, commands, composedLines, backgroundWriter, session.preview};
     ViewLinking link{state, editing, selection, group, session.preview};
     SceneExport exporting{state, dialogs, session};
     RecoveryCopy recovery{state, dialogs, composedLines, backgroundWriter, disk};

@@ -687,6 +687,13 @@ void TModulino::linkToView() {
     // The view shows the preview only as this editor wrote it.
     connect(&core.preview, &PreviewFollowing::written, this,
             [this] { viewLink->send(core.link.previewToSend()); });
+    // A preview not written is said once: in the view's status bar, or here without a view.
+    connect(&core.preview, &PreviewFollowing::failed, this, [this] {
+        if (viewLink->heard())
+            viewLink->send(core.link.failureToSend());
+        else
+            core.dialogs.errorReport(core.session.preview.failure);
+    });
 }
 
 // A key from the view triggers what the key triggers here; where a dialog or typing may follow,
@@ -728,6 +735,7 @@ void TModulino::followScene() {
         viewLink->send(core.link.previewToSend());
         viewLink->send(core.link.selectionToSend());
         viewLink->send(core.link.statusToSend());
+        viewLink->send(core.link.failureToSend());
     }
 }
 

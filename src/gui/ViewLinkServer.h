@@ -22,6 +22,8 @@ public:
     bool listen(const QString& previewFile);
     void close();
     bool isListening() const { return server.isListening(); }
+    // A viewer is connected and hears what is sent.
+    bool heard() const { return !views.isEmpty(); }
     // Sends a line to every viewer connected.
     void send(const QByteArray& line);
 

@@ -41,6 +41,8 @@ void EditorLink::read() {
             emit placeTold(*place);
         else if (const auto* status = std::get_if<link::DragStatus>(&message))
             emit statusTold(*status);
+        else if (const auto* failed = std::get_if<link::PreviewFailed>(&message))
+            emit previewFailed(failed->reason);
     });
     if (!bounded)
         socket.abort();

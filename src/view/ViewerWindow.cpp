@@ -111,6 +111,9 @@ void ViewerWindow::linkToEditor() {
             });
     connect(editor, &EditorLink::statusTold, this,
             [this](const link::DragStatus& told) { dragStatus = told; });
+    // Stands until the next scene is loaded.
+    connect(editor, &EditorLink::previewFailed, this,
+            [this](const QString& reason) { statusBar()->showMessage(reason); });
     connect(page, &ScenePage::moving, this, &ViewerWindow::showMoving);
     // Ins over the view: the page says where the new piece rests, and is believed once per Ins.
     connect(page, &ScenePage::newPieceAt, editor,

@@ -1,5 +1,6 @@
 #include "FileKinds.h"
 #include "TestEditor.h"
+#include "base/FileTexts.h"
 #include "commands/SceneComposing.h"
 
 #include <QDir>
@@ -203,7 +204,7 @@ void TestCli::checkReportsFilesThatAreNoScenes() {
     const Run missing = run({"check", path("missing.wrl")}, work());
     QCOMPARE(missing.code, 2);
     QVERIFY(missing.err.contains(path("missing.wrl").toUtf8()));
-    QVERIFY(missing.err.contains("No such file"));
+    QVERIFY(missing.err.contains(FileTexts().NoSuchFile.toUtf8()));
 
     QCOMPARE(run({"check", work()}, work()).code, 2);
     QCOMPARE(run({"rewrite", data("broken-colour.wrl")}, work()).code, 1);
@@ -273,7 +274,7 @@ void TestCli::rewriteRefusesAnotherUsersLink() {
         const Run r = run({"rewrite", data("sample.wrl"), "-o", out}, work());
 
         QCOMPARE(r.code, 2);
-        QVERIFY2(r.err.contains("symbolic link"), r.err.constData());
+        QVERIFY2(r.err.contains(FileTexts().ForeignLink.arg(out).toUtf8()), r.err.constData());
         QCOMPARE(readFile(victim), QByteArray("the user's own lines\n"));
         QVERIFY(!QFile::exists(path("missing")));
         QVERIFY(QFileInfo(out).isSymLink());
@@ -386,16 +387,13 @@ void TestCli::specialInputFiles_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("reason");
     for (const char* command : {"check", "rewrite"}) {
-        QTest::addRow("%s, FIFO", command) << command << "FIFO"
-                                           << "FIFO";
-        QTest::addRow("%s, FIFO with a writer", command) << command << "FIFO+writer"
-                                                         << "FIFO";
-        QTest::addRow("%s, character device", command) << command << "device"
-                                                       << "device";
-        QTest::addRow("%s, /dev/zero", command) << command << "/dev/zero"
-                                                << "device";
-        QTest::addRow("%s, folder", command) << command << "folder"
-                                             << "folder";
+        QTest::addRow("%s, FIFO", command) << command << "FIFO" << FileTexts().IsFifo;
+        QTest::addRow("%s, FIFO with a writer", command)
+            << command << "FIFO+writer" << FileTexts().IsFifo;
+        QTest::addRow("%s, character device", command)
+            << command << "device" << FileTexts().IsDevice;
+        QTest::addRow("%s, /dev/zero", command) << command << "/dev/zero" << FileTexts().IsDevice;
+        QTest::addRow("%s, folder", command) << command << "folder" << FileTexts().IsFolder;
     }
 }
 
@@ -479,7 +477,7 @@ void TestCli::failsThroughTheShell_data() {
     QTest::newRow("OUT not UTF-8")
         << "rewrite a.wrl -o \"$(printf 'o\\377.wrl')\"" << QByteArray("not valid UTF-8");
     QTest::newRow("full standard output")
-        << "check a.wrl >/dev/full" << QByteArray("No space left on device");
+        << "check a.wrl >/dev/full" << FileTexts().NoSpace.toUtf8();
 }
 
 // Never another file: not the one a name would read as with its bad byte replaced.

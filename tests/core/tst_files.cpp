@@ -1,5 +1,6 @@
 #include "FileKinds.h"
 #include "TestEditor.h"
+#include "base/FileTexts.h"
 #include "base/SceneFile.h"
 #include "vrml/Libraries.h"
 
@@ -94,20 +95,13 @@ void TestFiles::readsOnlyRegularFiles_data() {
 
     QTest::newRow("regular") << "regular"
                              << "";
-    QTest::newRow("missing") << "missing"
-                             << "No such file or directory";
-    QTest::newRow("FIFO without a writer") << "FIFO"
-                                           << "it is a FIFO";
-    QTest::newRow("FIFO with a writer") << "FIFO+writer"
-                                        << "it is a FIFO";
-    QTest::newRow("character device") << "device"
-                                      << "it is a device";
-    QTest::newRow("/dev/zero") << "/dev/zero"
-                               << "it is a device";
-    QTest::newRow("folder") << "folder"
-                            << "it is a folder";
-    QTest::newRow("over 512 MiB") << "large"
-                                  << "larger than 512 MiB";
+    QTest::newRow("missing") << "missing" << FileTexts().NoSuchFile;
+    QTest::newRow("FIFO without a writer") << "FIFO" << FileTexts().IsFifo;
+    QTest::newRow("FIFO with a writer") << "FIFO+writer" << FileTexts().IsFifo;
+    QTest::newRow("character device") << "device" << FileTexts().IsDevice;
+    QTest::newRow("/dev/zero") << "/dev/zero" << FileTexts().IsDevice;
+    QTest::newRow("folder") << "folder" << FileTexts().IsFolder;
+    QTest::newRow("over 512 MiB") << "large" << FileTexts().TooLarge.arg(512);
 }
 
 void TestFiles::readsOnlyRegularFiles() {
@@ -142,17 +136,17 @@ void TestFiles::writesLikeAnEditor_data() {
     QTest::newRow("regular, 0640") << "regular" << 0640 << "";
     // Root may write any file; anyone else keeps a read-only file as it is.
     QTest::newRow("regular, read-only")
-        << "regular" << 0444 << (::geteuid() == 0 ? "" : "Permission denied");
+        << "regular" << 0444 << (::geteuid() == 0 ? QString() : FileTexts().AccessDenied);
     QTest::newRow("another user's file") << "nobody's" << 0604 << "";
     QTest::newRow("link") << "link" << 0600 << "";
     QTest::newRow("dangling link") << "dangling link" << 0644 << "";
     QTest::newRow("two hard links") << "hard links" << 0640 << "";
     QTest::newRow("name of 255 bytes") << "long name" << 0644 << "";
-    QTest::newRow("name of 256 bytes") << "too long name" << 0 << "File name too long";
+    QTest::newRow("name of 256 bytes") << "too long name" << 0 << FileTexts().NameTooLong;
     QTest::newRow("character device") << "device" << 0666 << "";
-    QTest::newRow("FIFO without a reader") << "FIFO" << 0644 << "No such device or address";
-    QTest::newRow("folder") << "folder" << 0755 << "it is a folder";
-    QTest::newRow("missing folder") << "missing folder" << 0 << "No such file or directory";
+    QTest::newRow("FIFO without a reader") << "FIFO" << 0644 << FileTexts().NobodyReads;
+    QTest::newRow("folder") << "folder" << 0755 << FileTexts().IsFolder;
+    QTest::newRow("missing folder") << "missing folder" << 0 << FileTexts().NoSuchFile;
 }
 
 // Whatever the target, only it changes: its kind, permissions, owner and links stay.
@@ -257,7 +251,7 @@ void TestFiles::fullDisk() {
 
     const QString written = writeWholeFile(path, QByteArray(256 * 1024, 'x'));
 
-    QVERIFY2(written.contains(QLatin1String("No space left on device")), qPrintable(written));
+    QVERIFY2(written.contains(FileTexts().NoSpace), qPrintable(written));
     QCOMPARE(contents(path), OldBytes);
     QCOMPARE(
         strayFiles(disk.folder.path(), {QStringLiteral("file.wrl"), QStringLiteral("file.wrl2")}),
@@ -269,10 +263,8 @@ void TestFiles::startUpGoesOnWithoutFilesItCannotUse_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("error");
     for (const char* file : {"lang.txt", "proto.wrl"}) {
-        QTest::addRow("%s, FIFO", file) << file << "FIFO"
-                                        << "it is a FIFO";
-        QTest::addRow("%s, over 1 MiB", file) << file << "large"
-                                              << "larger than 1 MiB";
+        QTest::addRow("%s, FIFO", file) << file << "FIFO" << FileTexts().IsFifo;
+        QTest::addRow("%s, over 1 MiB", file) << file << "large" << FileTexts().TooLarge.arg(1);
         QTest::addRow("%s, 1 MiB", file) << file << "1 MiB"
                                          << "";
     }

@@ -313,6 +313,8 @@ void TestGroups::pasteRefusals_data() {
     QTest::newRow("---") << bad("velikost 1 2 3", "velikost --- 2 3") << 0;
     QTest::newRow("+++") << bad("povrch 1 0 0", "povrch 1 +++ 0") << 0;
     QTest::newRow("1.2.3 as the controls") << bad("ovltransp 0", "ovltransp 1.2.3") << 0;
+    QTest::newRow("a controls value that does not fit")
+        << bad("ovltransp 0", "ovltransp 99999999999999999999") << 0;
     QTest::newRow("a number too large for a double")
         << bad("poloha 0", "poloha 1" + QByteArray(400, '0')) << 0;
     QTest::newRow("a NUL in the shape") << bad("\"kvadr\"", QByteArrayView("\"kva\0dr\"", 8)) << 0;

@@ -1,4 +1,5 @@
 #include "TestEditor.h"
+#include "base/FileTexts.h"
 #include "vrml/Libraries.h"
 
 #include <QDir>
@@ -115,12 +116,9 @@ void TestOpening::unsavedSceneAsksFirst() {
 void TestOpening::fileThatCannotBeOpened_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("missing") << "missing.wrl"
-                             << "No such file";
-    QTest::newRow("folder") << "folder.wrl"
-                            << "folder";
-    QTest::newRow("unreadable") << "locked.wrl"
-                                << "Permission denied";
+    QTest::newRow("missing") << "missing.wrl" << FileTexts().NoSuchFile;
+    QTest::newRow("folder") << "folder.wrl" << FileTexts().IsFolder;
+    QTest::newRow("unreadable") << "locked.wrl" << FileTexts().AccessDenied;
 }
 
 void TestOpening::fileThatCannotBeOpened() {

@@ -450,13 +450,17 @@ void TestReader::strictCheckSaysWhy_data() {
     QTest::newRow("the writer's line") << PartExample << QString();
     QTest::newRow("blanks at the ends and between words")
         << "\t Dilek {  velikost 2.0 1.0 1.5 poloha -3.0 0.0 2.5 tvar \"kvadr\" povrch .50 0.25 "
-           "1. ovltransp +1 } \t"_ba
+           "1. ovltransp 1 } \t"_ba
         << QString();
     QTest::newRow("NaN") << with("2.0 1.0", "NaN 1.0") << "velikost: 'NaN' is not a plain";
     QTest::newRow("inf") << with("-3.0", "-inf") << "poloha: '-inf' is not a plain";
     QTest::newRow("1e308") << with("2.5", "1e308") << "poloha: '1e308' is not a plain";
     QTest::newRow("---") << with("1.5 poloha", "--- poloha") << "velikost: '---' is not a plain";
     QTest::newRow("+++") << with("ovltransp 1", "ovltransp +++") << "ovltransp: '+++'";
+    // The table holds the manipulators shown or hidden: another value would come back changed.
+    QTest::newRow("controls +1") << with("ovltransp 1", "ovltransp +1") << "ovltransp: '+1' is";
+    QTest::newRow("controls too large")
+        << with("ovltransp 1", "ovltransp 99999999999999999999") << "ovltransp: '9999";
     QTest::newRow("a point alone") << with("1.0 1.5", ". 1.5") << "velikost: '.' is not";
     QTest::newRow("too large for a double")
         << with("2.0", "1" + QByteArray(400, '0')) << "velikost: '1000000000";

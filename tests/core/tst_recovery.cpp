@@ -59,6 +59,8 @@ private slots:
     void secondEditorIsTold();
     void copyWaitsForRoomWithItsLock_data();
     void copyWaitsForRoomWithItsLock();
+    void copyWrittenWhileAMessageStands_data();
+    void copyWrittenWhileAMessageStands();
 
 private:
     QTemporaryDir state;
@@ -185,18 +187,31 @@ void TestRecovery::leftCopyIsOffered() {
 
 void TestRecovery::changedOnDisk_data() {
     QTest::addColumn<QString>("change");
-    QTest::addColumn<bool>("asked");
-    QTest::newRow("rewritten by another program") << "rewritten" << true;
-    QTest::newRow("replaced by a rename") << "renamed" << true;
-    QTest::newRow("touched only") << "touched" << true;
-    QTest::newRow("our own save") << "saved" << false;
+    QTest::addColumn<QString>("question"); // what Save asks: changed, gone or replace
+    QTest::addColumn<bool>("offered");     // whether the window offers to read the file again
+    QTest::newRow("rewritten by another program") << "rewritten"
+                                                  << "changed" << true;
+    QTest::newRow("replaced by a rename") << "renamed"
+                                          << "changed" << true;
+    QTest::newRow("touched only") << "touched"
+                                  << "changed" << true;
+    QTest::newRow("our own save") << "saved"
+                                  << "replace" << false;
+    QTest::newRow("moved away") << "moved"
+                                << "gone" << false;
+    QTest::newRow("deleted") << "deleted"
+                             << "gone" << false;
+    QTest::newRow("replaced by a FIFO, written into in vain") << "FIFO"
+                                                              << "changed" << false;
 }
 
-// Save asks the stronger question, default No, when another program changed the file; the window
-// becoming active offers once per change to read it again.
+// Save asks the stronger question, default No, when another program changed the file, and says
+// when the file has gone; the window becoming active offers once per change to read it again,
+// and only a file it can read.
 void TestRecovery::changedOnDisk() {
     QFETCH(QString, change);
-    QFETCH(bool, asked);
+    QFETCH(QString, question);
+    QFETCH(bool, offered);
     TestEditor t;
     const QString file = t.folder.filePath(QString("scene.wrl"));
     ComposeScene(t.s);
@@ -215,28 +230,39 @@ void TestRecovery::changedOnDisk() {
     } else if (change == QString("touched")) {
         const timespec times[2] = {{0, UTIME_OMIT}, {12345, 0}};
         QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(file), times, 0) == 0);
+    } else if (change == QString("moved")) {
+        QVERIFY(QFile::rename(file, file + QString(".moved")));
+    } else if (change == QString("deleted")) {
+        QVERIFY(QFile::remove(file));
+    } else if (change == QString("FIFO")) {
+        QVERIFY(QFile::remove(file) && ::mkfifo(QFile::encodeName(file), 0600) == 0);
     } else {
         t.dialogs.confirmAnswers << true;
         t.editor.commands.Uloit1Click();
         t.editor.editing.PridejClick();
     }
     const QByteArray onDisk = readWholeFile(file).bytes;
-    t.dialogs.confirmAnswers << false;
+    const bool fifo = change == QString("FIFO");
+    t.dialogs.confirmAnswers << fifo; // a FIFO without a reader takes nothing
     t.editor.commands.Uloit1Click();
     const Notices& notices = t.s.texts.notices;
-    QCOMPARE(t.dialogs.log.last(),
-             asked ? QString("confirm (default No): ") + notices.ChangedOnDisk.arg(file)
-                   : QString("confirm: ") + t.editor.commands.overwriteQuestion());
+    QCOMPARE(t.dialogs.log.value(t.dialogs.log.size() - (fifo ? 2 : 1)),
+             question == QString("changed")
+                 ? QString("confirm (default No): ") + notices.ChangedOnDisk.arg(file)
+             : question == QString("gone")
+                 ? QString("confirm: ") + notices.FileGone.arg(file)
+                 : QString("confirm: ") + t.editor.commands.overwriteQuestion());
+    QCOMPARE(t.dialogs.errors.size(), fifo ? 1 : 0);
     QCOMPARE(readWholeFile(file).bytes, onDisk);
     QVERIFY(!t.s.SceneSaved);
 
     const qsizetype questions = t.dialogs.log.size();
-    if (asked)
+    if (offered)
         t.dialogs.confirmAnswers << false;
     t.editor.FormActivate();
     t.editor.FormActivate();
-    QCOMPARE(t.dialogs.log.size(), questions + (asked ? 1 : 0));
-    if (asked)
+    QCOMPARE(t.dialogs.log.size(), questions + (offered ? 1 : 0));
+    if (offered)
         QCOMPARE(t.dialogs.log.last(),
                  QString("confirm (default No): ") + notices.ReloadLosing.arg(file));
     QVERIFY(t.dialogs.allAnswered());
@@ -340,6 +366,39 @@ void TestRecovery::copyWaitsForRoomWithItsLock() {
     QCOMPARE(stateFiles().size(), 3); // the left lock went, the running editor's copy stayed
     QVERIFY(!stateFiles().contains(leftLockName) || leftLockName.isEmpty());
     QCOMPARE(t.dialogs.messages.size(), 1);
+}
+
+void TestRecovery::copyWrittenWhileAMessageStands_data() {
+    QTest::addColumn<bool>("file");
+    QTest::newRow("pasted pieces counted") << false;
+    QTest::newRow("appended file counted") << true;
+}
+
+// The message that counts the pieces that came in stands after the edit: the copy holds them
+// before the user closes it, so a kill meanwhile loses nothing.
+void TestRecovery::copyWrittenWhileAMessageStands() {
+    QFETCH(bool, file);
+    TestEditor t;
+    Editor& e = t.editor;
+    const QString line("Dilek { velikost 1 2 3 poloha 0 0 0 tvar \"kvadr\" povrch 1 0 0 "
+                       "ovltransp 0 }\r\n");
+    const QString lines = line.repeated(PieceTransfer::CountToldFrom);
+    QByteArray standing;
+    t.dialogs.whileMessageStands = [&] {
+        if (QTest::qWaitFor([&] { return e.recovery.copyKept() && !e.recovery.busy(); }, 30000))
+            standing = readWholeFile(e.recovery.scenePath()).bytes;
+    };
+    if (file) {
+        ComposeScene(t.s);
+        const QString other = t.folder.filePath(QString("other.wrl"));
+        QVERIFY(writeWholeFile(other, t.s.Final + lines.toLatin1()).isEmpty());
+        QVERIFY(e.transfer.appendFile(other));
+    } else {
+        QVERIFY(e.transfer.Vlozit1Click(lines));
+    }
+    QCOMPARE(t.dialogs.messages.size(), 1);
+    ComposeScene(t.s);
+    QCOMPARE(standing, t.s.Final);
 }
 
 int main(int argc, char* argv[]) {

@@ -1,5 +1,6 @@
 #include "TestEditor.h"
 #include "app/Translate.h"
+#include "base/SceneFile.h"
 #include "scene/EditorState.h"
 
 #include <QDir>
@@ -8,12 +9,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace modulino;
 
 namespace {
 
 constexpr int LineCount = 72;
-constexpr int ShippedLineCount = 254;       // with the captions and messages after line 72
+constexpr int ShippedLineCount = 287;       // with the captions and messages after line 72
 constexpr int LinesBeforeViewerTexts = 135; // the viewer's texts follow
 const QString CrLf = QStringLiteral("\r\n");
 
@@ -278,6 +281,7 @@ private slots:
         QVERIFY(s.texts.palette == PaletteTexts());
         QVERIFY(s.texts.building == BuildingTexts());
         QVERIFY(s.texts.spoken == SpokenTexts());
+        QVERIFY(s.texts.files == FileTexts());
         QCOMPARE(s.texts.QtLanguage, expected.QtLanguage);
         QCOMPARE(s.texts.MessageTexts, expected.MessageTexts);
         QCOMPARE(s.texts.ShapeTexts, expected.ShapeTexts);
@@ -334,6 +338,33 @@ private slots:
              QStringList{"Dozadu", "Shora zdaleka", "Dozadu » Zprava", "Můj pohled"})
             names << texts.viewpointName(description);
         QCOMPARE(names, viewpoints);
+    }
+
+    // Every file failure reads in the language file's language, the wrapper and the reason alike.
+    void fileFailuresSpeakOneLanguage_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("kind"); // of failure
+        for (const char* language : {"cs", "en"})
+            for (const char* kind : {"missing", "FIFO"})
+                QTest::addRow("%s, %s", language, kind) << language << kind;
+    }
+
+    void fileFailuresSpeakOneLanguage() {
+        QFETCH(QString, language);
+        QFETCH(QString, kind);
+        EditorState s;
+        QCOMPARE(Translate(s, shippedFile(qPrintable(language))), QString());
+        const FileTexts& f = s.texts.files;
+        QVERIFY(f == fileTexts());
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("x.wrl"));
+        if (kind == QStringLiteral("missing")) {
+            QCOMPARE(readWholeFile(path).error, f.CannotOpen.arg(path, f.NoSuchFile));
+        } else {
+            QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+            QCOMPARE(writeWholeFile(path, "x"), f.CannotOpen.arg(path, f.NobodyReads));
+        }
+        useFileTexts(FileTexts());
     }
 
     // Lines 73 to 75 name the menu "Úpravy" and its items, line 76 "Duplikovat"; without them the

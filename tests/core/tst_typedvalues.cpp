@@ -68,11 +68,50 @@ private slots:
             return;
         }
         QCOMPARE(t.cell(column, 1), cell);
-        // The arrows go on from the nearest tenth.
-        const int hundredths = *hundredthsOf(cell);
-        const int tenths = (hundredths + (hundredths < 0 ? -5 : 5)) / 10;
-        QCOMPARE(t.s.upDowns[std::size_t(column - Col::RxColumn)].position, tenths);
+        // The arrows go on from the nearest tenth, rounded as a value read from a file.
+        QCOMPARE(t.s.upDowns[std::size_t(column - Col::RxColumn)].position, *tenthsOf(cell));
         QVERIFY(!t.editor.editing.SGDilkySetEditText(column, 2, text)); // not the current piece
+    }
+
+    void oneRoundingWhereverTheValueComesFrom_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("tenths"); // halves go to the even tenth
+        for (const auto& [text, tenths] : {std::pair{"0.05", 0},
+                                           {"0.15", 2},
+                                           {"0.25", 2},
+                                           {"-0.05", 0},
+                                           {"-0.25", -2},
+                                           {"1.35", 14},
+                                           {"-19.95", -200},
+                                           {"0.07", 1}})
+            QTest::newRow(text) << QString::fromLatin1(text) << tenths;
+    }
+
+    // A typed value, the same value after undo and redo, selected again, and in a group edit:
+    // the arrows go on from the same tenth every time.
+    void oneRoundingWhereverTheValueComesFrom() {
+        QFETCH(QString, text);
+        QFETCH(int, tenths);
+        TestEditor t;
+        twoPieces(t);
+        PieceEditing& e = t.editor.editing;
+        const UpDown& y = t.s.upDown(UpDownId::UDy);
+        QVERIFY(e.SGDilkySetEditText(Col::YColumn, 1, text));
+        QCOMPARE(y.position, tenths);
+        t.editor.undoRedo.ZpetClick();
+        t.editor.undoRedo.ZnovuClick();
+        QCOMPARE(y.position, tenths);
+        e.selectRow(2);
+        e.selectRow(1);
+        QCOMPARE(y.position, tenths);
+        e.pressUpDown(UpDownId::UDy, +1);
+        QCOMPARE(y.position, tenths + 1);
+        QCOMPARE(t.cell(Col::YColumn, 1), TenthsText(tenths + 1, 3));
+        QVERIFY(e.SGDilkySetEditText(Col::YColumn, 1, text));
+        e.selectRow(2);
+        t.s.SGDilky.setSelectionRanges({{1, 2}});
+        QVERIFY(t.editor.group.pressUpDown(UpDownId::UDy, +1));
+        QCOMPARE(t.cell(Col::YColumn, 1), TenthsText(tenths + 1, 3));
     }
 
     void typedProblem_data() {

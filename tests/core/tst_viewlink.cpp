@@ -9,10 +9,13 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTest>
+#include <csignal>
 #include <functional>
 #include <limits>
 #include <numeric>
+#include <sys/resource.h>
 
 using namespace modulino;
 using link::Message;
@@ -25,6 +28,24 @@ QByteArray fileText(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+// While it lives, no file of the process grows beyond `bytes`: a write beyond fails as on a full
+// disk, also for root.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &before);
+        const rlimit limited{bytes, before.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &before); }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit before{};
+};
 
 // The "poloha" triple of the scene's piece line number `piece`.
 QByteArray filePosition(EditorState& s, int piece) {
@@ -165,6 +186,10 @@ void TestViewLink::messages_data() {
         << QByteArray(R"({"kind":"preview","file":["1","1","-1","1"],"name":""})") << Message();
     QTest::newRow("identity as numbers")
         << QByteArray(R"({"kind":"preview","file":[1,1,1,1],"name":""})") << Message();
+    QTest::newRow("preview failed") << QByteArray(R"({"kind":"previewFailed","reason":"no room"})")
+                                    << Message(link::PreviewFailed{QStringLiteral("no room")});
+    QTest::newRow("preview failed, reason a number")
+        << QByteArray(R"({"kind":"previewFailed","reason":28})") << Message();
     QTest::newRow("key") << QByteArray(R"({"kind":"key","key":"undo"})")
                          << Message(link::Key{link::EditKey::Undo});
     QTest::newRow("F2") << QByteArray(R"({"kind":"key","key":"type"})")
@@ -522,6 +547,21 @@ void TestViewLink::following_data() {
     QTest::newRow("new scene") << true << true << Change([](Editor& e) {
         e.state.markSaved();
         e.lifecycle.Nov1Click();
+    }) << true;
+    // Told once, and followed again with the next change once there is room.
+    QTest::newRow("after a write that failed") << true << true << Change([](Editor& e) {
+        const QSignalSpy failed(&e.preview, &PreviewFollowing::failed);
+        for (int tries = 0; tries < 2; ++tries) {
+            const FileSizeLimit full(1);
+            e.editing.pressUpDown(UpDownId::UDx, +1);
+            e.preview.afterHandler();
+            e.preview.finish();
+        }
+        QCOMPARE(failed.count(), 1);
+        QCOMPARE(e.link.failureToSend(),
+                 link::encode(link::PreviewFailed{e.session.preview.failure}));
+        QVERIFY(e.link.failureToSend().isEmpty());
+        e.editing.pressUpDown(UpDownId::UDx, +1);
     }) << true;
 }
 

@@ -39,6 +39,8 @@ bool ScriptedDialogs::confirmWithDefault(const QString& text, Answer preferred) 
 void ScriptedDialogs::message(const QString& text) {
     log << QStringLiteral("message: ") + text;
     messages << text;
+    if (whileMessageStands)
+        whileMessageStands();
 }
 
 void ScriptedDialogs::errorReport(const QString& text) {

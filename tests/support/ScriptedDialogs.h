@@ -31,6 +31,8 @@ public:
     int colourDialogs = 0;
     QList<bool> arrayClamped; // what the array dialog showed for each answer it gave
     int unexpected = 0;
+    // Runs while a message stands, as the user reads it (the event loop of a real box runs).
+    std::function<void()> whileMessageStands;
 
     bool confirm(const QString& text) override;
     Answer confirmYesNoCancel(const QString& text) override;

@@ -14,7 +14,7 @@ namespace {
 
 constexpr int LineCount = 72;
 // Lines after those: a file without them, or with them empty, keeps their built-in texts.
-constexpr int OptionalLineCount = 182;
+constexpr int OptionalLineCount = 215;
 constexpr char EndOfFile = 26; // Ctrl+Z
 
 // A file that is valid UTF-8 is read as UTF-8 (a byte-order mark at its start dropped); anything
@@ -47,6 +47,7 @@ std::array<QString*, LineCount + OptionalLineCount> lineTargets(EditorState& s) 
     PaletteTexts& pa = s.texts.palette;
     BuildingTexts& b = s.texts.building;
     SpokenTexts& sp = s.texts.spoken;
+    FileTexts& f = s.texts.files;
     s.Tvar.items.resize(7);
     QStringList& items = s.Tvar.items;
     // clang-format off
@@ -207,6 +208,17 @@ std::array<QString*, LineCount + OptionalLineCount> lineTargets(EditorState& s) 
         &sp.Unreadable,                                             // line 252
         &sp.DescribedScene,                                         // line 253
         &sp.TvarDilku,                                              // line 254
+        &n.FileGone,                                                // line 255
+        &f.CannotOpen, &f.CannotRead, &f.CannotWrite, &f.CannotCreate, // lines 256-259
+        &f.IsFolder, &f.IsFifo, &f.IsDevice, &f.IsSocket,           // lines 260-263
+        &f.NotRegular, &f.TooLarge, &f.NobodyReads,                 // lines 264-266
+        &f.ForeignLink, &f.NoRoomOrFolder,                          // lines 267-268
+        &f.NoSpace, &f.QuotaExceeded, &f.ReadOnly,                  // lines 269-271
+        &f.AccessDenied, &f.NotPermitted, &f.NoSuchFile,            // lines 272-274
+        &f.Exists, &f.NoSuchDevice, &f.IsADirectory,                // lines 275-277
+        &f.NotADirectory, &f.TooManyLinks, &f.InputOutput,          // lines 278-280
+        &f.FileTooBig, &f.TextBusy, &f.NameTooLong, &f.Busy,        // lines 281-284
+        &f.TooManyOpen, &f.OutOfMemory, &f.TimedOut,                // lines 285-287
     };
     // clang-format on
 }
@@ -235,6 +247,7 @@ void TranslateText(EditorState& s, QByteArrayView bytes) {
     for (int i = 0; i < 6; ++i)
         shapeTexts[i] = shapeTexts[6] + QStringLiteral("\r\n") + shapeTexts[i];
     s.Tvar.text = s.Tvar.items[0];
+    useFileTexts(s.texts.files); // every file failure of the process speaks this language
 }
 
 TextTables ReadTextTables(const QString& folder) {

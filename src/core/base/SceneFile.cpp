@@ -1,5 +1,7 @@
 #include "base/SceneFile.h"
 
+#include "base/FileTexts.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -25,28 +27,35 @@ constexpr qsizetype ReadChunk = 64 * 1024;
 constexpr int WriteWaitMs = 10'000; // how long a FIFO's reader may leave its pipe full
 constexpr char TemporaryPrefix[] = ".modulino-";
 
-QString failure(const char* what, const QString& path, const QString& reason) {
-    return QStringLiteral("Cannot %1 file \"%2\": %3").arg(QLatin1StringView(what), path, reason);
+enum class Doing { Open, Read, Write, Create };
+
+// The one place where a file failure becomes words, in the interface's language.
+QString failure(Doing doing, const QString& path, const QString& reason) {
+    const FileTexts texts = fileTexts();
+    const QString* what[] = {&texts.CannotOpen, &texts.CannotRead, &texts.CannotWrite,
+                             &texts.CannotCreate};
+    return what[int(doing)]->arg(path, reason);
 }
 
-QString systemFailure(const char* what, const QString& path, int error) {
-    return failure(what, path, qt_error_string(error));
+QString systemFailure(Doing doing, const QString& path, int error) {
+    return failure(doing, path, fileTexts().reason(error));
 }
 
 QString kindOf(mode_t mode) {
+    const FileTexts texts = fileTexts();
     if (S_ISDIR(mode))
-        return QStringLiteral("it is a folder.");
+        return texts.IsFolder;
     if (S_ISFIFO(mode))
-        return QStringLiteral("it is a FIFO, not a regular file.");
+        return texts.IsFifo;
     if (S_ISCHR(mode) || S_ISBLK(mode))
-        return QStringLiteral("it is a device, not a regular file.");
+        return texts.IsDevice;
     if (S_ISSOCK(mode))
-        return QStringLiteral("it is a socket, not a regular file.");
-    return QStringLiteral("it is not a regular file.");
+        return texts.IsSocket;
+    return texts.NotRegular;
 }
 
 QString tooLarge(const QString& path, qint64 sizeLimit) {
-    return failure("read", path, QStringLiteral("it is larger than %1 MiB.").arg(sizeLimit >> 20));
+    return failure(Doing::Read, path, fileTexts().TooLarge.arg(sizeLimit >> 20));
 }
 
 // Closes the descriptor when it goes out of scope, unless close() was called and checked.
@@ -129,14 +138,13 @@ QString writeInto(const QString& target, const QString& path, QByteArrayView byt
     Descriptor fd(::open(QFile::encodeName(target).constData(),
                          O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | follow));
     if (!fd.valid() && errno == ENXIO) // a FIFO without a reader
-        return failure("open", path,
-                       qt_error_string(ENXIO) + QStringLiteral(" (nothing reads it)"));
+        return failure(Doing::Open, path, fileTexts().NobodyReads);
     if (!fd.valid())
-        return systemFailure("open", path, errno);
+        return systemFailure(Doing::Open, path, errno);
     if (const int error = writeAll(fd.get(), bytes))
-        return systemFailure("write", path, error);
+        return systemFailure(Doing::Write, path, error);
     if (const int error = fd.close())
-        return systemFailure("write", path, error);
+        return systemFailure(Doing::Write, path, error);
     return QString();
 }
 
@@ -146,11 +154,11 @@ QString writeInPlace(const QString& target, const QString& path, QByteArrayView 
     Descriptor fd(
         ::open(QFile::encodeName(target).constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC | follow));
     if (!fd.valid())
-        return systemFailure("open", path, errno);
+        return systemFailure(Doing::Open, path, errno);
     if (!bytes.isEmpty() &&
         ::fallocate(fd.get(), FALLOC_FL_KEEP_SIZE, 0, off_t(bytes.size())) != 0 &&
         errno != EOPNOTSUPP && errno != ENOSYS)
-        return systemFailure("write", path, errno);
+        return systemFailure(Doing::Write, path, errno);
     int error = writeAll(fd.get(), bytes);
     if (!error && ::ftruncate(fd.get(), off_t(bytes.size())) != 0)
         error = errno;
@@ -158,7 +166,7 @@ QString writeInPlace(const QString& target, const QString& path, QByteArrayView 
         error = errno;
     if (const int closing = fd.close(); !error)
         error = closing;
-    return error ? systemFailure("write", path, error) : QString();
+    return error ? systemFailure(Doing::Write, path, error) : QString();
 }
 
 // A new file beside `target` whose short name fits any folder: ".modulino-" and eight hex digits.
@@ -280,12 +288,12 @@ bool replaceUnnamed(const QString& target, QByteArrayView bytes, const struct st
 Replaced replace(const QString& target, const QString& shownPath, QByteArrayView bytes,
                  const struct stat* old) {
     if (int error = 0; replaceUnnamed(target, bytes, old, error))
-        return {error ? systemFailure("write", shownPath, error) : QString()};
+        return {error ? systemFailure(Doing::Write, shownPath, error) : QString()};
     QByteArray temporary;
     Descriptor fd(createTemporary(target, old ? 0600 : 0666, temporary));
     if (!fd.valid()) {
         const int error = errno;
-        return {systemFailure("create", shownPath, error), error == EACCES || error == EPERM};
+        return {systemFailure(Doing::Create, shownPath, error), error == EACCES || error == EPERM};
     }
     int error = fill(fd.get(), bytes, old);
     if (const int closing = fd.close(); !error)
@@ -294,7 +302,7 @@ Replaced replace(const QString& target, const QString& shownPath, QByteArrayView
         error = errno;
     if (error) {
         ::unlink(temporary.constData());
-        return {systemFailure("write", shownPath, error)};
+        return {systemFailure(Doing::Write, shownPath, error)};
     }
     return {};
 }
@@ -454,16 +462,16 @@ FileRead readWholeFile(const QString& path, qint64 sizeLimit) {
     struct stat info {};
     // Looked at before opening, so that a FIFO or a socket is refused without side effects.
     if (::stat(name.constData(), &info) == 0 && !S_ISREG(info.st_mode)) {
-        result.error = failure("open", path, kindOf(info.st_mode));
+        result.error = failure(Doing::Open, path, kindOf(info.st_mode));
         return result;
     }
     Descriptor fd(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!fd.valid() || ::fstat(fd.get(), &info) != 0) {
-        result.error = systemFailure("open", path, errno);
+        result.error = systemFailure(Doing::Open, path, errno);
         return result;
     }
     if (!S_ISREG(info.st_mode)) {
-        result.error = failure("open", path, kindOf(info.st_mode));
+        result.error = failure(Doing::Open, path, kindOf(info.st_mode));
         return result;
     }
     if (info.st_size > sizeLimit) {
@@ -472,7 +480,7 @@ FileRead readWholeFile(const QString& path, qint64 sizeLimit) {
     }
     bool over = false;
     if (const int error = readAll(fd.get(), info.st_size, sizeLimit, result.bytes, over))
-        result.error = systemFailure("read", path, error);
+        result.error = systemFailure(Doing::Read, path, error);
     else if (over)
         result.error = tooLarge(path, sizeLimit);
     if (!result.ok())
@@ -485,31 +493,28 @@ FileRead readWholeFile(const QString& path, qint64 sizeLimit) {
 QString writeWholeFile(const QString& path, const QByteArray& bytes) {
     const WriteTarget resolved(path);
     if (!resolved.foreignLink.isEmpty())
-        return failure("write", path,
-                       QStringLiteral("it is reached through \"%1\", a symbolic link of another "
-                                      "user's in a folder that others may write.")
-                           .arg(resolved.foreignLink));
+        return failure(Doing::Write, path, fileTexts().ForeignLink.arg(resolved.foreignLink));
     if (resolved.error)
-        return systemFailure("write", path, resolved.error);
+        return systemFailure(Doing::Write, path, resolved.error);
     const QString target = resolved.path();
     const QByteArray name = QFile::encodeName(target);
     struct stat info {};
     if ((resolved.kernelFollows ? ::stat : ::lstat)(name.constData(), &info) != 0) {
         if (errno != ENOENT)
-            return systemFailure("create", path, errno);
+            return systemFailure(Doing::Create, path, errno);
         return replace(target, path, bytes, nullptr).error;
     }
     if (S_ISLNK(info.st_mode))
-        return systemFailure("write", path, ELOOP);
+        return systemFailure(Doing::Write, path, ELOOP);
     const int follow = resolved.kernelFollows ? 0 : O_NOFOLLOW;
     if (S_ISDIR(info.st_mode))
-        return failure("create", path, kindOf(info.st_mode));
+        return failure(Doing::Create, path, kindOf(info.st_mode));
     if (S_ISFIFO(info.st_mode) || S_ISCHR(info.st_mode))
         return writeInto(target, path, bytes, follow);
     if (!S_ISREG(info.st_mode))
-        return failure("write", path, kindOf(info.st_mode));
+        return failure(Doing::Write, path, kindOf(info.st_mode));
     if (::access(name.constData(), W_OK) != 0)
-        return systemFailure("write", path, errno);
+        return systemFailure(Doing::Write, path, errno);
     // Every link sees the new text, as it would after saving through any other of its names.
     if (info.st_nlink > 1)
         return writeInPlace(target, path, bytes, follow);
@@ -519,7 +524,7 @@ QString writeWholeFile(const QString& path, const QByteArray& bytes) {
 
 QString writeToDescriptor(int fd, QByteArrayView bytes) {
     const int error = writeAll(fd, bytes);
-    return error ? qt_error_string(error) : QString();
+    return error ? fileTexts().reason(error) : QString();
 }
 
 QString stateFolder() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/BuildingTexts.h"
+#include "base/FileTexts.h"
 
 #include <QString>
 #include <QStringList>
@@ -64,6 +65,9 @@ struct Notices {
     QString InstructionsProgress = QStringLiteral("Vytvářím návod: krok %1 z %2…");
     // %1 the reason.
     QString InstructionsFailed = QStringLiteral("Návod se nepodařilo vytvořit: %1");
+    // %1 the file.
+    QString FileGone =
+        QStringLiteral("Soubor %1 byl mezitím přesunut nebo smazán. Uložit ho znovu?");
     bool operator==(const Notices&) const = default;
 };
 
@@ -263,6 +267,7 @@ struct TextTables {
     PaletteTexts palette;
     BuildingTexts building;
     SpokenTexts spoken;
+    FileTexts files;
     // The language of Qt's own dialogs and buttons, as a locale name: "cs" loads Qt's Czech
     // translations, a language without them (English) leaves Qt's own texts.
     QString QtLanguage = QStringLiteral("cs");

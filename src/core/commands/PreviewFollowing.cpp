@@ -1,6 +1,5 @@
 #include "commands/PreviewFollowing.h"
 
-#include "base/UserDialogs.h"
 #include "commands/BackgroundWriting.h"
 #include "commands/SceneCommands.h"
 #include "commands/Session.h"
@@ -9,11 +8,10 @@
 namespace modulino {
 
 PreviewFollowing::PreviewFollowing(EditorState& state, SceneCommands& commands,
-                                   UserDialogs& dialogs, ComposedLines& lines,
-                                   BackgroundWriter& writer, PreviewFile& preview)
+                                   ComposedLines& lines, BackgroundWriter& writer,
+                                   PreviewFile& preview)
     : s(state)
     , commands(commands)
-    , dialogs(dialogs)
     , lines(lines)
     , writer(writer)
     , preview(preview) {
@@ -105,10 +103,14 @@ void PreviewFollowing::writingDone(const QString& path, const QString& error,
                                    const QByteArray& hash) {
     writing = false;
     if (!error.isEmpty()) {
-        started = false;
-        dialogs.errorReport(error);
+        const bool firstFailure = preview.failure.isEmpty();
+        preview.failure = error;
+        if (firstFailure)
+            emit failed();
+        schedule(); // a change that came meanwhile is the next try
         return;
     }
+    preview.failure.clear();
     if (path == preview.PreviewFileName)
         preview.written(hash);
     ++writes;

@@ -10,7 +10,6 @@ namespace modulino {
 
 struct EditorState;
 class SceneCommands;
-class UserDialogs;
 class ComposedLines;
 class BackgroundWriter;
 struct PreviewFile;
@@ -18,14 +17,15 @@ struct PreviewFile;
 // Once F3 has written the preview, every later change to the scene rewrites it, so the viewer
 // that follows the file shows each edit. Changes in quick succession are written once, at most
 // one write every WriteDelayMs. The piece lines come from the editor's composed lines, the file is
-// written by its background writer, so that editing never waits for it.
+// written by its background writer, so that editing never waits for it. A write that fails (a
+// full disk) is tried again with the next change; the preview's `failure` says why meanwhile.
 class PreviewFollowing : public QObject {
     Q_OBJECT
 public:
     static constexpr int WriteDelayMs = 100;
 
-    PreviewFollowing(EditorState& state, SceneCommands& commands, UserDialogs& dialogs,
-                     ComposedLines& lines, BackgroundWriter& writer, PreviewFile& preview);
+    PreviewFollowing(EditorState& state, SceneCommands& commands, ComposedLines& lines,
+                     BackgroundWriter& writer, PreviewFile& preview);
     ~PreviewFollowing() override;
 
     // "Náhled sleduje úpravy", on by default; off leaves the preview to F3 alone.
@@ -54,6 +54,9 @@ public:
 
 signals:
     void written();
+    // A write failed after the last one written: the preview's `failure` says why. Told once until
+    // a write succeeds again.
+    void failed();
 
 private:
     void schedule();
@@ -64,7 +67,6 @@ private:
 
     EditorState& s;
     SceneCommands& commands;
-    UserDialogs& dialogs;
     ComposedLines& lines;
     BackgroundWriter& writer;
     PreviewFile& preview;

@@ -1,5 +1,6 @@
 #include "commands/Recovery.h"
 
+#include "base/FileTexts.h"
 #include "base/SceneFile.h"
 #include "base/UserDialogs.h"
 #include "commands/BackgroundWriting.h"
@@ -17,6 +18,7 @@
 #include <QLockFile>
 #include <QRandomGenerator>
 
+#include <cerrno>
 #include <ctime>
 
 namespace modulino {
@@ -52,10 +54,10 @@ std::unique_ptr<QLockFile> ownerLock(const QString& path) {
 }
 
 QString lockFailure(const QLockFile& lock, const QString& path) {
-    return QStringLiteral("Cannot create the lock file \"%1\": %2.")
-        .arg(path, lock.error() == QLockFile::PermissionError
-                       ? QStringLiteral("permission denied")
-                       : QStringLiteral("no room on the disk, or the folder cannot be made"));
+    const FileTexts texts = fileTexts();
+    return texts.CannotCreate.arg(path, lock.error() == QLockFile::PermissionError
+                                            ? texts.reason(EACCES)
+                                            : texts.NoRoomOrFolder);
 }
 
 } // namespace

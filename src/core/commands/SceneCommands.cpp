@@ -99,7 +99,10 @@ bool SceneCommands::writeToCurrentFile() {
     return true;
 }
 
+// A file that has gone since it was read or written is not there to be replaced.
 QString SceneCommands::overwriteQuestion() const {
+    if (goneFromDisk(disk, s.fileName))
+        return s.texts.notices.FileGone.arg(s.fileName);
     return s.texts.MessageTexts[6] + QStringLiteral("\r\n") + s.fileName + QStringLiteral(" ?");
 }
 

@@ -43,6 +43,10 @@ bool changedOnDisk(const SceneDiskFile& disk, const QString& path) {
     return now && *now != *disk.file;
 }
 
+bool goneFromDisk(const SceneDiskFile& disk, const QString& path) {
+    return disk.file && samePath(disk.path, path) && !fileAt(path);
+}
+
 std::optional<bool> replaceChangedFile(const EditorState& s, const SceneDiskFile& disk,
                                        UserDialogs& dialogs, const QString& path) {
     if (!changedOnDisk(disk, path))
@@ -53,7 +57,7 @@ std::optional<bool> replaceChangedFile(const EditorState& s, const SceneDiskFile
 
 void FormActivate(const EditorState& s, SceneDiskFile& disk, UserDialogs& dialogs,
                   SceneOpening& opening) {
-    if (!s.sceneNamed() || !changedOnDisk(disk, s.fileName))
+    if (!s.sceneNamed() || !changedOnDisk(disk, s.fileName) || !QFileInfo(s.fileName).isFile())
         return;
     const auto now = fileAt(s.fileName);
     if (disk.reloadDeclined == now)

@@ -30,12 +30,16 @@ void forgetSceneFile(SceneDiskFile& disk);
 // Whether `path` holds another file than the one last read or written there (a missing file or a
 // path never read or written is not changed).
 bool changedOnDisk(const SceneDiskFile& disk, const QString& path);
+// Whether the file last read or written at `path` has gone from there (moved or deleted) and
+// nothing else stands in its place.
+bool goneFromDisk(const SceneDiskFile& disk, const QString& path);
 // Before `path` is replaced: nothing when it is unchanged on disk, else the answer to the question
 // whether to replace another program's changes, whose default is No.
 std::optional<bool> replaceChangedFile(const EditorState& state, const SceneDiskFile& disk,
                                        UserDialogs& dialogs, const QString& path);
 // The window became active: once for each change on disk to the current file, offers to read it
-// again; the question says when unsaved changes would be lost, and then defaults to No.
+// again; the question says when unsaved changes would be lost, and then defaults to No. Only a
+// regular file is offered: a FIFO or a device put there cannot be read.
 void FormActivate(const EditorState& state, SceneDiskFile& disk, UserDialogs& dialogs,
                   SceneOpening& opening);
 

@@ -16,11 +16,13 @@ struct PreviewFile {
     QString PreviewFileName;
     std::optional<FileIdentity> file; // the file the preview wrote there last
     LeftoverRecord leftovers;
+    QString failure; // why the last write failed; empty once one is written
 
     // The preview's own file, unchanged since it was written, still stands at its name.
     bool ownFileStillThere() const { return file && regularFileAt(PreviewFileName) == file; }
     // The preview was just written, its content hashed to `hash` (previewHash).
     void written(const QByteArray& hash) {
+        failure.clear();
         file = regularFileAt(PreviewFileName);
         if (file)
             leftovers.previewWritten(PreviewFileName, *file, hash);

@@ -17,6 +17,7 @@
 #include <QJsonObject>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace modulino {
 
@@ -133,6 +134,10 @@ QJsonObject object(const Message& message) {
                                      {QStringLiteral("position"), m.position},
                                      {QStringLiteral("touches"), m.touches},
                                      {QStringLiteral("onFloor"), m.onFloor}};
+              },
+              [](const PreviewFailed& m) {
+                  return QJsonObject{{QStringLiteral("kind"), QStringLiteral("previewFailed")},
+                                     {QStringLiteral("reason"), m.reason}};
               },
               [](const Preview& m) {
                   // Device and inode numbers and times in nanoseconds lose digits as doubles.
@@ -254,6 +259,13 @@ Message preview(const QJsonObject& o) {
     return m;
 }
 
+Message previewFailed(const QJsonObject& o) {
+    const QJsonValue reason = o[QStringLiteral("reason")];
+    if (!reason.isString())
+        return {};
+    return PreviewFailed{reason.toString()};
+}
+
 Message key(const QJsonObject& o) {
     const QString name = o[QStringLiteral("key")].toString();
     for (const auto& [key, keyName] : KeyNames)
@@ -307,6 +319,8 @@ Message decode(QByteArrayView line) {
         return add(o);
     if (kind == QStringLiteral("status"))
         return dragStatus(o);
+    if (kind == QStringLiteral("previewFailed"))
+        return previewFailed(o);
     return {};
 }
 
@@ -522,6 +536,16 @@ QByteArray ViewLinking::statusToSend(bool always) {
         return {};
     statusSent = now;
     return link::encode(now);
+}
+
+QByteArray ViewLinking::failureToSend() {
+    if (preview.failure.isEmpty()) {
+        failureSent = false;
+        return {};
+    }
+    if (std::exchange(failureSent, true))
+        return {};
+    return link::encode(link::PreviewFailed{preview.failure});
 }
 
 QByteArray ViewLinking::placeToSend(const QRect& editorFrame, const QRect& screen) const {

@@ -75,6 +75,13 @@ struct Preview {
     bool operator==(const Preview&) const = default;
 };
 
+// Editor to view: the preview file could not be written (a full disk); the view shows an older
+// scene until a write succeeds, and says why in its status bar.
+struct PreviewFailed {
+    QString reason;
+    bool operator==(const PreviewFailed&) const = default;
+};
+
 // View to editor: a key pressed in the view's window that means an edit in the editor.
 enum class EditKey { Undo, Redo, Save, Delete, Duplicate, Copy, Cut, Paste, SelectAll, Type, Add };
 struct Key {
@@ -96,7 +103,7 @@ struct Moved {
 };
 
 using Message = std::variant<std::monostate, Selection, Frame, Pick, Drag, Preview, Key, Place,
-                             Moved, Add, DragStatus>;
+                             Moved, Add, DragStatus, PreviewFailed>;
 
 // The line for a message, with its '\n'.
 QByteArray encode(const Message& message);
@@ -168,6 +175,9 @@ public:
     // The preview line when the preview file or the scene's name changed since it was last sent
     // (or `always`); empty otherwise and before the preview was first written.
     QByteArray previewToSend(bool always = false);
+    // The line saying why the preview was not written, once for each run of failed writes;
+    // empty otherwise.
+    QByteArray failureToSend();
     // The place line for a view that connects, beside the editor's window `editorFrame`.
     QByteArray placeToSend(const QRect& editorFrame, const QRect& screen) const;
     // The drag status line when the axis convention or its texts changed since it was last sent
@@ -185,6 +195,7 @@ private:
     link::Selection sent{{}, -1};
     std::optional<link::Preview> previewSent;
     std::optional<link::DragStatus> statusSent;
+    bool failureSent = false;
     // The table told of a new selection or of moved rows since the selection was last read.
     bool selectionMoved = true;
     link::KeyRate keyRate;

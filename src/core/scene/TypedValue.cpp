@@ -38,8 +38,9 @@ ReadNumber readTyped(QStringView text, const UpDown& range) {
 
 } // namespace
 
+// The cell's own rounding, so that the row selected again holds the same value.
 int TypedNumber::tenths() const {
-    return (hundredths + (hundredths < 0 ? -5 : 5)) / 10;
+    return *tenthsOf(cellText());
 }
 
 QString TypedNumber::cellText() const {

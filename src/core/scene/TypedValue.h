@@ -15,7 +15,8 @@ struct Notices;
 // up-down.
 struct TypedNumber {
     int hundredths = 0;
-    // The up-down's position: the nearest tenth, as for a value read from a file.
+    // The up-down's position: the nearest tenth by the one rounding of a value read from a file
+    // (tenthsOf), whether typed, loaded, undone or redone.
     int tenths() const;
     // The cell text: in tenths as the arrows write it, or with the two decimals typed.
     QString cellText() const;

@@ -460,6 +460,9 @@ std::optional<QString> pieceLineFault(QByteArrayView line) {
         if (want.isEmpty()) {
             if (auto fault = numberFault(word))
                 return QStringLiteral("%1: %2").arg(QLatin1StringView(field), *fault);
+            // The table holds the controls shown or hidden, nothing between.
+            if (QByteArrayView(field) == "ovltransp" && word != "0" && word != "1")
+                return QStringLiteral("ovltransp: '%1' is neither 0 nor 1").arg(shown(word));
         } else if (want == "\"") {
             if (!isShapeKeyword(word))
                 return QStringLiteral("unknown shape %1").arg(shown(word));
