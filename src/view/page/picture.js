@@ -4,7 +4,7 @@
 
 import { browser } from "./browser.js";
 import { homeView } from "./homeView.js";
-import { bodyOf, shownPieces } from "./sceneGraph.js";
+import { hidePiece, shownPieces } from "./sceneGraph.js";
 import { followPieces } from "./world.js";
 
 const ChunkLength      = 1 << 20;
@@ -93,7 +93,7 @@ function drawOnly (count)
 
       try
       {
-         bodyOf (piece) .dilek .setHidden ?.(i >= count);
+         hidePiece (piece, i >= count);
          hidden .set (piece, i >= count);
       }
       catch
