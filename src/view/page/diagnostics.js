@@ -1,5 +1,6 @@
 // What the program asks of the shown world to check it: the probe of its pieces and the patches
 // of X_ITE.
+import { browser } from "./browser.js";
 import { report, reportFailure } from "./host.js";
 import { bodyOf, scenePieces, shownPieces } from "./sceneGraph.js";
 
@@ -36,8 +37,10 @@ export function probe ()
 
 // Whether each patch of X_ITE (patches/x_ite) is in place, as a fact it makes observable in
 // the shown world, whose first two pieces have manipulators.
-export function patches ()
+export async function patches ()
 {
+   await browser .loadComponents (browser .getComponent ("X_ITE")) .catch (error => console .warn ("patches:", error));
+
    const sphere = index =>
    {
       const ball = shownPieces () [index] .getBody () .getNamedNode ("K0") .getValue ();
@@ -68,6 +71,23 @@ export function patches ()
          const transform = sphere (0) .getExecutionContext () .getRootNodes () [0] .getValue ();
 
          return transform ._rebuild && !Object .hasOwn (transform, "_rebuild") && !Object .hasOwn (transform, "getLive");
+      },
+      "06-instance-data-and-colours": () =>
+      {
+         const shape = browser .currentScene .createNode ("InstancedShape", false);
+         const box   = browser .currentScene .createNode ("Box", false);
+
+         box .setup ();
+         shape .getField ("geometry") .setValue (box);
+         shape .setup ();
+         shape .setInstanceData (new Float32Array (29), 1, true);
+
+         const coloured = shape .getGeometryContext ();
+
+         shape .dispose ();
+         box .dispose ();
+
+         return coloured !== box && coloured .colorMaterial && !box .colorMaterial && shape .getNumInstances () === 1;
       },
    };
 

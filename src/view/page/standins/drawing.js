@@ -153,7 +153,7 @@ function sharedParts (node, steps, body, parts)
 
    if (type === "Shape")
    {
-      parts .push ({ steps, body, geometry: node ._geometry .getValue (), appearance: node ._appearance .getValue (), colourFrom: null, tvar: false });
+      parts .push ({ steps, body, geometry: nodeOf (node ._geometry), appearance: nodeOf (node ._appearance), colourFrom: null, tvar: false });
 
       return parts;
    }
@@ -161,7 +161,7 @@ function sharedParts (node, steps, body, parts)
    const inner = node .getMatrix ? steps .concat ([{ fixed: node .getMatrix () .copy () }]) : steps;
 
    for (const child of node ._children ?? [ ])
-      sharedParts (child .getValue (), inner, body, parts);
+      sharedParts (nodeOf (child), inner, body, parts);
 
    return parts;
 }
@@ -219,7 +219,7 @@ export class KindDrawing
    {
       const mine = new Set (this .shapes);
 
-      return Array .from (this .group .getField ("children"), child => child .getValue ()) .filter (node => !mine .has (node));
+      return Array .from (this .group .getField ("children"), nodeOf) .filter (node => node && !mine .has (node));
    }
 
    // Whether shape draws the kinds' shape named TVAR, the piece's body.
@@ -321,6 +321,12 @@ export class KindDrawing
       for (const shape of this .shapes)
          shape .dispose ();
    }
+}
+
+// A node field's value inside X_ITE is a node or an SFNode.
+function nodeOf (value)
+{
+   return Array .isArray (value ?.getType ?.()) ? value : value ?.getValue ?.() ?? null;
 }
 
 function grown (box, by)
