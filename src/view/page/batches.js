@@ -7,23 +7,11 @@ import { planCatchUp } from "./changes.js";
 import { report } from "./host.js";
 import { pieceFactory, retirePieces } from "./pieceUpdates.js";
 import { pieceMaker, setPieceMaker } from "./shownWorld.js";
+import { SliceMilliseconds, pageTurn } from "./slices.js";
 import { PieceMaker } from "./standins/PieceMaker.js";
 
-// How long one slice of work may take, and how often a frame shows the pieces made so far.
-const SliceMilliseconds = 150;
+// How often a frame shows the pieces made so far.
 const FrameMilliseconds = 2000;
-
-// The page takes its events before the next slice; a timer would wait at least 4 ms.
-function pageTurn ()
-{
-   return new Promise (resolve =>
-   {
-      const channel = new MessageChannel ();
-
-      channel .port1 .onmessage = () => resolve ();
-      channel .port2 .postMessage (null);
-   });
-}
 
 // The maker of the scene's pieces, a new one for a new scene.
 function makerFor (scene, first)

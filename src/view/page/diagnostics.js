@@ -3,6 +3,8 @@
 import { browser } from "./browser.js";
 import { report, reportFailure } from "./host.js";
 import { bodyOf, scenePieces, shownPieces } from "./sceneGraph.js";
+import { mapInSlices } from "./slices.js";
+import { isStandIn } from "./standins/records.js";
 
 // The body of a piece in scene coordinates, and its geometry's type, as a line: its number, tvar,
 // geometry type and the corners of its bounding box.
@@ -22,12 +24,23 @@ function probeLine (number, instance, modelMatrix)
    return [number, tvar, geometry ?.getTypeName () ?? "", ... numbers] .join ("\t");
 }
 
-// The body of each Dilek piece in scene coordinates, and its geometry's type.
-export function probe ()
+// The body of each Dilek piece in scene coordinates, and its geometry's type. A stand-in's tree,
+// made for the probe, goes again after it.
+export async function probe ()
 {
    try
    {
-      report ("probed", { lines: scenePieces () .map (({ instance, matrix }, i) => probeLine (i + 1, instance, matrix)) });
+      const lines = await mapInSlices (scenePieces (), ({ instance, matrix }, i) =>
+      {
+         const line = probeLine (i + 1, instance, matrix);
+
+         if (isStandIn (instance))
+            instance .forgetTree ();
+
+         return line;
+      });
+
+      report ("probed", { lines });
    }
    catch (error)
    {

@@ -3,6 +3,8 @@
 // answers through that reporter with "{kind: exported, chunks, milliseconds}", and the program
 // then takes the file's bytes, in base64, through modulinoExport.chunk (index).
 import { pathTo, scenePieces } from "./sceneGraph.js";
+import { mapInSlices } from "./slices.js";
+import { isStandIn } from "./standins/records.js";
 
 const ChunkSize = 1 << 22;
 let output      = new Uint8Array ();
@@ -85,13 +87,22 @@ function triangles (instance, modelMatrix)
    return { positions, normals: outward };
 }
 
-// Each piece: its name "N tvar", its povrch colour and its triangles.
+// Each piece: its name "N tvar", its povrch colour and its triangles. A stand-in's tree, made for
+// the export, goes again after it.
 function pieces ()
 {
-   return scenePieces () .map (({ instance, matrix }, i) => Object .assign ({
-      name: `${i + 1} ${instance .getField ("tvar") .getValue ()}`,
-      colour: [... instance .getField ("povrch") .getValue ()],
-   }, triangles (instance, matrix)));
+   return mapInSlices (scenePieces (), ({ instance, matrix }, i) =>
+   {
+      const piece = Object .assign ({
+         name: `${i + 1} ${instance .getField ("tvar") .getValue ()}`,
+         colour: [... instance .getField ("povrch") .getValue ()],
+      }, triangles (instance, matrix));
+
+      if (isStandIn (instance))
+         instance .forgetTree ();
+
+      return piece;
+   });
 }
 
 function base64 (bytes)
@@ -220,7 +231,7 @@ export async function run (report, format, scale)
    try
    {
       const start = performance .now ();
-      const list  = pieces ();
+      const list  = await pieces ();
 
       switch (format)
       {

@@ -89,7 +89,12 @@ export class PieceMaker
       if (!fresh .size)
          return;
 
-      await browser .loadComponents (browser .getComponent ("X_ITE"));
+      const instancing = browser .getComponent ("X_ITE");
+
+      await browser .loadComponents (instancing);
+
+      if (!this .scene .hasComponent (instancing .name))
+         this .scene .addComponent (instancing);
       await this .settle ([... fresh .values ()]);
 
       try
