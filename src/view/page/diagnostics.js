@@ -2,43 +2,53 @@
 // of X_ITE.
 import { browser } from "./browser.js";
 import { report, reportFailure } from "./host.js";
+import { lineValues } from "./pieceLine.js";
 import { bodyOf, scenePieces, shownPieces } from "./sceneGraph.js";
 import { mapInSlices } from "./slices.js";
 import { isStandIn } from "./standins/records.js";
+
+// The body of a piece in scene coordinates and its geometry: a stand-in's from its kind where it
+// can, without making its tree.
+function bodyBox (instance, modelMatrix)
+{
+   const values = isStandIn (instance) ? lineValues (instance .line) : null;
+   const body   = values && instance .drawing .bodyFor (values);
+
+   if (body)
+      return { box: body .box .multRight (modelMatrix), geometry: body .geometry };
+
+   const { dilek, matrix } = bodyOf (instance);
+   const box      = dilek .getBBox (new X3D .Box3 ()) .multRight (matrix .multRight (modelMatrix));
+   const geometry = instance .getBody () .getNamedNode ("TVAR") .getValue () ._geometry .getValue ();
+
+   if (isStandIn (instance))
+      instance .forgetTree ();
+
+   return { box, geometry };
+}
 
 // The body of a piece in scene coordinates, and its geometry's type, as a line: its number, tvar,
 // geometry type and the corners of its bounding box.
 function probeLine (number, instance, modelMatrix)
 {
-   const { dilek, matrix } = bodyOf (instance);
-   const geometry = instance .getBody () .getNamedNode ("TVAR") .getValue () ._geometry .getValue ();
-   const tvar     = instance .getField ("tvar") .getValue ();
-   const bbox     = dilek .getBBox (new X3D .Box3 ()) .multRight (matrix .multRight (modelMatrix));
-   const min      = new X3D .Vector3 ();
-   const max      = new X3D .Vector3 ();
+   const { box, geometry } = bodyBox (instance, modelMatrix);
+   const tvar = instance .getField ("tvar") .getValue ();
+   const min  = new X3D .Vector3 ();
+   const max  = new X3D .Vector3 ();
 
-   bbox .getExtents (min, max);
+   box .getExtents (min, max);
 
    const numbers = [min .x, min .y, min .z, max .x, max .y, max .z] .map (n => n .toFixed (3) .replace (/^-(0\.0+)$/, "$1"));
 
    return [number, tvar, geometry ?.getTypeName () ?? "", ... numbers] .join ("\t");
 }
 
-// The body of each Dilek piece in scene coordinates, and its geometry's type. A stand-in's tree,
-// made for the probe, goes again after it.
+// The body of each Dilek piece in scene coordinates, and its geometry's type.
 export async function probe ()
 {
    try
    {
-      const lines = await mapInSlices (scenePieces (), ({ instance, matrix }, i) =>
-      {
-         const line = probeLine (i + 1, instance, matrix);
-
-         if (isStandIn (instance))
-            instance .forgetTree ();
-
-         return line;
-      });
+      const lines = await mapInSlices (scenePieces (), ({ instance, matrix }, i) => probeLine (i + 1, instance, matrix));
 
       report ("probed", { lines });
    }

@@ -5,9 +5,6 @@ import { createPiece } from "./sceneGraph.js";
 import { shownWorld } from "./shownWorld.js";
 import { isStandIn } from "./standins/records.js";
 
-// At most this many selected pieces become instances at once; the others stay outlined stand-ins.
-const MostSelectedInstances = 100;
-
 function instanceFor (record)
 {
    const instance = createPiece (browser .currentScene, record .line);
@@ -30,7 +27,7 @@ export function makeInstances (numbers)
    {
       const piece = world ?.pieces [n - 1];
 
-      if (!isStandIn (piece) || made .length >= MostSelectedInstances)
+      if (!isStandIn (piece))
          continue;
 
       world .pieces [n - 1] = instanceFor (piece);

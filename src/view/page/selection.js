@@ -9,6 +9,10 @@ import { applyManipulators, setSelectedOnly } from "./manipulators.js";
 import { overlapping } from "./overlaps.js";
 import { pieceBox, pieceNumbered, shownPieces } from "./sceneGraph.js";
 
+// A selection of more pieces than this shows the current piece's manipulators only: its other
+// pieces stay drawn with their kinds, outlined.
+const ManyPieces = 20;
+
 // linked: an editor sent it; a viewer started by hand has none.
 let selection = { pieces: [ ], current: 0, linked: false };
 let outline   = null;
@@ -100,7 +104,7 @@ function showSelection ()
    {
       // Selected pieces show their manipulators, which only instances have.
       if (selection .linked)
-         makeInstances ([current, ... selection .pieces]);
+         makeInstances (selection .pieces .length > ManyPieces ? [current] : [current, ... selection .pieces]);
 
       placeOutline ();
       showManipulators ();

@@ -272,7 +272,25 @@ export class KindDrawing
       this .group .getBrowser () .addBrowserEvent ();
    }
 
-   // The record's body in scene coordinates.
+   // The shape named TVAR for values as the piece's own tree would give it: its geometry and the
+   // matrix from its coordinates to the piece's; null when the kind has none.
+   tvarFor (values)
+   {
+      const part = this .parts .find (part => part .tvar && part .geometry);
+
+      return part ? { geometry: part .geometry, matrix: partMatrix (part, values) } : null;
+   }
+
+   // The piece's body for values when it is its one shape named TVAR: its box in the piece's
+   // coordinates and its geometry; null otherwise.
+   bodyFor (values)
+   {
+      const tvar = this .parts .filter (part => part .body) .length === 1 ? this .tvarFor (values) : null;
+
+      return tvar && { box: tvar .geometry .getBBox () .copy () .multRight (tvar .matrix), geometry: tvar .geometry };
+   }
+
+   // The record's body in scene coordinates, as drawn.
    bodyBox (record)
    {
       const box = new X3D .Box3 ();
