@@ -312,7 +312,7 @@ export function move (event, at)
 
       // One slide a frame, to the pointer's newest place.
       if (!slideWaiting)
-         requestAnimationFrame (() => { const at = slideWaiting; slideWaiting = null; if (drag ?.from) slideTo (at); });
+         requestAnimationFrame (() => { const at = slideWaiting; slideWaiting = null; if (drag ?.size) slideTo (at); });
 
       slideWaiting = at;
       return;
