@@ -58,13 +58,10 @@ function parsed (text, type)
 }
 
 // A Transform of the recipe as a step from its parent's coordinates to its own: fixed, or made
-// from the line's values.
+// from the line's values; the same matrix, to the last bit, as a copy of the Transform would have.
 function stepOf (recipe)
 {
-   if (recipe .matrix)
-      return { fixed: recipe .matrix };
-
-   const fields = [ ];
+   const fields = placingFields .map (name => ({ name, value: defaultOf (name), from: null }));
 
    for (const { name, field, from } of recipe .values)
    {
@@ -72,13 +69,28 @@ function stepOf (recipe)
          throw new Unsupported ();
 
       if (placingFields .includes (name))
-         fields [placingFields .indexOf (name)] = { field, from };
+         Object .assign (fields [placingFields .indexOf (name)], { value: field .getValue (), type: field .getType (), from });
    }
 
-   const matrixFor = values => new X3D .Matrix4 () .set (... fields .map (({ field, from }) =>
-      from ? parsed (values [from], field .getType ()) : field .getValue ()));
+   const matrixFor = values => transformMatrix (... fields .map (({ value, type, from }) => from ? parsed (values [from], type) : value));
 
    return fields .some (({ from }) => from) ? { matrixFor } : { fixed: matrixFor (null) };
+}
+
+function defaultOf (name)
+{
+   return name === "scale" ? X3D .Vector3 .ONE : name .endsWith ("otation") ? X3D .Rotation4 .IDENTITY : X3D .Vector3 .ZERO;
+}
+
+// As X_ITE's Transform makes its matrix.
+function transformMatrix (t, r, s, so, c)
+{
+   const matrix = new X3D .Matrix4 ();
+
+   if (t .equals (X3D .Vector3 .ZERO) && r .equals (X3D .Rotation4 .IDENTITY) && s .equals (X3D .Vector3 .ONE))
+      return matrix;
+
+   return matrix .set (t, r, s, so, c);
 }
 
 // The colour a shape's recipe takes from the line (its material's diffuse colour), and its
