@@ -9,6 +9,7 @@ import { pieceFactory, retirePieces } from "./pieceUpdates.js";
 import { pieceMaker, setPieceMaker } from "./shownWorld.js";
 import { SliceMilliseconds, pageTurn } from "./slices.js";
 import { PieceMaker } from "./standins/PieceMaker.js";
+import { flushDrawings, holdDrawings } from "./standins/drawing.js";
 
 // How often a frame shows the pieces made so far.
 const FrameMilliseconds = 2000;
@@ -30,6 +31,21 @@ function makerFor (scene, first)
 // head as they come (newer () gives them, or null); { lines, pieces } made, or null when a newer
 // file took over meanwhile (superseded ()).
 export async function addPieces (scene, lines, { newer, superseded })
+{
+   // X_ITE draws a frame whenever the drawings change: they change only now and then.
+   holdDrawings (true);
+
+   try
+   {
+      return await addSlices (scene, lines, { newer, superseded });
+   }
+   finally
+   {
+      holdDrawings (false);
+   }
+}
+
+async function addSlices (scene, lines, { newer, superseded })
 {
    const maker  = makerFor (scene, lines [0]);
    const shown  = [ ];
@@ -67,6 +83,7 @@ export async function addPieces (scene, lines, { newer, superseded })
 
       if (performance .now () - framed > FrameMilliseconds)
       {
+         flushDrawings ();
          await browser .nextFrame ();
          framed = performance .now ();
       }

@@ -24,12 +24,14 @@ export function drawingOf (shape)
    return null;
 }
 
-// Writes what changed to X_ITE once the task that changed it ends, before the next frame.
+// Writes what changed to X_ITE once the task that changed it ends, before the next frame; while
+// held (a load that draws a frame only now and then), only when asked to.
 let flushing = false;
+let held     = false;
 
 function flushSoon ()
 {
-   if (flushing)
+   if (flushing || held)
       return;
 
    flushing = true;
@@ -37,9 +39,24 @@ function flushSoon ()
    {
       flushing = false;
 
-      for (const drawing of drawings)
-         drawing .flush ();
+      if (!held)
+         flushDrawings ();
    });
+}
+
+export function flushDrawings ()
+{
+   for (const drawing of drawings)
+      drawing .flush ();
+}
+
+// Holds the drawings' changes from X_ITE, which draws a frame after each; on: false writes them.
+export function holdDrawings (on)
+{
+   held = on;
+
+   if (!on)
+      flushDrawings ();
 }
 
 export function showStandInManipulators (shown)
