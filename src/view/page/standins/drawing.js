@@ -195,9 +195,31 @@ function sharedParts (node, steps, body, parts)
    return parts;
 }
 
-// A matrix from the piece's coordinates to the part's, for the line's values.
-function partMatrix ({ steps }, values)
+// The steps with each run of fixed ones made one: fewer products for each piece drawn.
+function collapsed (steps)
 {
+   const result = [ ];
+
+   for (const step of steps)
+   {
+      const last = result .at (-1);
+
+      if (step .fixed && last ?.fixed)
+         result [result .length - 1] = { fixed: last .fixed .copy () .multLeft (step .fixed) };
+      else
+         result .push (step);
+   }
+
+   return result;
+}
+
+// A matrix from the piece's coordinates to the part's, for the line's values; drawn: through the
+// collapsed steps, to a rounding error the same.
+function partMatrix ({ steps, drawSteps }, values, drawn = false)
+{
+   if (drawn)
+      steps = drawSteps;
+
    const matrix = new X3D .Matrix4 ();
 
    for (const step of steps)
@@ -216,7 +238,7 @@ export class KindDrawing
    // group: where its shapes are drawn.
    constructor (scene, recipe, group)
    {
-      this .parts   = partsOf (recipe);
+      this .parts   = partsOf (recipe) .map (part => Object .assign (part, { drawSteps: collapsed (part .steps) }));
       this .buffers = new InstanceBuffers (this .parts .map (part => Boolean (part .colourFrom)));
       this .group   = group;
       this .shapes  = this .parts .map (part =>
@@ -273,7 +295,7 @@ export class KindDrawing
          return this .buffers .clear (record .slot);
 
       this .parts .forEach ((part, i) =>
-         this .buffers .write (record .slot, i, partMatrix (part, values), colourOf (part, values)));
+         this .buffers .write (record .slot, i, partMatrix (part, values, true), colourOf (part, values)));
    }
 
    remove (record)
