@@ -10,7 +10,11 @@ export function pageTurn ()
    {
       const channel = new MessageChannel ();
 
-      channel .port1 .onmessage = () => resolve ();
+      channel .port1 .onmessage = () =>
+      {
+         channel .port1 .close ();
+         resolve ();
+      };
       channel .port2 .postMessage (null);
    });
 }
