@@ -11,8 +11,10 @@ import { SliceMilliseconds, pageTurn } from "./slices.js";
 import { PieceMaker } from "./standins/PieceMaker.js";
 import { flushDrawings, holdDrawings } from "./standins/drawing.js";
 
-// How often a frame shows the pieces made so far.
+// How often a frame shows the pieces made so far: every two seconds, or so that drawing takes at
+// most a fifth of the time where a frame takes longer (100,000 pieces with their manipulators).
 const FrameMilliseconds = 2000;
+const WorkPerFrame      = 4;
 
 // The maker of the scene's pieces, a new one for a new scene.
 function makerFor (scene, first)
@@ -51,6 +53,7 @@ async function addSlices (scene, lines, { newer, superseded })
    const shown  = [ ];
    const pieces = [ ];
    let framed   = performance .now ();
+   let frame    = 0; // how long the last frame took
 
    while (shown .length < lines .length)
    {
@@ -81,11 +84,14 @@ async function addSlices (scene, lines, { newer, superseded })
       factory .done ();
       report ("progress", { made: shown .length, total: lines .length });
 
-      if (performance .now () - framed > FrameMilliseconds)
+      if (performance .now () - framed > Math .max (FrameMilliseconds, WorkPerFrame * frame))
       {
+         const drawing = performance .now ();
+
          flushDrawings ();
          await browser .nextFrame ();
          framed = performance .now ();
+         frame  = framed - drawing;
       }
       else
       {
