@@ -321,6 +321,9 @@ void TestView::probe_data() {
             << backCornerLibrary() << Corner::Back << -1.0 << copies;
         QTest::addRow("own library%s", drawn) << ownLibrary() << Corner::Back << 0.0 << copies;
     }
+    // A thousand pieces, each kind drawn at once, read back from the kinds.
+    QTest::newRow("back corner, 1,001 pieces")
+        << backCornerLibrary() << Corner::Back << -1.0 << 143;
 }
 
 void TestView::exportScene_data() {
@@ -333,6 +336,7 @@ void TestView::exportScene_data() {
     QTest::newRow("back corner") << backCornerLibrary() << Corner::Back << -1.0 << 1;
     QTest::newRow("own library") << ownLibrary() << Corner::Back << 0.0 << 1;
     QTest::newRow("own library, stand-ins") << ownLibrary() << Corner::Back << 0.0 << 8;
+    QTest::newRow("front corner, stand-ins") << frontCornerLibrary() << Corner::Front << 0.0 << 15;
 }
 
 void TestView::probe() {

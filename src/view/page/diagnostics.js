@@ -1,20 +1,42 @@
 // What the program asks of the shown world to check it: the probe of its pieces and the patches
 // of X_ITE.
+import { browser } from "./browser.js";
 import { report, reportFailure } from "./host.js";
+import { lineValues } from "./pieceLine.js";
 import { bodyOf, scenePieces, shownPieces } from "./sceneGraph.js";
+import { mapInSlices } from "./slices.js";
+import { isStandIn } from "./standins/records.js";
+
+// The body of a piece in scene coordinates and its geometry: a stand-in's from its kind where it
+// can, without making its tree.
+function bodyBox (instance, modelMatrix)
+{
+   const values = isStandIn (instance) ? lineValues (instance .line) : null;
+   const body   = values && instance .drawing .bodyFor (values);
+
+   if (body)
+      return { box: body .box .multRight (modelMatrix), geometry: body .geometry };
+
+   const { dilek, matrix } = bodyOf (instance);
+   const box      = dilek .getBBox (new X3D .Box3 ()) .multRight (matrix .multRight (modelMatrix));
+   const geometry = instance .getBody () .getNamedNode ("TVAR") .getValue () ._geometry .getValue ();
+
+   if (isStandIn (instance))
+      instance .forgetTree ();
+
+   return { box, geometry };
+}
 
 // The body of a piece in scene coordinates, and its geometry's type, as a line: its number, tvar,
 // geometry type and the corners of its bounding box.
 function probeLine (number, instance, modelMatrix)
 {
-   const { dilek, matrix } = bodyOf (instance);
-   const geometry = instance .getBody () .getNamedNode ("TVAR") .getValue () ._geometry .getValue ();
-   const tvar     = instance .getField ("tvar") .getValue ();
-   const bbox     = dilek .getBBox (new X3D .Box3 ()) .multRight (matrix .multRight (modelMatrix));
-   const min      = new X3D .Vector3 ();
-   const max      = new X3D .Vector3 ();
+   const { box, geometry } = bodyBox (instance, modelMatrix);
+   const tvar = instance .getField ("tvar") .getValue ();
+   const min  = new X3D .Vector3 ();
+   const max  = new X3D .Vector3 ();
 
-   bbox .getExtents (min, max);
+   box .getExtents (min, max);
 
    const numbers = [min .x, min .y, min .z, max .x, max .y, max .z] .map (n => n .toFixed (3) .replace (/^-(0\.0+)$/, "$1"));
 
@@ -22,11 +44,13 @@ function probeLine (number, instance, modelMatrix)
 }
 
 // The body of each Dilek piece in scene coordinates, and its geometry's type.
-export function probe ()
+export async function probe ()
 {
    try
    {
-      report ("probed", { lines: scenePieces () .map (({ instance, matrix }, i) => probeLine (i + 1, instance, matrix)) });
+      const lines = await mapInSlices (scenePieces (), ({ instance, matrix }, i) => probeLine (i + 1, instance, matrix));
+
+      report ("probed", { lines });
    }
    catch (error)
    {
@@ -36,8 +60,10 @@ export function probe ()
 
 // Whether each patch of X_ITE (patches/x_ite) is in place, as a fact it makes observable in
 // the shown world, whose first two pieces have manipulators.
-export function patches ()
+export async function patches ()
 {
+   await browser .loadComponents (browser .getComponent ("X_ITE")) .catch (error => console .warn ("patches:", error));
+
    const sphere = index =>
    {
       const ball = shownPieces () [index] .getBody () .getNamedNode ("K0") .getValue ();
@@ -68,6 +94,23 @@ export function patches ()
          const transform = sphere (0) .getExecutionContext () .getRootNodes () [0] .getValue ();
 
          return transform ._rebuild && !Object .hasOwn (transform, "_rebuild") && !Object .hasOwn (transform, "getLive");
+      },
+      "06-instance-data-and-colours": () =>
+      {
+         const shape = browser .currentScene .createNode ("InstancedShape", false);
+         const box   = browser .currentScene .createNode ("Box", false);
+
+         box .setup ();
+         shape .getField ("geometry") .setValue (box);
+         shape .setup ();
+         shape .setInstanceData (new Float32Array (29), 1, true);
+
+         const coloured = shape .getGeometryContext ();
+
+         shape .dispose ();
+         box .dispose ();
+
+         return coloured !== box && coloured .colorMaterial && !box .colorMaterial && shape .getNumInstances () === 1;
       },
    };
 

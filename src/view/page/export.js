@@ -2,7 +2,10 @@
 // modulinoExport.run (modulino.reporter (secret), format, scale) once the scene is shown; the page
 // answers through that reporter with "{kind: exported, chunks, milliseconds}", and the program
 // then takes the file's bytes, in base64, through modulinoExport.chunk (index).
+import { lineValues } from "./pieceLine.js";
 import { pathTo, scenePieces } from "./sceneGraph.js";
+import { mapInSlices } from "./slices.js";
+import { isStandIn } from "./standins/records.js";
 
 const ChunkSize = 1 << 22;
 let output      = new Uint8Array ();
@@ -37,14 +40,26 @@ function faceNormal (p, i, j, k)
    return [a [1] * b [2] - a [2] * b [1], a [2] * b [0] - a [0] * b [2], a [0] * b [1] - a [1] * b [0]];
 }
 
+// The piece's shape "TVAR": its geometry and the matrix from its coordinates to the piece's; a
+// stand-in's from its kind, without making its tree.
+function tvarOf (instance)
+{
+   const tvar = isStandIn (instance) ? instance .drawing .tvarFor (lineValues (instance .line)) : null;
+
+   if (tvar)
+      return { geometry: tvar .geometry, path: tvar .matrix };
+
+   const body  = instance .getBody ();
+   const shape = body .getNamedNode ("TVAR") .getValue ();
+
+   return { geometry: shape ._geometry .getValue (), path: pathTo (body .getRootNodes (), shape) };
+}
+
 // The triangles of the piece's shape "TVAR" in scene coordinates, wound counter-clockwise seen
 // from outside (the enclosed volume is positive) and each vertex normal on the outer side.
 function triangles (instance, modelMatrix)
 {
-   const body     = instance .getBody ();
-   const shape    = body .getNamedNode ("TVAR") .getValue ();
-   const geometry = shape ._geometry .getValue ();
-   const path     = pathTo (body .getRootNodes (), shape);
+   const { geometry, path } = tvarOf (instance);
 
    if (!geometry || !path || geometry .getGeometryType () < 2)
       return { positions: [ ], normals: [ ] };
@@ -85,13 +100,22 @@ function triangles (instance, modelMatrix)
    return { positions, normals: outward };
 }
 
-// Each piece: its name "N tvar", its povrch colour and its triangles.
+// Each piece: its name "N tvar", its povrch colour and its triangles. A stand-in's tree, where
+// one was made for the export, goes again after it.
 function pieces ()
 {
-   return scenePieces () .map (({ instance, matrix }, i) => Object .assign ({
-      name: `${i + 1} ${instance .getField ("tvar") .getValue ()}`,
-      colour: [... instance .getField ("povrch") .getValue ()],
-   }, triangles (instance, matrix)));
+   return mapInSlices (scenePieces (), ({ instance, matrix }, i) =>
+   {
+      const piece = Object .assign ({
+         name: `${i + 1} ${instance .getField ("tvar") .getValue ()}`,
+         colour: [... instance .getField ("povrch") .getValue ()],
+      }, triangles (instance, matrix));
+
+      if (isStandIn (instance))
+         instance .forgetTree ();
+
+      return piece;
+   });
 }
 
 function base64 (bytes)
@@ -220,7 +244,7 @@ export async function run (report, format, scale)
    try
    {
       const start = performance .now ();
-      const list  = pieces ();
+      const list  = await pieces ();
 
       switch (format)
       {

@@ -4,6 +4,9 @@
 // Hiding takes the manipulators out of the piece's tree, sensors and all, and showing puts back
 // what was there; the piece's line and its body stay as they are.
 
+import { showStandInManipulators } from "./standins/drawing.js";
+import { isStandIn } from "./standins/records.js";
+
 // The parent node (the one whose children hold the body "DILEK") → its children as the piece
 // made them, while they are hidden.
 const hidden = new WeakMap ();
@@ -25,11 +28,17 @@ export function showsManipulators (n, selection)
    return n === selection .current || selection .pieces .includes (n);
 }
 
-// pieces: the shown pieces in file order (instances or their stand-ins' records).
+// pieces: the shown pieces in file order (instances or stand-ins). Stand-ins show their
+// manipulators all or none: none when only the selected pieces show theirs, which are instances.
 export function applyManipulators (pieces, selection)
 {
+   showStandInManipulators (!selectedOnly || !selection);
+
    pieces .forEach ((piece, i) =>
    {
+      if (isStandIn (piece))
+         return;
+
       try
       {
          setShown (piece, showsManipulators (i + 1, selection));
@@ -49,7 +58,8 @@ export function restoreManipulators (pieces)
    {
       try
       {
-         setShown (piece, true);
+         if (!isStandIn (piece))
+            setShown (piece, true);
       }
       catch
       {

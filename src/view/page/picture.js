@@ -5,7 +5,7 @@
 import { browser } from "./browser.js";
 import { homeAzimuth, homeView } from "./homeView.js";
 import { ghostsOf, lightDirection, shadingLight } from "./seeThrough.js";
-import { bodyOf, shownPieces } from "./sceneGraph.js";
+import { hidePiece, shownPieces } from "./sceneGraph.js";
 import { followPieces } from "./world.js";
 
 const ChunkLength      = 1 << 20;
@@ -143,7 +143,7 @@ function drawOnly (count, also = new Set ())
 
       try
       {
-         bodyOf (piece) .dilek .setHidden ?.(hide);
+         hidePiece (piece, hide);
          hidden .set (piece, hide);
       }
       catch

@@ -4,12 +4,12 @@
 // snapping.js; this module moves X_ITE's nodes and reports to the program.
 import { browser } from "./browser.js";
 import { report } from "./host.js";
-import { instanceOf, pieceHit } from "./pointer.js";
+import { instanceOf } from "./instances.js";
+import { shownBoxes, sizeAndPosition } from "./overlaps.js";
+import { pieceHit } from "./picking.js";
 import { bodyOf, pathTo, shownPieces } from "./sceneGraph.js";
 import { isSelected } from "./selection.js";
-import { lineValues } from "./pieceLine.js";
-import { BoxIndex, boxOf, hundredths, faceAt, guideLine, overlapsAny, restOn, snapDrag, touching } from "./snapping.js";
-import { shownLines } from "./world.js";
+import { BoxIndex, hundredths, faceAt, guideLine, restOn, snapDrag, touching } from "./snapping.js";
 
 const sensorAxes = [["ROVOVLx", 0], ["ROVOVLy", 1], ["ROVOVLz", 2]];
 const moverNames = ["POSx", "POSy", "POSz"];
@@ -24,62 +24,10 @@ let arrowLook = false; // the press may have been on an arrow, not looked at yet
 
 const exactly = new WeakSet (); // instances that the view placed to the hundredth
 
-// A piece line's velikost and poloha, each as three numbers' texts.
-function sizeAndPosition (line)
-{
-   const values = lineValues (line);
-
-   return values ? [values .velikost .split (" "), values .poloha .split (" ")] : [[0, 0, 0], [0, 0, 0]];
-}
-
-// The library's corner, from the first pieces' bodies as X_ITE draws them against their lines:
-// whether only the back-corner rule fits (with rz = 2 both do).
-function backCorner (pieces, lines)
-{
-   for (let n = 0; n < Math .min (10, pieces .length, lines .length); ++ n)
-   {
-      try
-      {
-         const { dilek, matrix: path } = bodyOf (pieces [n]);
-         const min   = new X3D .Vector3 ();
-         const max   = new X3D .Vector3 ();
-         const fits  = back =>
-         {
-            const box = boxOf (... sizeAndPosition (lines [n]), back);
-
-            return Math .abs (box .min [2] - min .z * 100) < 1 && Math .abs (box .max [2] - max .z * 100) < 1;
-         };
-
-         dilek .getBBox (new X3D .Box3 ()) .multRight (path) .getExtents (min, max);
-
-         if (fits (true) !== fits (false))
-            return fits (true);
-      }
-      catch
-      {
-         return false;
-      }
-   }
-
-   return false;
-}
-
+// The boxes of the shown pieces, kept while their lines stay.
 function boxes ()
 {
-   const lines = shownLines ();
-
-   if (!lines ?.length)
-      return null;
-
-   if (world ?.lines !== lines)
-   {
-      const back  = backCorner (shownPieces (), lines);
-      const boxes = lines .map (line => boxOf (... sizeAndPosition (line), back));
-
-      let index = null;
-
-      world = { lines, boxes, get index () { return index ??= new BoxIndex (boxes); } };
-   }
+   world = shownBoxes ();
 
    return world;
 }
@@ -364,7 +312,7 @@ export function move (event, at)
 
       // One slide a frame, to the pointer's newest place.
       if (!slideWaiting)
-         requestAnimationFrame (() => { const at = slideWaiting; slideWaiting = null; if (drag ?.from) slideTo (at); });
+         requestAnimationFrame (() => { const at = slideWaiting; slideWaiting = null; if (drag ?.size) slideTo (at); });
 
       slideWaiting = at;
       return;
@@ -427,26 +375,3 @@ export function placeNew ()
 
    report ("newPiece", { at });
 }
-
-// The selected pieces among numbers that go into another piece.
-export function overlapping (numbers)
-{
-   if (![... numbers] .some (n => n > 0))
-      return new Set (); // nothing selected: the pieces' boxes need not be made
-
-   const shown  = boxes ();
-   const all    = shown ?.boxes ?? [ ];
-   const found  = new Set ();
-   const wanted = [... numbers] .filter (n => all [n - 1]);
-   // A few pieces are looked at against all; many through the index.
-   const within = wanted .length > 20 ? shown .index : { boxes: all, near: () => all .map ((_, i) => i) };
-
-   for (const n of wanted)
-   {
-      if (overlapsAny (within, all [n - 1], i => i === n - 1))
-         found .add (n);
-   }
-
-   return found;
-}
-

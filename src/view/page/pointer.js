@@ -2,99 +2,24 @@
 // the program, and a stand-in made an instance again where the pointer reaches its manipulators.
 import { browser } from "./browser.js";
 import { report } from "./host.js";
+import { makeInstances } from "./instances.js";
+import { pieceHit, standInHit } from "./picking.js";
 import * as placing from "./placing.js";
-import { bodyOf, createPiece, pathTo, shownPieces, undisturbed } from "./sceneGraph.js";
+import { bodyOf, shownPieces, undisturbed } from "./sceneGraph.js";
 import { anySelected, frame } from "./selection.js";
-import { sharedShapes } from "./standins/recipe.js";
-import { standIns } from "./standins/records.js";
-import { drawsStandIns, shownLines } from "./world.js";
+import { drawsStandIns } from "./shownWorld.js";
 
-// The stand-in whose manipulator is under the pointer becomes an instance again, so that its
-// sensors take the press. The hit shape is shared by all stand-ins of a kind; the one it
-// belongs to is the one that puts the shape where the hit found it. Stand-ins that put it in
-// the same place all become instances: an instance's shape may lie a rounding error behind
-// theirs, and the pass would find a stand-in again.
+// The stand-in whose manipulator is under the pointer becomes an instance, so that its sensors
+// take the press; the instanced shape that was hit is drawn for all stand-ins of a kind, the one
+// hit is the one whose shape holds the hit point.
 function becomeInstance (hit)
 {
-   const shape = hit .shapeNode;
+   const found = standInHit (hit);
 
-   if (!hit .id || !sharedShapes .has (shape))
+   if (!found || found .tvar)
       return false;
 
-   const model  = hit .modelViewMatrix .copy () .multRight (hit .viewMatrix .copy () .inverse ());
-   const origin = model .multVecMatrix (new X3D .Vector3 (0, 0, 0));
-   const roots  = browser .currentScene .getRootNodes ();
-   const near   = [ ];
-
-   for (let i = 0; i < roots .length; ++ i)
-   {
-      const record = standIns .get (roots [i] ?.getValue ());
-      const path   = record && pathTo ([{ getValue: () => record .top }], shape);
-
-      if (path)
-         near .push ({ distance: path .multVecMatrix (new X3D .Vector3 (0, 0, 0)) .distance (origin), index: i, record });
-   }
-
-   const best = Math .min (... near .map (({ distance }) => distance));
-
-   if (!(best <= 1e-3 * Math .max (1, origin .norm ())))
-      return false;
-
-   for (const { distance, index, record } of near)
-   {
-      if (distance <= best + 1e-6 * Math .max (1, origin .norm ()))
-         roots [index] = instanceFor (record);
-   }
-
-   // The world takes its new children when events are processed, and X_ITE's own pass for
-   // this press comes before the next frame.
-   browser [Symbol .for ("X_ITE.X3DRoutingContext.processEvents")] ?.();
-
-   return true;
-}
-
-// An instance in place of a stand-in.
-function instanceFor (record)
-{
-   const instance = createPiece (browser .currentScene, record .line);
-   const tvar     = record .named .get ("TVAR");
-
-   // Its script gives the shape its geometry a moment later; until then it shows the same.
-   if (tvar)
-      instance .getBody () .getNamedNode ("TVAR") .getValue () ._geometry = tvar ._geometry;
-
-   standIns .delete (record .top);
-
-   return instance;
-}
-
-// Piece n (counted from 1) as an instance: a stand-in is made one in its place.
-export function instanceOf (n)
-{
-   const roots = browser .currentScene .getRootNodes ();
-   const i     = roots .length - shownLines () .length + n - 1;
-   const node  = roots [i] .getValue ();
-
-   if (!standIns .has (node))
-      return node;
-
-   roots [i] = instanceFor (standIns .get (node));
-   browser [Symbol .for ("X_ITE.X3DRoutingContext.processEvents")] ?.();
-
-   return roots [i] .getValue ();
-}
-
-// What the last pointer pass found: a piece's body, another part of a piece (its manipulators),
-// or nothing.
-export function pieceHit (hit)
-{
-   if (!hit .id)
-      return null;
-
-   const shape = hit .shapeNode;
-   const index = shownPieces () .findIndex (node => node .getBody () .getNamedNode ("TVAR") .getValue () === shape);
-
-   return index >= 0 ? { piece: index + 1, body: true } : { piece: 0, body: false };
+   return makeInstances ([shownPieces () .indexOf (found .record) + 1]) > 0;
 }
 
 // What the pointer is on at the given place of the view.

@@ -1,7 +1,8 @@
-// Pieces in X_ITE's scene graph: Dilek instances, and the records of their stand-ins.
+// Pieces in X_ITE's scene graph: Dilek instances, and stand-ins drawn by their kinds.
 import { browser } from "./browser.js";
 import { lineValues } from "./pieceLine.js";
-import { standIns } from "./standins/records.js";
+import { shownWorld } from "./shownWorld.js";
+import { isStandIn } from "./standins/records.js";
 
 export function isInstance (node)
 {
@@ -10,20 +11,14 @@ export function isInstance (node)
 
 export function isPiece (node)
 {
-   return standIns .has (node) || (isInstance (node) && node .getTypeName () === "Dilek");
-}
-
-// A piece of the world as an instance or as the record of its stand-in.
-export function asPiece (node)
-{
-   return standIns .get (node) ?? (isPiece (node) ? node : null);
+   return isStandIn (node) || (isInstance (node) && node .getTypeName () === "Dilek");
 }
 
 // A piece the user has not dragged in the view still shows its line as the file says.
 export function undisturbed (node)
 {
-   // A stand-in, or its record, has no manipulators to move it.
-   if (standIns .has (node) || node ?.kind)
+   // A stand-in has no manipulators to move it.
+   if (isStandIn (node))
       return true;
 
    if (!isPiece (node))
@@ -53,10 +48,20 @@ export function createPiece (scene, line)
    return node;
 }
 
-// The pieces of the shown world in file order; they are root nodes.
+// The pieces of the shown world in file order: those of its piece lines, or while none is shown
+// whole, its root nodes that are pieces.
 export function shownPieces ()
 {
-   return Array .from (browser .currentScene .getRootNodes (), field => asPiece (field ?.getValue ())) .filter (Boolean);
+   return shownWorld () ?.pieces ?? Array .from (browser .currentScene .getRootNodes (), field => field ?.getValue ()) .filter (isPiece);
+}
+
+// A piece drawn where it stands or not.
+export function hidePiece (piece, hidden)
+{
+   if (isStandIn (piece))
+      piece .hide (hidden);
+   else
+      bodyOf (piece) .dilek .setHidden ?.(hidden);
 }
 
 // Piece number n (counted from 1) of the shown world.
@@ -77,6 +82,9 @@ export function bodyOf (instance)
 // The piece's body in scene coordinates; pieces are root nodes.
 export function pieceBox (instance)
 {
+   if (isStandIn (instance))
+      return instance .box ();
+
    const { dilek, matrix } = bodyOf (instance);
 
    return dilek .getBBox (new X3D .Box3 ()) .multRight (matrix);
@@ -114,10 +122,16 @@ export function pathTo (nodes, target, matrix = X3D .Matrix4 .IDENTITY .copy ())
    return null;
 }
 
-// Every Dilek instance of the world with the matrix from its coordinates to the scene's.
+// Every Dilek piece of the world with the matrix from its coordinates to the scene's: those of
+// the head, then those of the piece lines, which are root nodes.
 export function scenePieces ()
 {
-   return pieceInstances (browser .currentScene .getRootNodes (), X3D .Matrix4 .IDENTITY .copy ());
+   const pieces = shownWorld () ?.pieces ?? [ ];
+   const lines  = new Set (pieces);
+   const roots  = Array .from (browser .currentScene .getRootNodes ()) .filter (field => !lines .has (field ?.getValue ()));
+
+   return pieceInstances (roots, X3D .Matrix4 .IDENTITY .copy ())
+      .concat (pieces .map (instance => ({ instance, matrix: X3D .Matrix4 .IDENTITY .copy () })));
 }
 
 function pieceInstances (nodes, modelMatrix, found = [ ])
@@ -129,9 +143,7 @@ function pieceInstances (nodes, modelMatrix, found = [ ])
       if (!node)
          continue;
 
-      if (standIns .has (node))
-         found .push ({ instance: standIns .get (node), matrix: modelMatrix });
-      else if (isInstance (node))
+      if (isInstance (node))
       {
          if (node .getTypeName () === "Dilek")
             found .push ({ instance: node, matrix: modelMatrix });

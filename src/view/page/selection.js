@@ -4,9 +4,14 @@
 // them.
 import { browser } from "./browser.js";
 import { report } from "./host.js";
+import { makeInstances } from "./instances.js";
 import { applyManipulators, setSelectedOnly } from "./manipulators.js";
-import { overlapping } from "./placing.js";
-import { asPiece, isPiece, pieceBox, pieceNumbered, shownPieces } from "./sceneGraph.js";
+import { overlapping } from "./overlaps.js";
+import { pieceBox, pieceNumbered, shownPieces } from "./sceneGraph.js";
+
+// A selection of more pieces than this shows the current piece's manipulators only: its other
+// pieces stay drawn with their kinds, outlined.
+const ManyPieces = 20;
 
 // linked: an editor sent it; a viewer started by hand has none.
 let selection = { pieces: [ ], current: 0, linked: false };
@@ -58,20 +63,20 @@ function placeOutline ()
 
    const wanted     = new Set (selection .pieces);
    const transforms = [ ];
-   let count        = 0;
 
    wanted .add (selection .current);
 
    const overlaps = overlapping (wanted);
+   const pieces   = shownPieces ();
 
-   for (const field of scene .getRootNodes ())
+   for (const count of wanted)
    {
-      const node = field ?.getValue ();
+      const piece = pieces [count - 1];
 
-      if (!isPiece (node) || !wanted .has (++ count))
+      if (!piece)
          continue;
 
-      const box       = pieceBox (asPiece (node));
+      const box       = pieceBox (piece);
       const size      = box .size;
       const margin    = 0.04 + 0.02 * Math .max (size .x, size .y, size .z);
       const transform = scene .createNode ("Transform");
@@ -97,6 +102,10 @@ function showSelection ()
 
    try
    {
+      // Selected pieces show their manipulators, which only instances have.
+      if (selection .linked)
+         makeInstances (selection .pieces .length > ManyPieces ? [current] : [current, ... selection .pieces]);
+
       placeOutline ();
       showManipulators ();
       report ("marked", { current });

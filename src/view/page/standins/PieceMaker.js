@@ -1,8 +1,9 @@
 import { browser } from "../browser.js";
 import { lineFields, lineValues } from "../pieceLine.js";
 import { createPiece, isInstance } from "../sceneGraph.js";
+import { KindDrawing } from "./drawing.js";
 import { Unsupported, build, drawnSinks, recipeOf } from "./recipe.js";
-import { standIns, standInRecord } from "./records.js";
+import { StandIn, isStandIn } from "./records.js";
 
 // Makes the pieces of one world, as stand-ins where the library allows.
 export class PieceMaker
@@ -11,8 +12,12 @@ export class PieceMaker
    {
       this .scene       = scene;
       this .substituted = null; // line fields put into stand-ins; null: instances only
-      this .kinds       = new Map (); // the other line fields' values → { instance, recipe }
+      this .kinds       = new Map (); // the other line fields' values → { instance, recipe, drawing }
       this .fresh       = null;       // instances for kinds whose scripts have yet to run
+      this .group       = scene .createNode ("Group", false); // the kinds' instanced shapes
+
+      this .group .setup ();
+      scene .getRootNodes () .splice (0, 0, this .group);
    }
 
    // Scripts of new instances run in the next event cycles.
@@ -57,7 +62,9 @@ export class PieceMaker
       for (const name of ["DILEK", "TVAR"])
          names .set (instance .getBody () .getNamedNode (name) .getValue (), name);
 
-      return { instance, recipe: recipeOf (instance .getInnerNode (), instance, this .substituted, names) };
+      const recipe = recipeOf (instance .getInnerNode (), instance, this .substituted, names);
+
+      return { instance, recipe, drawing: new KindDrawing (this .scene, recipe, this .group) };
    }
 
    // Makes the instances of the kinds these lines need first; none at all when the library's
@@ -82,6 +89,12 @@ export class PieceMaker
       if (!fresh .size)
          return;
 
+      const instancing = browser .getComponent ("X_ITE");
+
+      await browser .loadComponents (instancing);
+
+      if (!this .scene .hasComponent (instancing .name))
+         this .scene .addComponent (instancing);
       await this .settle ([... fresh .values ()]);
 
       try
@@ -116,38 +129,32 @@ export class PieceMaker
       if (!this .canMake (line))
          return createPiece (this .scene, line);
 
-      const { instance, recipe } = this .kinds .get (this .kindOf (line));
-      const record = standInRecord (line, instance);
+      const kind   = this .kinds .get (this .kindOf (line));
+      const record = new StandIn (line, kind, record => build (kind .recipe, lineValues (record .line), record));
 
-      record .top = build (recipe, lineValues (line), record);
-      standIns .set (record .top, record);
+      kind .drawing .add (record, lineValues (line));
 
-      return record .top;
+      return record;
    }
 
-   // Gives a stand-in the values of another line of its kind in place. The world keeps its root
-   // nodes: X_ITE takes every one of them in anew when one changes, seconds at 10,000 pieces.
-   restyle (node, line)
+   // Gives a stand-in the values of another line of its kind in place: its numbers rewritten.
+   restyle (record, line)
    {
-      const record = standIns .get (node);
-
-      if (!record || !this .canMake (line) || this .kinds .get (this .kindOf (line)) .instance !== record .kind)
+      if (!isStandIn (record) || !this .canMake (line) || this .kinds .get (this .kindOf (line)) .instance !== record .kind)
          return false;
 
-      const values = lineValues (line);
-
-      for (const { field, from } of record .lineFields)
-      {
-         const value = field .create ();
-
-         value .fromString (values [from], this .scene);
-         field .assign (value);
-      }
-
       record .line = line;
-      record .fields .clear ();
+      record .forgetTree ();
+      record .drawing .write (record, record .hidden ? null : lineValues (line));
 
       return true;
+   }
+
+   // What changed in the kinds' numbers to X_ITE.
+   flush ()
+   {
+      for (const { drawing } of this .kinds .values ())
+         drawing .flush ();
    }
 
    // Disposes of the kinds these lines do not need.
@@ -155,10 +162,11 @@ export class PieceMaker
    {
       const needed = new Set (lines .map (line => this .kindOf (line)));
 
-      for (const [key, { instance }] of this .kinds)
+      for (const [key, { instance, drawing }] of this .kinds)
       {
          if (!needed .has (key))
          {
+            drawing .dispose ();
             instance .dispose ();
             this .kinds .delete (key);
          }
@@ -169,11 +177,15 @@ export class PieceMaker
    {
       const instances = [... this .kinds .values ()] .map (kind => kind .instance);
 
+      for (const { drawing } of this .kinds .values ())
+         drawing .dispose ();
+
       for (const instance of instances .concat ([... this .fresh ?.values () ?? [ ]]))
          instance .dispose ();
 
       this .kinds .clear ();
       this .fresh = null;
+      this .group .dispose ();
    }
 }
 

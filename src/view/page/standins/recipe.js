@@ -1,10 +1,11 @@
-// Stand-ins: a big scene's pieces drawn by plain nodes instead of prototype instances, which
-// X_ITE makes some fifty nodes each. Pieces whose lines differ only in fields that reach
-// nothing but fields of drawn nodes (in the built-in libraries poloha, velikost and povrch)
-// look alike but for those fields: one instance is made for each kind as it is shown, its
-// drawn tree copied with the line's values put where its fields lead, and what no field
-// reaches shared among all copies of that kind. A stand-in becomes an instance again as soon
-// as the pointer goes down on its manipulators, so dragging works as before. A library whose
+// Stand-ins: a big scene's pieces drawn without prototype instances, which X_ITE makes some fifty
+// nodes each. Pieces whose lines differ only in fields that reach nothing but fields of drawn
+// nodes (in the built-in libraries poloha, velikost and povrch) look alike but for those fields:
+// one instance is made for each kind as it is shown, and its drawn tree becomes a recipe, what
+// varies with the line apart from what no field reaches. The kind draws all its stand-ins from
+// the recipe at once (drawing.js); a stand-in's own copy of the tree is made from the recipe
+// only when asked for. A stand-in becomes an instance again as soon as the pointer goes down on
+// its manipulators, so dragging works as before. A library whose
 // pieces draw anything else (a switch, a light, a texture, a script among the drawn nodes) or
 // send a field to a script, a sensor or a route keeps its instances.
 import { browser }    from "../browser.js";
@@ -13,9 +14,6 @@ import { isInstance } from "../sceneGraph.js";
 const drawnTypes = new Set (["Transform", "Group", "Shape", "Appearance", "Material"]);
 
 export class Unsupported extends Error { }
-
-// The shapes of the subtrees that stand-ins share: their manipulators.
-export const sharedShapes = new WeakSet ();
 
 function isGeometry (node)
 {
@@ -70,15 +68,6 @@ function lineFieldOf (field, instance)
    }
 
    return null;
-}
-
-function collectShapes (node)
-{
-   if (node .getTypeName () === "Shape")
-      sharedShapes .add (node);
-
-   for (const child of node ._children ?? [ ])
-      collectShapes (nodeOf (child));
 }
 
 // A node field's value inside X_ITE is a node or an SFNode.
@@ -146,11 +135,7 @@ export function recipeOf (node, instance, substituted, names)
    if (varies)
       return mergedTransforms (recipe);
 
-   const shared = build (recipe, null, null);
-
-   collectShapes (shared);
-
-   return { shared };
+   return { shared: build (recipe, null, null) };
 }
 
 const placing = new Set (["translation", "rotation", "scale", "scaleOrientation", "center"]);

@@ -1,42 +1,81 @@
 import { browser } from "../browser.js";
 import { lineValues } from "../pieceLine.js";
 
-// The stand-in's top node → its record, which answers in place of an instance.
-export const standIns = new WeakMap ();
-
-// What a stand-in answers in place of an instance: its named nodes, its line's fields.
-export function standInRecord (line, instance)
+// A stand-in: a piece drawn as numbers in its kind's instanced shapes, which answers in place of
+// an instance. Its own tree of nodes (its named nodes, its line's fields) is made only when asked
+// for, by the probe, an export or a picture, and is never drawn.
+export class StandIn
 {
-   return {
-      line,
-      kind: instance, // the instance it copies
-      named: new Map (),
-      top: null,
-      lineFields: [ ], // the fields of its nodes that take a value of the line: { field, from }
-      fields: new Map (),
-      getBody () { return this; },
-      getTypeName () { return "Dilek"; },
-      getRootNodes () { return [{ getValue: () => this .top }]; },
-      getNamedNode (name)
+   // kind: { instance, drawing }; makeTree (record): the top node of its tree, its named nodes
+   // put in record .named.
+   constructor (line, kind, makeTree)
+   {
+      this .line     = line;
+      this .kind     = kind .instance; // the instance it copies
+      this .drawing  = kind .drawing;
+      this .slot     = -1;
+      this .hidden   = false;
+      this .makeTree = makeTree;
+      this .forgetTree ();
+   }
+
+   // The tree is made anew from the line when next asked for.
+   forgetTree ()
+   {
+      this .named      = new Map ();
+      this .lineFields = [ ]; // the fields of its nodes that take a value of the line: { field, from }
+      this .fields     = new Map ();
+      this .tree       = null;
+   }
+
+   get top ()
+   {
+      return this .tree ??= this .makeTree (this);
+   }
+
+   getBody () { return this; }
+   getTypeName () { return "Dilek"; }
+   getRootNodes () { return [{ getValue: () => this .top }]; }
+
+   getNamedNode (name)
+   {
+      const top  = this .top;
+      const node = this .named .get (name);
+
+      if (!node || !top)
+         throw new Error (`Unknown named node '${name}'.`);
+
+      return { getValue: () => node };
+   }
+
+   getField (name)
+   {
+      if (!this .fields .has (name))
       {
-         const node = this .named .get (name);
+         const field = this .kind .getField (name) .create ();
 
-         if (!node)
-            throw new Error (`Unknown named node '${name}'.`);
+         field .fromString (lineValues (this .line) [name], browser .currentScene);
+         this .fields .set (name, field);
+      }
 
-         return { getValue: () => node };
-      },
-      getField (name)
-      {
-         if (!this .fields .has (name))
-         {
-            const field = instance .getField (name) .create ();
+      return this .fields .get (name);
+   }
 
-            field .fromString (lineValues (this .line) [name], browser .currentScene);
-            this .fields .set (name, field);
-         }
+   // Drawn where it stands or not.
+   hide (hidden)
+   {
+      this .hidden = hidden;
+      this .drawing .write (this, hidden ? null : lineValues (this .line));
+   }
 
-         return this .fields .get (name);
-      },
-   };
+   // Its body in scene coordinates, from the drawn numbers.
+   box ()
+   {
+      return this .drawing .bodyBox (this);
+   }
+}
+
+export function isStandIn (piece)
+{
+   return piece instanceof StandIn;
 }
