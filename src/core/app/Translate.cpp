@@ -1,6 +1,6 @@
 #include "app/Translate.h"
 
-#include "base/SceneFile.h"
+#include "base/PrivateFile.h"
 #include "scene/EditorState.h"
 #include "vrml/TextLines.h"
 
@@ -14,7 +14,7 @@ namespace {
 
 constexpr int LineCount = 72;
 // Lines after those: a file without them, or with them empty, keeps their built-in texts.
-constexpr int OptionalLineCount = 98;
+constexpr int OptionalLineCount = 106;
 constexpr char EndOfFile = 26; // Ctrl+Z
 
 // A file that is valid UTF-8 is read as UTF-8 (a byte-order mark at its start dropped); anything
@@ -136,6 +136,9 @@ std::array<QString*, LineCount + OptionalLineCount> lineTargets(EditorState& s) 
         &n.InstructionsProgress, &n.InstructionsFailed,             // lines 165-166
         &v.SavePicture,                                             // line 167
         &v.PictureSize, &v.PictureWidth, &v.PictureHeight,          // lines 168-170
+        &v.SpecialFile, &v.TooBig, &v.OutsideFolder,                // lines 171-173
+        &v.PageMemory, &v.ViewerMemory, &v.NoFrames,                // lines 174-176
+        &v.NoNetworkWall, &n.SharedFileIgnored,                     // lines 177-178
     };
     // clang-format on
 }
@@ -143,7 +146,8 @@ std::array<QString*, LineCount + OptionalLineCount> lineTargets(EditorState& s) 
 } // namespace
 
 QString Translate(EditorState& s, const QString& fileName) {
-    const FileRead read = readWholeFile(fileName, TextFileSizeLimit);
+    const FileRead read =
+        readPrivateFile(fileName, TextFileSizeLimit, s.texts.notices.SharedFileIgnored);
     if (!read.ok())
         return read.error;
     TranslateText(s, read.bytes);
