@@ -345,7 +345,7 @@ void ViewerWindow::pageEnded(const QString& why, bool byWatchdog) {
 }
 
 void ViewerWindow::showMessage(const QString& text) {
-    report({QStringLiteral("message")});
+    report({QStringLiteral("message"), text.simplified()});
     statusBar()->clearMessage();
     viewpoints->clear();
     message->setText(text);
