@@ -205,9 +205,9 @@ void TestHostile::scene_data() {
 
     const QByteArray shown = "shown", message = "message";
     const auto row = [](const char* name, const char* file, const char* how, QByteArray outcome,
-                        QByteArrayList absent = {}, const char* setting = "") {
-        QTest::newRow(name) << file << how << outcome << QByteArrayList() << absent << false
-                            << setting;
+                        QByteArrayList absent = {}, const char* setting = "",
+                        QByteArrayList printed = {}) {
+        QTest::newRow(name) << file << how << outcome << printed << absent << false << setting;
     };
     for (const char* file :
          {"read-xhr", "read-fetch", "read-link", "read-foreign", "inline-file", "send-fetch",
@@ -223,8 +223,10 @@ void TestHostile::scene_data() {
     row("fifo as the scene", "fifo-scene", "fifo", message);
     row("sparse 1 GiB scene", "sparse-scene", "sparse", message);
     row("folder swapped after the scene was shown", "read-swapped", "swap", shown);
-    row("forged drag after a real click", "forged-drag", "text", shown, {}, "click");
-    row("clipboard written after a real click", "clipboard", "text", shown, {}, "click");
+    row("forged drag after a real click", "forged-drag", "text", shown, {}, "click",
+        {"the user released"});
+    row("clipboard written after a real click", "clipboard", "text", shown, {}, "click",
+        {"the user released"});
     row("another user's lang.txt", "lang-shared", "fifo", message, {"PWNED"}, "shared");
     row("no wall: the script stays off", "scripted", "text", shown, {"script ran"}, "no-wall");
     QTest::newRow("endless-loop, mended while it hangs")
