@@ -93,9 +93,8 @@ int partsOfScene(Editor& editor, const QString& file, bool csv) {
     const std::vector<PartKind> kinds = partsList(s.SGDilky, s.texts, s.AxisOrder);
     const PartsListTexts texts = partsListTexts(s.texts);
     if (csv)
-        return writeOut(escapedControls(QString::fromUtf8(partsListCsv(kinds, texts)),
-                                        u"\t\r\n")
-                            .toUtf8());
+        return writeOut(
+            escapedControls(QString::fromUtf8(partsListCsv(kinds, texts)), u"\t\r\n").toUtf8());
     QString out;
     int total = 0;
     for (const PartKind& kind : kinds) {

@@ -68,8 +68,7 @@ int openBeneath(int folder, const QByteArray& relative) {
 
 BeneathFolder BeneathFolder::open(const QString& path) {
     BeneathFolder folder;
-    const int fd =
-        ::open(QFile::encodeName(path).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0)
         folder.fd = std::shared_ptr<const int>(new int(fd), [](const int* owned) {
             ::close(*owned);

@@ -16,13 +16,13 @@ bool loadFilter() {
     if (!filter)
         return false;
     // Every thread of the process, the display's and Qt's own among them, not only this one.
-    bool made = seccomp_attr_set(filter, SCMP_FLTATR_CTL_TSYNC, 1) == 0 &&
-                seccomp_attr_set(filter, SCMP_FLTATR_CTL_NNP, 1) == 0 &&
-                seccomp_rule_add(filter, SCMP_ACT_ERRNO(EAFNOSUPPORT), SCMP_SYS(socket), 1,
-                                 SCMP_A0(SCMP_CMP_NE, AF_UNIX)) == 0 &&
-                seccomp_rule_add(filter, SCMP_ACT_ERRNO(ENOSYS), SCMP_SYS(io_uring_setup), 0) ==
-                    0 &&
-                seccomp_load(filter) == 0;
+    bool made =
+        seccomp_attr_set(filter, SCMP_FLTATR_CTL_TSYNC, 1) == 0 &&
+        seccomp_attr_set(filter, SCMP_FLTATR_CTL_NNP, 1) == 0 &&
+        seccomp_rule_add(filter, SCMP_ACT_ERRNO(EAFNOSUPPORT), SCMP_SYS(socket), 1,
+                         SCMP_A0(SCMP_CMP_NE, AF_UNIX)) == 0 &&
+        seccomp_rule_add(filter, SCMP_ACT_ERRNO(ENOSYS), SCMP_SYS(io_uring_setup), 0) == 0 &&
+        seccomp_load(filter) == 0;
     seccomp_release(filter);
     return made;
 }

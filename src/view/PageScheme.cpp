@@ -56,8 +56,8 @@ QString inside(const QString& folder, const QStringList& names) {
 
 // Opens a regular file of the user or root for reading without following a link; -1 otherwise.
 int openOwnFile(const QString& path) {
-    const int fd = ::open(QFile::encodeName(path).constData(),
-                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     struct stat status {};
     if (fd >= 0 && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
         (status.st_uid == ::getuid() || status.st_uid == 0))
@@ -109,8 +109,7 @@ void PageFiles::removePage(const QString& host) {
     pages.remove(host);
 }
 
-QUrl PageFiles::showFolder(const QString& host, const BeneathFolder& folder,
-                           const QString& name) {
+QUrl PageFiles::showFolder(const QString& host, const BeneathFolder& folder, const QString& name) {
     Folders& page = pages[host];
     page.scene = folder;
     page.sceneBytes = 0;
@@ -163,8 +162,8 @@ void PageFiles::requestStarted(QWebEngineUrlRequestJob* job) {
     auto* file = new QFile(job);
     bool opened = false;
     if (sceneFile.descriptor >= 0)
-        opened = file->open(sceneFile.descriptor, QIODevice::ReadOnly,
-                            QFileDevice::AutoCloseHandle);
+        opened =
+            file->open(sceneFile.descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
     else if (path.startsWith(QLatin1Char(':'))) {
         file->setFileName(path);
         opened = file->open(QIODevice::ReadOnly);

@@ -31,6 +31,8 @@ const QString AnswerPrefix = QStringLiteral("modulino\t");
 constexpr int HangMs = 6000;
 constexpr int PingMs = 500;
 constexpr int NoFramesMs = 10000;
+// Loading the page itself may take this many times as long, on a busy machine.
+constexpr int LoadPatience = 2;
 
 // The render process may hold a quarter of the machine's memory, at most 4 GB, and the viewer may
 // grow by half that for a page (WebGL textures live in the viewer's own process).
@@ -136,10 +138,11 @@ ScenePage::~ScenePage() {
     PageFiles::instance()->removePage(host);
 }
 
+// The load is a question too: a render process still busy with the last scene never gets to it.
 void ScenePage::loadPage() {
     ready = false;
     loadExpected = true;
-    pingSent.invalidate();
+    pingSent.start();
     setUrl(pageUrl);
 }
 
@@ -151,8 +154,11 @@ bool ScenePage::acceptNavigationRequest(const QUrl& url, NavigationType, bool is
 // Asks the page for a sign of life and the frames it drew; one that has not answered the last
 // question for hangMs, or passes a limit, is ended (processEnded makes it again).
 void ScenePage::watch() {
-    if (!ready)
+    if (!ready) {
+        if (pingSent.isValid() && pingSent.elapsed() > LoadPatience * hangMs)
+            end(Ending::Hung);
         return;
+    }
     if (const Ending passed = limitPassed(); passed != Ending::None) {
         end(passed);
         return;
@@ -242,8 +248,8 @@ void ScenePage::showIn(const QString& text, const QString& path, const BeneathFo
     // Where no wall keeps the network from a script, nothing of the scene runs.
     const QString shown = networkWalled() ? text : scriptFreeScene(text);
     const QString head = splitScenePieces(shown).head;
-    const bool newScene = std::exchange(shownPath, path) != path ||
-                          std::exchange(shownHead, head) != head;
+    const bool newScene =
+        std::exchange(shownPath, path) != path || std::exchange(shownHead, head) != head;
     if (newScene && sceneShown) {
         sceneShown = false;
         showSent = false;
@@ -365,6 +371,7 @@ void ScenePage::call(const QString& script, const QString& key) {
 void ScenePage::pageLoaded(bool ok) {
     if (!std::exchange(ownLoad, false))
         return; // a refused navigation, which the page never left
+    pingSent.invalidate();
     if (!ok) {
         emit failed(texts().PageNotLoaded);
         return;

@@ -39,7 +39,8 @@ ScenePieces splitScenePieces(const QString& text) {
     qsizetype start = end;
     while (start > 0 && piecePattern().match(lines[start - 1]).hasMatch())
         --start;
-    return {lines.first(start).join(QLatin1Char('\n')) + QStringLiteral("\n%1").arg(lines.size() - end),
+    return {lines.first(start).join(QLatin1Char('\n')) +
+                QStringLiteral("\n%1").arg(lines.size() - end),
             lines.mid(start, end - start)};
 }
 
@@ -56,7 +57,9 @@ QString scriptFreeScene(const QString& text) {
     }
     for (const QString& line : split.lines) {
         const QRegularExpressionMatch piece = piecePattern().match(line);
-        const auto at = [&](int axis) { return number(piece, 4 + axis) + number(piece, 1 + axis) / 2; };
+        const auto at = [&](int axis) {
+            return number(piece, 4 + axis) + number(piece, 1 + axis) / 2;
+        };
         scene += QStringLiteral("Transform { translation %1 %2 %3 children Shape { appearance "
                                 "Appearance { material Material { diffuseColor %4 %5 %6 } } "
                                 "geometry Box { size %7 %8 %9 } } }\n")

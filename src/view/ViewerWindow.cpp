@@ -19,10 +19,10 @@
 #include <QFontDatabase>
 #include <QLabel>
 #include <QStackedWidget>
-#include <QtConcurrent/QtConcurrentRun>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QWebEngineView>
+#include <QtConcurrent/QtConcurrentRun>
 #include <cstdio>
 
 namespace modulino::view {
@@ -339,6 +339,7 @@ void ViewerWindow::pageEnded(const QString& why, bool byWatchdog) {
         showMessage(why);
         return;
     }
+    report({QStringLiteral("message"), why.simplified()});
     endedNote = why;
     shownFile.reset();
     reload();

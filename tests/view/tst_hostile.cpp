@@ -64,16 +64,17 @@ void replaceWith(const QString& path, const QString& how) {
 // The user's click on the sky of the viewer's window, made by the window system (XTEST).
 void clickOnSky(qint64 pid) {
     QProcess search;
-    search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--sync"),
-                                             QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                                             QString::number(pid)});
+    search.start(QStringLiteral("xdotool"),
+                 {QStringLiteral("search"), QStringLiteral("--sync"),
+                  QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), QString::number(pid)});
     QVERIFY(search.waitForFinished(10000));
     const QByteArray window = search.readAll().trimmed().split('\n').last();
-    QCOMPARE(QProcess::execute(QStringLiteral("xdotool"),
-                               {QStringLiteral("mousemove"), QStringLiteral("--window"),
-                                QString::fromLatin1(window), QStringLiteral("12"),
-                                QStringLiteral("90"), QStringLiteral("click"), QStringLiteral("1")}),
-             0);
+    QCOMPARE(
+        QProcess::execute(QStringLiteral("xdotool"),
+                          {QStringLiteral("mousemove"), QStringLiteral("--window"),
+                           QString::fromLatin1(window), QStringLiteral("12"), QStringLiteral("90"),
+                           QStringLiteral("click"), QStringLiteral("1")}),
+        0);
 }
 
 // The processes below pid, as the kernel lists their parents.
@@ -147,7 +148,8 @@ void TestHostile::initTestCase() {
         QCOMPARE(::chown(QFile::encodeName(scenes + QStringLiteral("/theirs.wrl")).constData(),
                          65534, 65534),
                  0);
-    QCOMPARE(::mkfifo(QFile::encodeName(scenes + QStringLiteral("/fifo.wrl")).constData(), 0600), 0);
+    QCOMPARE(::mkfifo(QFile::encodeName(scenes + QStringLiteral("/fifo.wrl")).constData(), 0600),
+             0);
     // A working folder others may write to, with their language file in it.
     QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("shared")));
     const QString lang = dir.filePath(QStringLiteral("shared/lang.txt"));
@@ -194,14 +196,14 @@ void TestHostile::startViewer(QProcess* viewer, const QString& path, const QStri
 
 void TestHostile::scene_data() {
     QTest::addColumn<QString>("file");
-    QTest::addColumn<QString>("how");        // how the file is put: text, fifo, sparse or swap
-    QTest::addColumn<QByteArray>("outcome"); // what the window reports: "shown", "message", or
-                                             // either ("")
+    QTest::addColumn<QString>("how");            // how the file is put: text, fifo, sparse or swap
+    QTest::addColumn<QByteArray>("outcome");     // what the window reports: "shown", "message", or
+                                                 // either ("")
     QTest::addColumn<QByteArrayList>("printed"); // what the scene's scripts print
     QTest::addColumn<QByteArrayList>("absent");  // what is never printed, after the scene too
     QTest::addColumn<bool>("mendedAtOnce");      // the good scene is back before the outcome
-    QTest::addColumn<QString>("setting"); // click: the user clicks the sky, with an editor
-                                          // linked; no-wall; or the working folder
+    QTest::addColumn<QString>("setting");        // click: the user clicks the sky, with an editor
+                                                 // linked; no-wall; or the working folder
 
     const QByteArray shown = "shown", message = "message";
     const auto row = [](const char* name, const char* file, const char* how, QByteArray outcome,
@@ -209,11 +211,26 @@ void TestHostile::scene_data() {
                         QByteArrayList printed = {}) {
         QTest::newRow(name) << file << how << outcome << printed << absent << false << setting;
     };
-    for (const char* file :
-         {"read-xhr", "read-fetch", "read-link", "read-foreign", "inline-file", "send-fetch",
-          "send-xhr", "send-websocket", "send-eventsource", "send-webrtc", "send-webrtc-rewritten",
-          "send-webrtc-shadow", "send-beacon", "send-form", "send-frame", "send-window",
-          "send-location", "send-texture", "alert-loop", "inline-fifo"})
+    for (const char* file : {"read-xhr",
+                             "read-fetch",
+                             "read-link",
+                             "read-foreign",
+                             "inline-file",
+                             "send-fetch",
+                             "send-xhr",
+                             "send-websocket",
+                             "send-eventsource",
+                             "send-webrtc",
+                             "send-webrtc-rewritten",
+                             "send-webrtc-shadow",
+                             "send-beacon",
+                             "send-form",
+                             "send-frame",
+                             "send-window",
+                             "send-location",
+                             "send-texture",
+                             "alert-loop",
+                             "inline-fifo"})
         row(file, file, "text", shown);
     for (const char* file : {"endless-loop", "memory-bomb", "huge-grid", "array-bomb"})
         row(file, file, "text", message);
@@ -230,9 +247,10 @@ void TestHostile::scene_data() {
     row("another user's lang.txt", "lang-shared", "fifo", message, {"PWNED"}, "shared");
     row("no wall: the script stays off", "scripted", "text", shown, {"script ran"}, "no-wall");
     QTest::newRow("endless-loop, mended while it hangs")
-        << "endless-loop" << "text" << message << QByteArrayList() << QByteArrayList() << true
-        << QString();
-    QTest::newRow("own-folder") << "own-folder" << "text" << shown
+        << "endless-loop"
+        << "text" << message << QByteArrayList() << QByteArrayList() << true << QString();
+    QTest::newRow("own-folder") << "own-folder"
+                                << "text" << shown
                                 << QByteArrayList{"piece from the prototype",
                                                   "part from the inline"}
                                 << QByteArrayList() << false << QString();
@@ -253,7 +271,7 @@ void TestHostile::scene() {
     QFile hostile(dir.filePath(QStringLiteral("scenes/") + file + QStringLiteral(".wrl")));
     const QByteArray scene = hostile.open(QIODevice::ReadOnly) ? hostile.readAll() : QByteArray();
     const QString folder = dir.filePath(how == QStringLiteral("swap") ? QStringLiteral("swap")
-                                                                       : QStringLiteral("scenes"));
+                                                                      : QStringLiteral("scenes"));
     QVERIFY(QDir().mkpath(folder));
     const QString shownPath = folder + QStringLiteral("/shown-") + file + QStringLiteral(".wrl");
     writeFile(shownPath, GoodScene);
@@ -319,8 +337,7 @@ void TestHostile::scene() {
     // What the scene began ended with it: not printed once the good scene is back (in a setting
     // of its own, never).
     for (const QByteArray& text : absent)
-        QVERIFY2(!output.mid(setting.isEmpty() ? goodAgain : 0).contains(text),
-                 output.constData());
+        QVERIFY2(!output.mid(setting.isEmpty() ? goodAgain : 0).contains(text), output.constData());
     if (click) {
         QVERIFY2(!fromView.contains("\"pick") && !fromView.contains("\"drag"), fromView);
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("the user's own"));
@@ -338,7 +355,8 @@ void TestHostile::offTheNetwork() {
     startViewer(&viewer, path);
     QByteArray output;
     QCOMPARE(nextOutcome(&viewer, &output), QByteArray("shown"));
-    const QList<qint64> tree = QList<qint64>{viewer.processId()} + descendantsOf(viewer.processId());
+    const QList<qint64> tree =
+        QList<qint64>{viewer.processId()} + descendantsOf(viewer.processId());
     QVERIFY2(tree.size() >= 2, "the viewer and its render process");
     for (qint64 pid : tree) {
         QFile status(QStringLiteral("/proc/%1/status").arg(pid));

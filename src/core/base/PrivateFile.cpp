@@ -33,8 +33,8 @@ bool readUpTo(int fd, qint64 sizeLimit, QByteArray& bytes) {
 } // namespace
 
 FileRead readPrivateFile(const QString& path, qint64 sizeLimit, const QString& foreignText) {
-    const int fd = ::open(QFile::encodeName(path).constData(),
-                          O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     struct stat status {};
     FileRead result;
     if (fd < 0 || ::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
