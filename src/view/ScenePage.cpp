@@ -138,11 +138,15 @@ ScenePage::~ScenePage() {
     PageFiles::instance()->removePage(host);
 }
 
-// The load is a question too: a render process still busy with the last scene never gets to it.
+// The load is a question too, or goes on waiting for the one asked: a render process still busy
+// with the last scene never gets to it.
 void ScenePage::loadPage() {
     ready = false;
     loadExpected = true;
-    pingSent.start();
+    if (!pingSent.isValid()) {
+        pingSent.start();
+        loadAsked = true;
+    }
     setUrl(pageUrl);
 }
 
@@ -155,7 +159,7 @@ bool ScenePage::acceptNavigationRequest(const QUrl& url, NavigationType, bool is
 // question for hangMs, or passes a limit, is ended (processEnded makes it again).
 void ScenePage::watch() {
     if (!ready) {
-        if (pingSent.isValid() && pingSent.elapsed() > LoadPatience * hangMs)
+        if (pingSent.isValid() && pingSent.elapsed() > (loadAsked ? LoadPatience : 1) * hangMs)
             end(Ending::Hung);
         return;
     }
@@ -166,6 +170,7 @@ void ScenePage::watch() {
     if (pingSent.isValid())
         return;
     pingSent.start();
+    loadAsked = false;
     ask(QStringLiteral("modulino.frames()"), [this, ping = ++pings](const QVariant& frames) {
         if (ping != pings)
             return;
@@ -372,8 +377,13 @@ void ScenePage::pageLoaded(bool ok) {
     if (!std::exchange(ownLoad, false))
         return; // a refused navigation, which the page never left
     pingSent.invalidate();
+    // A load cut short by its render process's end is made again (processEnded): only a load
+    // that failed by itself is reported.
     if (!ok) {
-        emit failed(texts().PageNotLoaded);
+        QTimer::singleShot(100, this, [this] {
+            if (!ready && !loadExpected && !ownLoad)
+                emit failed(texts().PageNotLoaded);
+        });
         return;
     }
     ready = true;

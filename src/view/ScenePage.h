@@ -151,6 +151,7 @@ private:
     QMap<QString, QString> waitingScripts;
     QTimer watchdog;
     QElapsedTimer pingSent; // invalid while no ping is waiting for its answer
+    bool loadAsked = false; // the question waiting is the page's load
     int pings = 0;
     int hangMs; // how long the page may be silent before it is taken for hung
     int leastHangMs = 0;

@@ -246,9 +246,10 @@ void TestHostile::scene_data() {
         {"the user released"});
     row("another user's lang.txt", "lang-shared", "fifo", message, {"PWNED"}, "shared");
     row("no wall: the script stays off", "scripted", "text", shown, {"script ran"}, "no-wall");
+    // Ended and then shown, or shown at once when the mend came before the loop began.
     QTest::newRow("endless-loop, mended while it hangs")
         << "endless-loop"
-        << "text" << message << QByteArrayList() << QByteArrayList() << true << QString();
+        << "text" << QByteArray() << QByteArrayList() << QByteArrayList() << true << QString();
     QTest::newRow("own-folder") << "own-folder"
                                 << "text" << shown
                                 << QByteArrayList{"piece from the prototype",
@@ -323,7 +324,8 @@ void TestHostile::scene() {
         writeFile(shownPath, GoodScene);
         announce();
     }
-    QCOMPARE(nextOutcome(&viewer, &output), QByteArray("shown"));
+    if (came != "shown" || !mendedAtOnce)
+        QCOMPARE(nextOutcome(&viewer, &output), QByteArray("shown"));
     const qsizetype goodAgain = output.size();
     QTest::qWait(1000);
     viewer.terminate();
