@@ -1,5 +1,7 @@
 #include "PageScheme.h"
 
+#include "NetworkWall.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -83,6 +85,9 @@ void PageFiles::registerScheme() {
 
 QWebEngineProfile* PageFiles::profile() {
     static QWebEngineProfile* shared = [] {
+        // The web engine starts with its first profile: its processes are kept off the network
+        // from the first (main() raises the wall earlier still, to say when it cannot).
+        raiseNetworkWall();
         auto* made = new QWebEngineProfile(QCoreApplication::instance()); // off the record
         made->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
         made->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);

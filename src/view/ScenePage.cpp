@@ -305,7 +305,7 @@ void ScenePage::showManipulatorsOfSelectionOnly(bool on) {
 }
 
 void ScenePage::probe(const QString& function) {
-    call(QStringLiteral("modulino.%1()").arg(function));
+    call(QStringLiteral("modulino.%1()").arg(function), QStringLiteral("probe"));
 }
 
 void ScenePage::exportScene(const QString& format, double scale) {
