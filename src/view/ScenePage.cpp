@@ -51,10 +51,9 @@ qint64 viewerGrowthCap() {
     return pageMemoryCap() / 2;
 }
 
-// The resident memory of a process, from /proc; 0 when it cannot be read.
-qint64 residentBytes(qint64 pid) {
-    QFile statm(pid > 0 ? QStringLiteral("/proc/%1/statm").arg(pid)
-                        : QStringLiteral("/proc/self/statm"));
+// The resident memory of a process ("self" or a number), from /proc; 0 when it cannot be read.
+qint64 residentBytes(const QString& process) {
+    QFile statm(QStringLiteral("/proc/%1/statm").arg(process));
     if (!statm.open(QIODevice::ReadOnly))
         return 0;
     const QList<QByteArray> fields = statm.readLine(256).split(' ');
@@ -182,9 +181,10 @@ void ScenePage::watch() {
 ScenePage::Ending ScenePage::limitPassed() const {
     if (pingSent.isValid() && pingSent.elapsed() > hangMs)
         return Ending::Hung;
-    if (residentBytes(renderProcessPid()) > pageMemoryCap())
+    if (renderProcessPid() > 0 &&
+        residentBytes(QString::number(renderProcessPid())) > pageMemoryCap())
         return Ending::PageMemory;
-    if (residentBytes(0) - viewerBytesAtLoad > viewerGrowthCap())
+    if (residentBytes(QStringLiteral("self")) - viewerBytesAtLoad > viewerGrowthCap())
         return Ending::ViewerMemory;
     // A hidden page draws nothing, rightly.
     if (sceneShown && sinceFrame.isValid() && sinceFrame.elapsed() > NoFramesMs && isVisible())
@@ -210,7 +210,8 @@ void ScenePage::end(Ending why) {
 
 void ScenePage::processEnded(RenderProcessTerminationStatus status) {
     const Ending why = std::exchange(ending, Ending::None);
-    ++pings; // the answers of the ended page do not count
+    ++pings; // the answers of the ended page do not count, nor its questions
+    pingSent.invalidate();
     ready = false;
     sceneShown = false;
     // The new page takes the newest scene that the ended one had not taken yet.
@@ -391,7 +392,7 @@ void ScenePage::pageLoaded(bool ok) {
     secret = QString::number(QRandomGenerator::system()->generate64(), 36) +
              QString::number(QRandomGenerator::system()->generate64(), 36);
     runJavaScript(QStringLiteral("modulino.begin(%1)").arg(literal(secret)));
-    viewerBytesAtLoad = residentBytes(0);
+    viewerBytesAtLoad = residentBytes(QStringLiteral("self"));
     sinceFrame.invalidate();
     // A page made anew is told what the one before it was.
     QMap<QString, QString> waiting = std::exchange(waitingScripts, {});
