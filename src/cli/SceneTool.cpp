@@ -32,13 +32,14 @@ int open(Editor& editor, const QString& file) {
 }
 
 // A cell's text with its backslashes, tabs and line ends escaped, so that every row has twelve
-// fields on one line.
+// fields on one line, and any other control character as \xHH.
 QByteArray escapedCell(const QString& cell) {
-    return cell.toUtf8()
-        .replace('\\', "\\\\")
-        .replace('\t', "\\t")
-        .replace('\r', "\\r")
-        .replace('\n', "\\n");
+    QString text = cell;
+    text.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+        .replace(QLatin1Char('\t'), QStringLiteral("\\t"))
+        .replace(QLatin1Char('\r'), QStringLiteral("\\r"))
+        .replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+    return escapedControls(text, {}).toUtf8();
 }
 
 QByteArray pieceRows(const PieceTable& table) {
@@ -97,7 +98,8 @@ int partsOfScene(Editor& editor, const QString& file, bool csv) {
     const std::vector<PartKind> kinds = partsList(s.SGDilky, s.texts, s.AxisOrder);
     const PartsListTexts texts = partsListTexts(s.texts);
     if (csv)
-        return writeOut(partsListCsv(kinds, texts));
+        return writeOut(
+            escapedControls(QString::fromUtf8(partsListCsv(kinds, texts)), u"\t\r\n").toUtf8());
     QString out;
     int total = 0;
     for (const PartKind& kind : kinds) {
@@ -107,7 +109,7 @@ int partsOfScene(Editor& editor, const QString& file, bool csv) {
         total += int(kind.rows.size());
     }
     out += QStringLiteral("%1\t%2\n").arg(QString::number(total), texts.total);
-    return writeOut(out.toUtf8());
+    return writeOut(escapedControls(out).toUtf8());
 }
 
 int describeScene(Editor& editor, const QString& file) {

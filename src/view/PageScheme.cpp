@@ -1,5 +1,7 @@
 #include "PageScheme.h"
 
+#include "NetworkWall.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -56,7 +58,8 @@ QString inside(const QString& folder, const QStringList& names) {
 
 // Opens a regular file of the user or root for reading without following a link; -1 otherwise.
 int openOwnFile(const QString& path) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     struct stat status {};
     if (fd >= 0 && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
         (status.st_uid == ::getuid() || status.st_uid == 0))
@@ -82,6 +85,9 @@ void PageFiles::registerScheme() {
 
 QWebEngineProfile* PageFiles::profile() {
     static QWebEngineProfile* shared = [] {
+        // The web engine starts with its first profile: its processes are kept off the network
+        // from the first (main() raises the wall earlier still, to say when it cannot).
+        raiseNetworkWall();
         auto* made = new QWebEngineProfile(QCoreApplication::instance()); // off the record
         made->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
         made->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
@@ -108,14 +114,27 @@ void PageFiles::removePage(const QString& host) {
     pages.remove(host);
 }
 
-QUrl PageFiles::showFolderOf(const QString& host, const QString& path) {
-    const QFileInfo file(path);
-    pages[host].scene = file.absolutePath();
+QUrl PageFiles::showFolder(const QString& host, const BeneathFolder& folder, const QString& name) {
+    Folders& page = pages[host];
+    page.scene = folder;
+    page.sceneBytes = 0;
     QUrl url;
     url.setScheme(Scheme.toString());
     url.setHost(host);
-    url.setPath(QStringLiteral("/scene/") + file.fileName());
+    url.setPath(QStringLiteral("/scene/") + name);
     return url;
+}
+
+BeneathFile PageFiles::openSceneFile(const QUrl& url) {
+    const auto page = pages.find(url.host());
+    QStringList names = plainNames(url.path(QUrl::FullyDecoded));
+    if (url.scheme() != Scheme || page == pages.end() || names.size() < 2 ||
+        names.takeFirst() != QStringLiteral("scene"))
+        return {};
+    BeneathFile file = page->scene.openFile(
+        names.join(QLatin1Char('/')), std::min(FileBytesLimit, SceneBytesLimit - page->sceneBytes));
+    page->sceneBytes += file.size;
+    return file;
 }
 
 QString PageFiles::fileFor(const QUrl& url) const {
@@ -130,30 +149,36 @@ QString PageFiles::fileFor(const QUrl& url) const {
         return inside(page->xite, names);
     if (top == QStringLiteral("gltf-transform"))
         return inside(page->xite + QStringLiteral("/../gltf-transform"), names);
-    if (top == QStringLiteral("scene"))
-        return inside(page->scene, names);
     const QString pageFile =
         QStringLiteral(":/page/") + (QStringList{top} + names).join(QLatin1Char('/'));
     return QFileInfo(pageFile).isFile() ? pageFile : QString();
 }
 
 void PageFiles::requestStarted(QWebEngineUrlRequestJob* job) {
-    const QString path = fileFor(job->requestUrl());
-    if (job->requestMethod() != "GET" || path.isEmpty()) {
-        job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+    const QUrl url = job->requestUrl();
+    const QString path = fileFor(url);
+    const BeneathFile sceneFile = path.isEmpty() ? openSceneFile(url) : BeneathFile{};
+    if (job->requestMethod() != "GET" || (path.isEmpty() && sceneFile.descriptor < 0)) {
+        if (sceneFile.descriptor >= 0)
+            ::close(sceneFile.descriptor);
+        job->fail(QWebEngineUrlRequestJob::RequestDenied);
         return;
     }
-    auto* file = new QFile(path, job);
+    auto* file = new QFile(job);
     bool opened = false;
-    if (path.startsWith(QLatin1Char(':')))
+    if (sceneFile.descriptor >= 0)
+        opened =
+            file->open(sceneFile.descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+    else if (path.startsWith(QLatin1Char(':'))) {
+        file->setFileName(path);
         opened = file->open(QIODevice::ReadOnly);
-    else if (const int fd = openOwnFile(path); fd >= 0)
+    } else if (const int fd = openOwnFile(path); fd >= 0)
         opened = file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
     if (!opened) {
         job->fail(QWebEngineUrlRequestJob::RequestDenied);
         return;
     }
-    job->reply(mimeType(path).toLatin1(), file);
+    job->reply(mimeType(path.isEmpty() ? url.path() : path).toLatin1(), file);
 }
 
 void PageOnly::interceptRequest(QWebEngineUrlRequestInfo& info) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BeneathFolder.h"
+
 #include <QHash>
 #include <QString>
 #include <QUrl>
@@ -12,8 +14,9 @@ namespace modulino::view {
 
 // Everything the viewer's page loads comes from modulino://HOST/, HOST naming one page: the
 // page and its scripts (from the program's resources), x_ite/ and gltf-transform/ (the folders
-// installed beside X_ITE) and scene/ (the shown scene's folder and below). All read-only, and
-// only regular files of the user or root that lie, links resolved, inside their folder.
+// installed beside X_ITE, links resolved inside them) and scene/ (the shown scene's folder and
+// below, through the descriptor opened when the scene was shown, no link followed). All
+// read-only, and only regular files of the user or root, the scene's within its size limits.
 class PageFiles : public QWebEngineUrlSchemeHandler {
     Q_OBJECT
 
@@ -32,20 +35,25 @@ public:
     // A new page's origin; its x_ite/ is xiteDir.
     QString addPage(const QString& xiteDir);
     void removePage(const QString& host);
-    // The URL under which the page sees the scene file at path; its folder is served from then on.
-    QUrl showFolderOf(const QString& host, const QString& path);
+    // The URL under which the page sees the scene file name in folder; that folder is served from
+    // then on, and the scene's files count anew against their limit.
+    QUrl showFolder(const QString& host, const BeneathFolder& folder, const QString& name);
 
     void requestStarted(QWebEngineUrlRequestJob* job) override;
 
-    // The file a URL of the scheme names, or empty when it is not to be served.
+    // The file of the program or X_ITE a URL of the scheme names, or empty when it is not one
+    // to be served; the scene's files are opened by openSceneFile.
     QString fileFor(const QUrl& url) const;
+    // The scene's file a URL of the scheme names, or why it is not served.
+    BeneathFile openSceneFile(const QUrl& url);
 
 private:
     using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
 
     struct Folders {
         QString xite;
-        QString scene;
+        BeneathFolder scene;
+        qint64 sceneBytes = 0; // served since the scene was shown
     };
     QHash<QString, Folders> pages;
     int madePages = 0;

@@ -59,8 +59,8 @@ PictureSaving::PictureSaving(QMainWindow* window, QWebEngineView* view, ScenePag
     window->addAction(action);
     view->addAction(action); // offered in the view's own context menu too
     connect(page, &ScenePage::pictured, this, &PictureSaving::write);
-    for (const auto signal : {&ScenePage::failed, &ScenePage::abandoned})
-        connect(page, signal, this, [this] { path.clear(); });
+    connect(page, &ScenePage::failed, this, [this] { path.clear(); });
+    connect(page, &ScenePage::abandoned, this, [this] { path.clear(); });
 }
 
 void PictureSaving::save() {

@@ -66,7 +66,7 @@ bool Probe::start(const QString& path, const QString& xiteDir, const QString& fi
     int firstToShow = firstPath.isEmpty() ? 0 : 1;
     connect(page, &ScenePage::shown, page, [=, this]() mutable {
         if (firstToShow-- > 0)
-            page->showScene(source.text, path, true);
+            page->showScene(source, path, true);
         else if (!exportPath.isEmpty())
             page->exportScene(exportFormat, exportScale);
         else
@@ -78,13 +78,14 @@ bool Probe::start(const QString& path, const QString& xiteDir, const QString& fi
         finish(Done);
     });
     connect(page, &ScenePage::exported, this, &Probe::write);
-    for (const auto signal : {&ScenePage::failed, &ScenePage::abandoned})
-        connect(page, signal, this, [this](const QString& message) {
-            printTo(stderr, message);
-            finish(NotLoaded);
-        });
+    const auto notLoaded = [this](const QString& message) {
+        printTo(stderr, message);
+        finish(NotLoaded);
+    };
+    connect(page, &ScenePage::failed, this, notLoaded);
+    connect(page, &ScenePage::abandoned, this, notLoaded);
     // OTHER is shown as what the file held before it changed on disk.
-    page->showScene(first.text, path, false);
+    page->showScene(first, path, false);
     return true;
 }
 

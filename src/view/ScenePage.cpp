@@ -1,8 +1,13 @@
 #include "ScenePage.h"
 
 #include "Language.h"
+#include "NetworkWall.h"
 #include "PageScheme.h"
+#include "ScenePieces.h"
+#include "SceneSource.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -12,6 +17,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <unistd.h>
 
 namespace modulino::view {
 
@@ -19,13 +25,40 @@ namespace {
 
 const QString AnswerPrefix = QStringLiteral("modulino\t");
 
-// A page that has not answered for HangMs is taken for hung; it is asked every PingMs. Building
-// the world of a big scene keeps it from answering too, up to 10 s at 10,000 pieces on a busy
-// machine: each piece line gives HangMsPerPiece more, up to MostHangMs.
-constexpr int HangMs = 5000;
-constexpr int HangMsPerPiece = 3;
-constexpr int MostHangMs = 60000;
+// A page that has not answered for HangMs is taken for hung; it is asked every PingMs. The page
+// works in slices, so that it answers while it builds a big world. A page that answers but has
+// drawn no frame for NoFramesMs, while a scene is shown, is taken for hung as well.
+constexpr int HangMs = 6000;
 constexpr int PingMs = 500;
+constexpr int NoFramesMs = 10000;
+// Loading the page itself may take this many times as long, on a busy machine.
+constexpr int LoadPatience = 2;
+
+// The render process may hold a quarter of the machine's memory, at most 4 GB, and the viewer may
+// grow by half that for a page (WebGL textures live in the viewer's own process).
+// MODULINO_VIEW_MEMORY_CAP_MB sets the first lower, for tests.
+qint64 pageMemoryCap() {
+    static const qint64 cap = [] {
+        const qint64 set = qEnvironmentVariableIntValue("MODULINO_VIEW_MEMORY_CAP_MB");
+        const qint64 machine = qint64(::sysconf(_SC_PHYS_PAGES)) * ::sysconf(_SC_PAGESIZE);
+        const qint64 quarter = std::min(machine / 4, qint64(4) << 30);
+        return set > 0 ? std::min(set << 20, quarter) : quarter;
+    }();
+    return cap;
+}
+
+qint64 viewerGrowthCap() {
+    return pageMemoryCap() / 2;
+}
+
+// The resident memory of a process ("self" or a number), from /proc; 0 when it cannot be read.
+qint64 residentBytes(const QString& process) {
+    QFile statm(QStringLiteral("/proc/%1/statm").arg(process));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readLine(256).split(' ');
+    return fields.value(1).toLongLong() * ::sysconf(_SC_PAGESIZE);
+}
 
 // A JavaScript string literal holding text.
 QString literal(const QString& text) {
@@ -45,6 +78,12 @@ QList<int> numbers(const QJsonValue& value) {
     for (const QJsonValue& item : value.toArray())
         list << item.toInt();
     return list;
+}
+
+// Where the press of a pick or drag was; nowhere a press can be when the page does not say.
+QPointF pointOf(const QJsonObject& answer) {
+    const QJsonArray at = answer[QStringLiteral("at")].toArray();
+    return {at.at(0).toDouble(-1e9), at.at(1).toDouble(-1e9)};
 }
 
 using Triple = std::array<int, 3>;
@@ -98,10 +137,15 @@ ScenePage::~ScenePage() {
     PageFiles::instance()->removePage(host);
 }
 
+// The load is a question too, or goes on waiting for the one asked: a render process still busy
+// with the last scene never gets to it.
 void ScenePage::loadPage() {
     ready = false;
     loadExpected = true;
-    pingSent.invalidate();
+    if (!pingSent.isValid()) {
+        pingSent.start();
+        loadAsked = true;
+    }
     setUrl(pageUrl);
 }
 
@@ -110,28 +154,64 @@ bool ScenePage::acceptNavigationRequest(const QUrl& url, NavigationType, bool is
     return ownLoad;
 }
 
-// Asks the page for a sign of life; one that has not answered the last question for hangMs is
-// ended (processEnded makes it again).
+// Asks the page for a sign of life and the frames it drew; one that has not answered the last
+// question for hangMs, or passes a limit, is ended (processEnded makes it again).
 void ScenePage::watch() {
-    if (!ready)
-        return;
-    if (pingSent.isValid()) {
-        if (pingSent.elapsed() > hangMs && renderProcessPid() > 0) {
-            endedHung = true;
-            ::kill(pid_t(renderProcessPid()), SIGKILL);
-        }
+    if (!ready) {
+        if (pingSent.isValid() && pingSent.elapsed() > (loadAsked ? LoadPatience : 1) * hangMs)
+            end(Ending::Hung);
         return;
     }
+    if (const Ending passed = limitPassed(); passed != Ending::None) {
+        end(passed);
+        return;
+    }
+    if (pingSent.isValid())
+        return;
     pingSent.start();
-    ask(QStringLiteral("0"), [this, ping = ++pings](const QVariant&) {
-        if (ping == pings)
-            pingSent.invalidate();
+    loadAsked = false;
+    ask(QStringLiteral("modulino.frames()"), [this, ping = ++pings](const QVariant& frames) {
+        if (ping != pings)
+            return;
+        pingSent.invalidate();
+        frameCount(frames);
     });
 }
 
+ScenePage::Ending ScenePage::limitPassed() const {
+    if (pingSent.isValid() && pingSent.elapsed() > hangMs)
+        return Ending::Hung;
+    if (renderProcessPid() > 0 &&
+        residentBytes(QString::number(renderProcessPid())) > pageMemoryCap())
+        return Ending::PageMemory;
+    if (residentBytes(QStringLiteral("self")) - viewerBytesAtLoad > viewerGrowthCap())
+        return Ending::ViewerMemory;
+    // A hidden page draws nothing, rightly.
+    if (sceneShown && sinceFrame.isValid() && sinceFrame.elapsed() > NoFramesMs && isVisible())
+        return Ending::NoFrames;
+    return Ending::None;
+}
+
+// The page counts the frames it was given; a count that moved, or a page not drawing, restarts
+// the clock.
+void ScenePage::frameCount(const QVariant& frames) {
+    const qint64 count = frames.toLongLong();
+    if (count != framesSeen || !isVisible() || !sceneShown)
+        sinceFrame.start();
+    framesSeen = count;
+}
+
+void ScenePage::end(Ending why) {
+    if (renderProcessPid() <= 0)
+        return;
+    ending = why;
+    ::kill(pid_t(renderProcessPid()), SIGKILL);
+}
+
 void ScenePage::processEnded(RenderProcessTerminationStatus status) {
-    const bool hung = std::exchange(endedHung, false);
-    ++pings; // the answers of the ended page do not count
+    const Ending why = std::exchange(ending, Ending::None);
+    ++pings; // the answers of the ended page do not count, nor its questions
+    pingSent.invalidate();
     ready = false;
     sceneShown = false;
     // The new page takes the newest scene that the ended one had not taken yet.
@@ -139,20 +219,57 @@ void ScenePage::processEnded(RenderProcessTerminationStatus status) {
     if (!nextShow.isEmpty())
         waitingScripts[QStringLiteral("show")] = std::exchange(nextShow, {});
     QTimer::singleShot(0, this, &ScenePage::loadPage);
-    if (hung || status != NormalTerminationStatus)
-        emit abandoned(hung ? texts().SceneHung : texts().SceneCrashed);
+    const ViewerTexts& t = texts();
+    switch (why) {
+    case Ending::Hung:
+        emit abandoned(t.SceneHung, true);
+        break;
+    case Ending::PageMemory:
+        emit abandoned(t.PageMemory.arg(pageMemoryCap() >> 20), true);
+        break;
+    case Ending::ViewerMemory:
+        emit abandoned(t.ViewerMemory.arg(viewerGrowthCap() >> 20), true);
+        break;
+    case Ending::NoFrames:
+        emit abandoned(t.NoFrames.arg(NoFramesMs / 1000), true);
+        break;
+    case Ending::None:
+        if (status != NormalTerminationStatus)
+            emit abandoned(t.SceneCrashed, false);
+        break;
+    }
 }
 
 void ScenePage::showScene(const QString& text, const QString& path, bool keepCamera) {
+    const QFileInfo file(path);
+    showIn(text, path, BeneathFolder::open(file.absolutePath()), file.fileName(), keepCamera);
+}
+
+void ScenePage::showScene(const SceneSource& source, const QString& path, bool keepCamera) {
+    showIn(source.text, path, source.folder, source.name, keepCamera);
+}
+
+void ScenePage::showIn(const QString& text, const QString& path, const BeneathFolder& folder,
+                       const QString& name, bool keepCamera) {
+    // Where no wall keeps the network from a script, nothing of the scene runs.
+    const QString shown = networkWalled() ? text : scriptFreeScene(text);
+    const QString head = splitScenePieces(shown).head;
+    const bool newScene =
+        std::exchange(shownPath, path) != path || std::exchange(shownHead, head) != head;
+    if (newScene && sceneShown) {
+        sceneShown = false;
+        showSent = false;
+        nextShow.clear();
+        ++pings;
+        loadPage(); // a new document: the previous scene's timers and listeners end with it
+    }
     keepCamera = std::exchange(sceneShown, true) && keepCamera; // a new page has no camera to keep
-    hangMs = std::max(
-        leastHangMs,
-        int(std::min<qsizetype>(HangMs + HangMsPerPiece * text.count(QStringLiteral("\nDilek {")),
-                                MostHangMs)));
+    hangMs = std::max(leastHangMs, HangMs);
+    sinceFrame.start();
     const QString script =
         QStringLiteral("modulino.show(%1, %2, %3, %4)")
-            .arg(literal(text), keepCamera ? QStringLiteral("true") : QStringLiteral("false"),
-                 literal(PageFiles::instance()->showFolderOf(host, path).toString()),
+            .arg(literal(shown), keepCamera ? QStringLiteral("true") : QStringLiteral("false"),
+                 literal(PageFiles::instance()->showFolder(host, folder, name).toString()),
                  everyScenePictured ? QStringLiteral("true") : QStringLiteral("false"));
     if (!ready) {
         call(script);
@@ -183,13 +300,13 @@ void ScenePage::goHome() {
 }
 
 void ScenePage::showManipulatorsOfSelectionOnly(bool on) {
-    manipulatorsOfSelectionOnly = on;
-    call(QStringLiteral("modulino.manipulators(%1)").arg(on ? "true" : "false"),
-         QStringLiteral("manipulators"));
+    const QString script = QStringLiteral("modulino.manipulators(%1)").arg(on ? "true" : "false");
+    lastingScripts[QStringLiteral("manipulators")] = script;
+    call(script, QStringLiteral("manipulators"));
 }
 
 void ScenePage::probe(const QString& function) {
-    call(QStringLiteral("modulino.%1()").arg(function));
+    call(QStringLiteral("modulino.%1()").arg(function), QStringLiteral("probe"));
 }
 
 void ScenePage::exportScene(const QString& format, double scale) {
@@ -234,10 +351,12 @@ void ScenePage::markPieces(const QList<int>& pieces, int current) {
     QJsonArray list;
     for (int piece : pieces)
         list.append(piece);
-    call(QStringLiteral("modulino.mark(%1, %2)")
-             .arg(QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact)))
-             .arg(current),
-         QStringLiteral("mark"));
+    const QString script =
+        QStringLiteral("modulino.mark(%1, %2)")
+            .arg(QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact)))
+            .arg(current);
+    lastingScripts[QStringLiteral("mark")] = script;
+    call(script, QStringLiteral("mark"));
 }
 
 void ScenePage::frameMark() {
@@ -258,8 +377,14 @@ void ScenePage::call(const QString& script, const QString& key) {
 void ScenePage::pageLoaded(bool ok) {
     if (!std::exchange(ownLoad, false))
         return; // a refused navigation, which the page never left
+    pingSent.invalidate();
+    // A load cut short by its render process's end is made again (processEnded): only a load
+    // that failed by itself is reported.
     if (!ok) {
-        emit failed(texts().PageNotLoaded);
+        QTimer::singleShot(100, this, [this] {
+            if (!ready && !loadExpected && !ownLoad)
+                emit failed(texts().PageNotLoaded);
+        });
         return;
     }
     ready = true;
@@ -267,9 +392,13 @@ void ScenePage::pageLoaded(bool ok) {
     secret = QString::number(QRandomGenerator::system()->generate64(), 36) +
              QString::number(QRandomGenerator::system()->generate64(), 36);
     runJavaScript(QStringLiteral("modulino.begin(%1)").arg(literal(secret)));
-    if (!manipulatorsOfSelectionOnly) // a page made anew after one that ended
-        runJavaScript(QStringLiteral("modulino.manipulators(false)"));
+    viewerBytesAtLoad = residentBytes(QStringLiteral("self"));
+    sinceFrame.invalidate();
+    // A page made anew is told what the one before it was.
     QMap<QString, QString> waiting = std::exchange(waitingScripts, {});
+    for (auto lasting = lastingScripts.cbegin(); lasting != lastingScripts.cend(); ++lasting)
+        if (!waiting.contains(lasting.key()))
+            waiting.insert(lasting.key(), lasting.value());
     if (const QString show = waiting.take(QStringLiteral("show")); !show.isEmpty()) {
         showSent = show.startsWith(QStringLiteral("modulino.show("));
         runJavaScript(show); // the scene first, then what works on it
@@ -309,14 +438,14 @@ void ScenePage::answered(const QJsonObject& answer) {
         emit probed(strings(answer[QStringLiteral("lines")]));
     else if (kind == QStringLiteral("picked"))
         emit picked(answer[QStringLiteral("piece")].toInt(),
-                    answer[QStringLiteral("ctrl")].toBool());
+                    answer[QStringLiteral("ctrl")].toBool(), pointOf(answer));
     else if (kind == QStringLiteral("marked"))
         emit marked(answer[QStringLiteral("current")].toInt());
     else if (kind == QStringLiteral("dragged")) {
         const QJsonArray move = answer[QStringLiteral("move")].toArray();
         emit dragged(answer[QStringLiteral("piece")].toInt(),
                      {move[0].toDouble(), move[1].toDouble(), move[2].toDouble()},
-                     answer[QStringLiteral("exact")].toBool());
+                     answer[QStringLiteral("exact")].toBool(), pointOf(answer));
     } else if (kind == QStringLiteral("moving"))
         emit moving(answer[QStringLiteral("piece")].toInt(),
                     hundredthsTriple(answer[QStringLiteral("position")]).value_or(Triple{}),

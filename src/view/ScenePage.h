@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QJsonObject>
 #include <QMap>
+#include <QPointF>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -16,6 +17,9 @@
 class QJsonObject;
 
 namespace modulino::view {
+
+struct SceneSource;
+class BeneathFolder;
 
 // The web page that hosts X_ITE. Scenes go in as text; the page answers through console lines
 // that start with "modulino\t", a secret the page is given when it has loaded, and "\t", and
@@ -33,7 +37,11 @@ public:
     // Replaces the world with the scene text of the file at path; keepCamera keeps the bound
     // viewpoint, where the user moved it, and the navigation type. Waits for the page when it is
     // still loading.
+    // Another file, or one whose head changed, gets a new document: nothing of the previous
+    // scene's scripts lives on. The scene's folder is opened here, once.
     void showScene(const QString& text, const QString& path, bool keepCamera);
+    // The same for a file read with its folder.
+    void showScene(const SceneSource& source, const QString& path, bool keepCamera);
     void bindViewpoint(int index);
     // Binds the view's own home viewpoint, framing the scene as it is now.
     void goHome();
@@ -62,6 +70,9 @@ public:
     // A page that works through many scenes in turn, unwatched, may be silent this long at least
     // before it is taken for hung.
     void setLeastPatience(int milliseconds) { leastHangMs = milliseconds; }
+    // Why the watchdog ends a page: no answer, the render process's memory, the viewer's own
+    // memory grown for the page (WebGL textures), or no frame drawn while answering.
+    enum class Ending { None, Hung, PageMemory, ViewerMemory, NoFrames };
     // Every scene shown is pictured next, and the picture's frame draws it: shown() comes a frame
     // early.
     void setEveryScenePictured(bool on) { everyScenePictured = on; }
@@ -74,10 +85,11 @@ signals:
     // A big scene grows piece by piece: made of total pieces are in the view so far.
     void progress(int made, int total);
     void probed(const QStringList& lines);
-    // A click on a piece's body; a piece let go after a drag, moved in scene units.
-    void picked(int piece, bool ctrl);
+    // A click on a piece's body; a piece let go after a drag, moved in scene units. at: where
+    // the press was, in the view's pixels.
+    void picked(int piece, bool ctrl, QPointF at);
     // exact: the view snapped the move to a neighbour, to the hundredth.
-    void dragged(int piece, const std::array<double, 3>& move, bool exact);
+    void dragged(int piece, const std::array<double, 3>& move, bool exact, QPointF at);
     // While a piece is dragged: its position along the scene's axes in hundredths, the pieces
     // it touches and whether it stands on the floor; piece 0 when the drag ended.
     void moving(int piece, const std::array<int, 3>& position, const QList<int>& touches,
@@ -90,8 +102,9 @@ signals:
     // milliseconds: making the file in the page.
     void exported(const QByteArray& bytes, int milliseconds);
     void pictured(const QByteArray& png);
-    // The scene was given up: its page stopped answering or died. message says so to the user.
-    void abandoned(const QString& message);
+    // The scene was given up: its page stopped answering or died. message says so to the user;
+    // byWatchdog: the scene ended it, by a limit it passed.
+    void abandoned(const QString& message, bool byWatchdog);
 
 protected:
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,
@@ -109,9 +122,15 @@ private:
     void loadPage();
     void pageLoaded(bool ok);
     void watch();
+    void end(Ending why);
+    // The limit the page or the viewer passes now, if any.
+    Ending limitPassed() const;
+    void frameCount(const QVariant& frames);
     void processEnded(RenderProcessTerminationStatus status);
     // Runs script once the page is ready; of the scripts waiting with one key only the latest runs.
     void call(const QString& script, const QString& key = QStringLiteral("show"));
+    void showIn(const QString& text, const QString& path, const BeneathFolder& folder,
+                const QString& name, bool keepCamera);
     void answered(const QJsonObject& answer);
     void sceneTaken();
     // Runs script and hands its value to answer while this page lives: Qt answers the scripts
@@ -128,16 +147,24 @@ private:
     bool ownLoad = false;      // the page's own is loading
     bool ready = false;
     bool sceneShown = false; // a scene went to this page since it was made
-    bool manipulatorsOfSelectionOnly = true;
     QString secret;
     QMap<QString, QString> waitingScripts;
     QTimer watchdog;
     QElapsedTimer pingSent; // invalid while no ping is waiting for its answer
+    bool loadAsked = false; // the question waiting is the page's load
     int pings = 0;
     int hangMs; // how long the page may be silent before it is taken for hung
     int leastHangMs = 0;
     bool everyScenePictured = false;
-    bool endedHung = false;
+    Ending ending = Ending::None;
+    qint64 viewerBytesAtLoad = 0; // the viewer's resident memory when the page was loaded
+    qint64 framesSeen = -1;
+    QElapsedTimer sinceFrame; // since the page last drew a frame, while a scene is shown
+    // What tells the scene apart from the one before: another file, or another head.
+    QString shownPath;
+    QString shownHead;
+    // What a page made anew is told again: the outline and the manipulators.
+    QMap<QString, QString> lastingScripts;
     // A scene sent that the page has not taken yet, and the newest one to send when it has: a page
     // busy drawing a big world takes one call a frame, and would take every rewrite in turn.
     bool showSent = false;

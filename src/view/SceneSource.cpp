@@ -4,13 +4,7 @@
 
 #include "vrml/TextLines.h"
 
-#include <QFile>
-#include <cerrno>
-#include <cstring>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <QFileInfo>
 
 namespace modulino::view {
 
@@ -23,42 +17,22 @@ int countPieceLines(QByteArrayView bytes) {
     return pieces;
 }
 
-// Why the file `status` describes is not to be shown; empty when it may be.
-QString refusal(const struct stat& status) {
-    if (!S_ISREG(status.st_mode))
-        return texts().NotAFile;
-    if (status.st_uid != ::getuid() && status.st_uid != 0)
-        return texts().OtherUsersFile;
-    return {};
-}
-
 } // namespace
 
 SceneSource readSceneSource(const QString& path) {
     SceneSource source;
-    // Not blocking, so that a pipe at the path cannot hold the window.
-    const int descriptor =
-        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (descriptor < 0) {
-        source.error = QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(strerror(errno)));
+    const QFileInfo info(path);
+    source.name = info.fileName();
+    source.folder = BeneathFolder::open(info.absolutePath());
+    BeneathFile file = source.folder.openFile(source.name, FileBytesLimit);
+    QString error = file.refusal;
+    const QByteArray bytes =
+        file.descriptor >= 0 ? readAndClose(file.descriptor, FileBytesLimit, &error) : QByteArray();
+    if (!error.isEmpty()) {
+        source.error = QStringLiteral("%1: %2").arg(path, error);
         return source;
     }
-    QFile file;
-    file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
-    // What is checked is the file open here, whatever stands at the path by now.
-    struct stat status {};
-    if (::fstat(descriptor, &status) != 0)
-        status.st_mode = 0;
-    if (const QString refused = refusal(status); !refused.isEmpty()) {
-        source.error = QStringLiteral("%1: %2").arg(path, refused);
-        return source;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        source.error = QStringLiteral("%1: %2").arg(path, file.errorString());
-        return source;
-    }
-    source.file = identityOf(status);
+    source.file = file.identity;
     source.text = decode1250(bytes);
     source.pieces = countPieceLines(bytes);
     return source;

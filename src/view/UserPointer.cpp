@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QWidget>
+#include <cmath>
 
 namespace modulino::view {
 
@@ -13,15 +14,13 @@ UserPointer::UserPointer(QWidget* watched)
     qApp->installEventFilter(this);
 }
 
-bool UserPointer::takeClick() {
-    if (clickTaken || !releasedJustNow())
+bool UserPointer::takeRelease(QPointF at) {
+    const QPointF off = at - pressedAt;
+    if (releaseTaken || !sinceRelease.isValid() || sinceRelease.hasExpired(AnswerWithinMs) ||
+        std::hypot(off.x(), off.y()) > PressSlack)
         return false;
-    clickTaken = true;
+    releaseTaken = true;
     return true;
-}
-
-bool UserPointer::releasedJustNow() const {
-    return sinceRelease.isValid() && !sinceRelease.hasExpired(AnswerWithinMs);
 }
 
 bool UserPointer::inWatched(QObject* object) const {
@@ -33,14 +32,18 @@ bool UserPointer::eventFilter(QObject* object, QEvent* event) {
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::TouchBegin:
-        if (inWatched(object))
+        if (inWatched(object)) {
             pressed = true;
+            releaseTaken = true; // a new press: the release before it counts no more
+            pressedAt = static_cast<QWidget*>(object)->mapTo(
+                watched, static_cast<QPointerEvent*>(event)->points().value(0).position());
+        }
         break;
     case QEvent::MouseButtonRelease:
     case QEvent::TouchEnd:
         if (pressed && inWatched(object)) {
             pressed = false;
-            clickTaken = false;
+            releaseTaken = false;
             sinceRelease.start();
         }
         break;

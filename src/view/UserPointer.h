@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QPointF>
 
 class QWidget;
 
@@ -18,11 +19,12 @@ public:
 
     explicit UserPointer(QWidget* watched);
 
-    // A release shortly before, not yet taken for a click: each release makes one click at most.
-    bool takeClick();
-    // A release shortly before: a drag ends with it (one release may end the drags of several
-    // pieces moved together).
-    bool releasedJustNow() const;
+    // How far, in the view's pixels, the page may place the press from where the window saw it.
+    static constexpr double PressSlack = 3;
+
+    // A release shortly before, after a press at `at` (in the view's pixels, as the page gives
+    // it), not yet taken: each press and release makes one click or ends one drag at most.
+    bool takeRelease(QPointF at);
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override;
@@ -32,7 +34,8 @@ private:
 
     QWidget* watched;
     bool pressed = false;
-    bool clickTaken = true;
+    bool releaseTaken = true;
+    QPointF pressedAt;
     QElapsedTimer sinceRelease;
 };
 

@@ -2,6 +2,7 @@
 
 #include "EditorLink.h"
 #include "Language.h"
+#include "NetworkWall.h"
 #include "PictureSaving.h"
 #include "ScenePage.h"
 #include "SceneSource.h"
@@ -22,6 +23,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QWebEngineView>
+#include <QtConcurrent/QtConcurrentRun>
 #include <cstdio>
 
 namespace modulino::view {
@@ -77,13 +79,10 @@ ViewerWindow::ViewerWindow(const QString& path, const QString& xiteDir)
         scenesUnanswered = 0;
         showMessage(texts().NotLoaded + QStringLiteral("\n\n") + reason);
     });
-    // The page was ended; a version of the file that came while it hung is shown in the new one.
-    connect(page, &ScenePage::abandoned, this, [this](const QString& message) {
-        const bool newerVersion = std::exchange(scenesUnanswered, 0) > 1;
-        showMessage(message);
-        if (newerVersion)
-            reload();
-    });
+    connect(page, &ScenePage::abandoned, this, &ViewerWindow::pageEnded);
+    connect(&reading, &QFutureWatcher<SceneSource>::finished, this, &ViewerWindow::sourceRead);
+    if (!networkWalled())
+        statusBar()->addPermanentWidget(new QLabel(texts().NoNetworkWall, this));
     followFile();
     linkToEditor();
     reload();
@@ -100,13 +99,13 @@ void ViewerWindow::linkToEditor() {
     connect(editor, &EditorLink::lost, this, &ViewerWindow::editorGone);
     connect(editor, &EditorLink::placeTold, this, &ViewerWindow::placeBesideEditor);
     addEditKeys();
-    connect(page, &ScenePage::picked, editor, [this](int piece, bool ctrl) {
-        if (pointer->takeClick())
+    connect(page, &ScenePage::picked, editor, [this](int piece, bool ctrl, QPointF at) {
+        if (pointer->takeRelease(at))
             editor->send(link::Pick{piece, ctrl});
     });
     connect(page, &ScenePage::dragged, editor,
-            [this](int piece, const std::array<double, 3>& move, bool exact) {
-                if (pointer->releasedJustNow())
+            [this](int piece, const std::array<double, 3>& move, bool exact, QPointF at) {
+                if (pointer->takeRelease(at))
                     editor->send(link::Drag{piece, move, exact});
             });
     connect(editor, &EditorLink::statusTold, this,
@@ -303,7 +302,20 @@ void ViewerWindow::reload() {
     watch();
     lastSeen = QFileInfo(filePath).lastModified();
     editor->connectToEditor();
-    const SceneSource source = readSceneSource(filePath);
+    // The file is read on a thread of its own: a slow disk never holds the window.
+    if (reading.isRunning()) {
+        readAgain = true;
+        return;
+    }
+    reading.setFuture(QtConcurrent::run(readSceneSource, filePath));
+}
+
+void ViewerWindow::sourceRead() {
+    if (std::exchange(readAgain, false)) {
+        reload(); // the file changed while it was read
+        return;
+    }
+    const SceneSource source = reading.result();
     // A linked editor's preview is shown as the editor wrote it, once: anything else at its name
     // waits for the editor's word, which a file being written gets when it is whole.
     if (editor->linked() && (source.file != written || source.file == shownFile))
@@ -318,13 +330,30 @@ void ViewerWindow::reload() {
     // X_ITE draws, and runs the scripts, only while its view is visible.
     stack->setCurrentWidget(view);
     ++scenesUnanswered;
-    page->showScene(source.text, filePath, everShown);
+    page->showScene(source, filePath, everShown);
     view->setAccessibleName(windowTitle());
     view->setAccessibleDescription(spokenScene(source.text, source.pieces));
 }
 
+// The page was ended and is made again at once. A version of the file that came meanwhile is shown
+// in the new one, and so is the same file once more when the page did not end for the scene's
+// doing; the failure is said in the status bar then. Otherwise the window says why it ended.
+void ViewerWindow::pageEnded(const QString& why, bool byWatchdog) {
+    const bool newerVersion = std::exchange(scenesUnanswered, 0) > 1;
+    const bool again =
+        newerVersion || (!byWatchdog && std::exchange(endedFile, shownFile) != shownFile);
+    if (!again) {
+        showMessage(why);
+        return;
+    }
+    report({QStringLiteral("message"), why.simplified()});
+    endedNote = why;
+    shownFile.reset();
+    reload();
+}
+
 void ViewerWindow::showMessage(const QString& text) {
-    report({QStringLiteral("message")});
+    report({QStringLiteral("message"), text.simplified()});
     statusBar()->clearMessage();
     viewpoints->clear();
     message->setText(text);
@@ -347,8 +376,11 @@ void ViewerWindow::sceneShown(const QStringList& names, int bound, const QList<i
     report(cells); // where the time went: parse or update, world, first frames
     scenesUnanswered = 0;
     everShown = true;
+    endedFile.reset();
     editor->connectToEditor(); // an editor that started listening after it opened this file
     statusBar()->clearMessage();
+    if (!endedNote.isEmpty())
+        statusBar()->showMessage(std::exchange(endedNote, {}));
     stack->setCurrentWidget(view);
     viewpoints->clear();
     for (const QString& name : names)

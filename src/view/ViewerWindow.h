@@ -1,11 +1,13 @@
 #pragma once
 
+#include "SceneSource.h"
 #include "base/FileIdentity.h"
 #include "commands/ViewLink.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFileSystemWatcher>
+#include <QFutureWatcher>
 #include <QMainWindow>
 #include <QTimer>
 
@@ -47,6 +49,8 @@ private:
     void reportPlace();
     void previewWritten(const FileIdentity& file, const QString& sceneName);
     void editorGone();
+    void sourceRead();
+    void pageEnded(const QString& why, bool byWatchdog);
     void showMessage(const QString& text);
     static void report(const QStringList& cells);
     void sceneShown(const QStringList& viewpoints, int bound, const QList<int>& milliseconds);
@@ -60,6 +64,10 @@ private:
     // The preview as the linked editor last wrote it, and the file last handed to the page.
     std::optional<FileIdentity> written;
     std::optional<FileIdentity> shownFile;
+    std::optional<FileIdentity> endedFile; // the file whose page last ended, not for its doing
+    QString endedNote;                     // why the page before this one ended
+    QFutureWatcher<SceneSource> reading;
+    bool readAgain = false;
     QWebEngineView* view = nullptr;
     QLabel* message = nullptr;
     QStackedWidget* stack = nullptr;

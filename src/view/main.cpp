@@ -1,5 +1,7 @@
 // modulino-view: shows a Modulino scene file with the X_ITE VRML browser and follows its changes.
 #include "InstructionsPdf.h"
+#include "Language.h"
+#include "NetworkWall.h"
 #include "PictureBatch.h"
 #include "Probe.h"
 #include "ScenePage.h"
@@ -11,6 +13,7 @@
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <optional>
@@ -27,7 +30,8 @@ constexpr int PageHeapMegabytes = 2048;
 // its sandbox as root. The page collects the garbage of replaced pieces itself (gc), and its heap
 // is capped. V8 takes only one --js-flags: those given in the environment join ours, parted by
 // tabs (Qt splits the variable at spaces, V8 the flags at any white space). WebRTC finds no way
-// out without a proxy, and there is none.
+// out without a proxy, and there is none; the kernel keeps it off the network anyway
+// (NetworkWall).
 void setChromiumFlags() {
     QByteArrayList jsFlags{"--expose-gc",
                            "--max-old-space-size=" + QByteArray::number(PageHeapMegabytes)};
@@ -95,6 +99,9 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("modulino-view"));
     QApplication::setDesktopFileName(QStringLiteral("modulino-view"));
+    // Off the network before the web engine starts a process: the display's connection stays.
+    if (!raiseNetworkWall())
+        std::fprintf(stderr, "modulino-view: %s\n", qPrintable(texts().NoNetworkWall));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(

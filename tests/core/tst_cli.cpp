@@ -301,14 +301,23 @@ void TestCli::checkEscapesTabsAndBackslashes() {
                                    "Dilek { velikost 1 1 1 poloha 0 0 0 tvar \"a\tb\" povrch 1 "
                                    "1 1 ovltransp 0 }\r\n" +
                                    "Dilek { velikost 1 1 1 poloha 0 0 0 tvar \"c\\\\d\" povrch 1 "
-                                   "1 1 ovltransp 0 }\r\n");
+                                   "1 1 ovltransp 0 }\r\n" +
+                                   "Dilek { velikost 1 1 1 poloha 0 0 0 tvar \"e\x1b]0;f\x07\" "
+                                   "povrch 1 1 1 ovltransp 0 }\r\n");
     const Run r = run({"check", path("odd.wrl")}, work());
     QCOMPARE(r.code, 0);
     const QByteArrayList rows = r.out.split('\n');
-    QCOMPARE(rows.size(), 3);
-    for (const QByteArray& row : rows.first(2))
+    QCOMPARE(rows.size(), 4);
+    for (const QByteArray& row : rows.first(3))
         QCOMPARE(row.count('\t'), 11);
     QVERIFY2(r.out.contains("\ta\\tb\t") && r.out.contains("\tc\\\\d\t"), r.out.constData());
+    // A name's terminal escapes are shown, never sent to the terminal: in the rows, in the parts
+    // list and in the messages.
+    QVERIFY2(r.out.contains("\te\\x1b]0;f\\x07\t"), r.out.constData());
+    const Run parts = run({"parts", path("odd.wrl")}, work());
+    for (const QByteArray& printed : {r.out, r.err, parts.out, parts.err})
+        QVERIFY2(!printed.contains('\x1b') && !printed.contains('\x07'), printed.constData());
+    QVERIFY2(parts.out.contains("e\\x1b]0;f\\x07"), parts.out.constData());
 }
 
 void TestCli::partsListsTheKinds() {

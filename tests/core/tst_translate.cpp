@@ -8,6 +8,8 @@
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <sys/stat.h>
 
@@ -16,7 +18,7 @@ using namespace modulino;
 namespace {
 
 constexpr int LineCount = 72;
-constexpr int ShippedLineCount = 287;       // with the captions and messages after line 72
+constexpr int ShippedLineCount = 295;       // with the captions and messages after line 72
 constexpr int LinesBeforeViewerTexts = 135; // the viewer's texts follow
 const QString CrLf = QStringLiteral("\r\n");
 
@@ -220,6 +222,47 @@ private slots:
         QCOMPARE(t.s.captions.Modulino, QStringLiteral("L30"));
         QCOMPARE(t.s.jmeno, QStringLiteral("L36"));
         QCOMPARE(t.s.Tvar.text, QStringLiteral("L61"));
+    }
+
+    // lang.txt and proto.wrl of a folder others share are read as ssh reads its configuration:
+    // only the user's (or root's) own, which nobody else may write.
+    void startUpLeavesFilesOthersMayChange_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<uint>("owner"); // 0: the user's own
+        QTest::addColumn<bool>("read");
+        for (const char* name : {"lang.txt", "proto.wrl"}) {
+            QTest::addRow("%s private", name) << name << 0600 << 0u << true;
+            QTest::addRow("%s read by all", name) << name << 0644 << 0u << true;
+            QTest::addRow("%s written by the group", name) << name << 0660 << 0u << false;
+            QTest::addRow("%s written by all", name) << name << 0666 << 0u << false;
+            QTest::addRow("%s of another user", name) << name << 0644 << 65534u << false;
+        }
+    }
+
+    void startUpLeavesFilesOthersMayChange() {
+        QFETCH(QString, name);
+        QFETCH(int, mode);
+        QFETCH(uint, owner);
+        QFETCH(bool, read);
+        if (owner != 0 && ::geteuid() != 0)
+            QSKIP("a file of another user needs root to make");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        writeFile(path, name == QStringLiteral("lang.txt")
+                            ? fileBytes(numberedLines(LineCount))
+                            : QByteArray("#VRML V2.0 utf8\r\n# their library\r\n"));
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
+        if (owner != 0)
+            QCOMPARE(::chown(QFile::encodeName(path).constData(), owner, owner), 0);
+        TestEditor t(dir.path());
+        const bool translated = t.s.jmeno == QStringLiteral("L36");
+        const bool library = t.s.prototyp.value(1) == "# their library";
+        QCOMPARE(translated || library, read);
+        QCOMPARE(t.dialogs.errors.size(), read ? 0 : 1);
+        if (!read)
+            QCOMPARE(t.dialogs.errors.value(0),
+                     TextTables::builtIn().notices.SharedFileIgnored.arg(path));
     }
 
     void startUpReportsAnUnreadableFile() {

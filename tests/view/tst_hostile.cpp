@@ -1,12 +1,22 @@
+#include "base/FileIdentity.h"
+#include "base/RuntimeSockets.h"
+#include "commands/ViewLink.h"
+#include "vrml/Libraries.h"
+
+#include <QClipboard>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUdpSocket>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -28,7 +38,8 @@ void copyScenes(const QString& into, quint16 port, const QString& canary) {
         QVERIFY(copy.open(QIODevice::WriteOnly));
         copy.write(source.readAll()
                        .replace("@PORT@", QByteArray::number(port))
-                       .replace("@CANARY@", QFile::encodeName(canary)));
+                       .replace("@CANARY@", QFile::encodeName(canary))
+                       .replace("@LIBRARY@", modulino::frontCornerLibrary().join('\n')));
     }
 }
 
@@ -36,6 +47,51 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// Puts at path, in one rename, a FIFO or a sparse file of 1 GiB (4 KB on disk).
+void replaceWith(const QString& path, const QString& how) {
+    const QByteArray made = QFile::encodeName(path + QStringLiteral(".new"));
+    if (how == QStringLiteral("fifo")) {
+        QCOMPARE(::mkfifo(made.constData(), 0600), 0);
+    } else {
+        writeFile(QFile::decodeName(made), "#VRML V2.0 utf8\n");
+        QCOMPARE(::truncate(made.constData(), qint64(1) << 30), 0);
+    }
+    QCOMPARE(::rename(made.constData(), QFile::encodeName(path).constData()), 0);
+}
+
+// The user's click on the sky of the viewer's window, made by the window system (XTEST).
+void clickOnSky(qint64 pid) {
+    QProcess search;
+    search.start(QStringLiteral("xdotool"),
+                 {QStringLiteral("search"), QStringLiteral("--sync"),
+                  QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), QString::number(pid)});
+    QVERIFY(search.waitForFinished(10000));
+    const QByteArray window = search.readAll().trimmed().split('\n').last();
+    QCOMPARE(
+        QProcess::execute(QStringLiteral("xdotool"),
+                          {QStringLiteral("mousemove"), QStringLiteral("--window"),
+                           QString::fromLatin1(window), QStringLiteral("12"), QStringLiteral("90"),
+                           QStringLiteral("click"), QStringLiteral("1")}),
+        0);
+}
+
+// The processes below pid, as the kernel lists their parents.
+QList<qint64> descendantsOf(qint64 pid) {
+    QMultiHash<qint64, qint64> children;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (entry.toLongLong() > 0 && stat.open(QIODevice::ReadOnly)) {
+            const QByteArray line = stat.readAll();
+            const QList<QByteArray> after = line.mid(line.lastIndexOf(')') + 2).split(' ');
+            children.insert(after.value(1).toLongLong(), entry.toLongLong());
+        }
+    }
+    QList<qint64> found{pid};
+    for (qsizetype i = 0; i < found.size(); ++i)
+        found += children.values(found[i]);
+    return found.mid(1);
 }
 
 } // namespace
@@ -50,14 +106,24 @@ private slots:
     void initTestCase();
     void scene_data();
     void scene();
+    void offTheNetwork();
 
 private:
     QByteArray nextOutcome(QProcess* viewer, QByteArray* output);
+    void startViewer(QProcess* viewer, const QString& path, const QString& workFolder = {});
+    // Plays the editor of the file at path: each version written is announced as its preview,
+    // and what the view sends is kept.
+    void actAsEditor(const QString& path);
+    void announce();
 
     QTemporaryDir dir;
     QTcpServer listener;
     QUdpSocket udpListener;
     int contacts = 0;
+    QLocalServer editor;
+    QLocalSocket* editorLink = nullptr;
+    QString previewPath;
+    QByteArray fromView;
 };
 
 void TestHostile::initTestCase() {
@@ -82,74 +148,186 @@ void TestHostile::initTestCase() {
         QCOMPARE(::chown(QFile::encodeName(scenes + QStringLiteral("/theirs.wrl")).constData(),
                          65534, 65534),
                  0);
+    QCOMPARE(::mkfifo(QFile::encodeName(scenes + QStringLiteral("/fifo.wrl")).constData(), 0600),
+             0);
+    // A working folder others may write to, with their language file in it.
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("shared")));
+    const QString lang = dir.filePath(QStringLiteral("shared/lang.txt"));
+    writeFile(lang, QByteArray("PWNED\r\n").repeated(200));
+    QVERIFY(QFile::setPermissions(lang, QFileDevice::Permissions(0x6666)));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir.path())); // the editor's socket
+    connect(&editor, &QLocalServer::newConnection, this, [this] {
+        editorLink = editor.nextPendingConnection();
+        connect(editorLink, &QLocalSocket::readyRead, this,
+                [this] { fromView += editorLink->readAll(); });
+        announce();
+    });
 }
 
-void TestHostile::scene_data() {
-    QTest::addColumn<QString>("file");
-    QTest::addColumn<QByteArray>("outcome");     // what the window reports: "shown" or "message"
-    QTest::addColumn<QByteArrayList>("printed"); // what the scene's scripts print
-    QTest::addColumn<bool>("mendedAtOnce");      // the good scene is back before the outcome
-
-    const QByteArray shown = "shown";
-    for (const char* file :
-         {"read-xhr", "read-fetch", "read-link", "read-foreign", "inline-file", "send-fetch",
-          "send-xhr", "send-websocket", "send-eventsource", "send-webrtc", "send-webrtc-rewritten",
-          "send-beacon", "send-form", "send-frame", "send-window", "send-location", "send-texture",
-          "alert-loop"})
-        QTest::newRow(file) << file << shown << QByteArrayList() << false;
-    for (const char* file : {"endless-loop", "memory-bomb", "huge-grid"})
-        QTest::newRow(file) << file << QByteArray("message") << QByteArrayList() << false;
-    QTest::newRow("endless-loop, mended while it hangs")
-        << "endless-loop" << QByteArray("message") << QByteArrayList() << true;
-    QTest::newRow("own-folder") << "own-folder" << shown
-                                << QByteArrayList{"piece from the prototype",
-                                                  "part from the inline"}
-                                << false;
+void TestHostile::actAsEditor(const QString& path) {
+    previewPath = path;
+    fromView.clear();
+    QLocalServer::removeServer(modulino::editorSocketPath(path));
+    QVERIFY(editor.listen(modulino::editorSocketPath(path)));
 }
 
-// The window shows a good scene, then the hostile one in its place, then the good one again.
-void TestHostile::scene() {
-    QFETCH(QString, file);
-    QFETCH(QByteArray, outcome);
-    QFETCH(QByteArrayList, printed);
-    QFETCH(bool, mendedAtOnce);
-    if (file == QStringLiteral("read-foreign") && geteuid() != 0)
-        QSKIP("a file of another user needs root to make");
+void TestHostile::announce() {
+    if (editorLink)
+        editorLink->write(modulino::link::encode(
+            modulino::link::Preview{*modulino::regularFileAt(previewPath), QStringLiteral("x")}));
+}
 
-    const QString path = dir.filePath(QStringLiteral("scenes/") + file + QStringLiteral(".wrl"));
-    QFile hostile(path);
-    QVERIFY(hostile.open(QIODevice::ReadOnly));
-    const QByteArray scene = hostile.readAll();
-    const QString shownPath =
-        dir.filePath(QStringLiteral("scenes/shown-") + file + QStringLiteral(".wrl"));
-    writeFile(shownPath, GoodScene);
-
-    QProcess viewer;
+void TestHostile::startViewer(QProcess* viewer, const QString& path, const QString& workFolder) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path()); // a hand-off server of its own
     env.insert(QStringLiteral("MODULINO_VIEW_TIMINGS"), QStringLiteral("1"));
     env.insert(QStringLiteral("MODULINO_VIEW_CONSOLE"), QStringLiteral("1"));
-    viewer.setProcessEnvironment(env);
-    viewer.start(QStringLiteral(MODULINO_VIEW_PROGRAM), {shownPath});
+    // The memory limits low enough that a bomb reaches them at once.
+    env.insert(QStringLiteral("MODULINO_VIEW_MEMORY_CAP_MB"), QStringLiteral("1200"));
+    const QString noWall = QStringLiteral("no-wall");
+    if (workFolder == noWall)
+        env.insert(QStringLiteral("MODULINO_VIEW_NO_WALL"), QStringLiteral("1"));
+    else if (!workFolder.isEmpty())
+        viewer->setWorkingDirectory(dir.filePath(workFolder));
+    viewer->setProcessEnvironment(env);
+    viewer->start(QStringLiteral(MODULINO_VIEW_PROGRAM), {path});
+}
+
+void TestHostile::scene_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("how");            // how the file is put: text, fifo, sparse or swap
+    QTest::addColumn<QByteArray>("outcome");     // what the window reports: "shown", "message", or
+                                                 // either ("")
+    QTest::addColumn<QByteArrayList>("printed"); // what the scene's scripts print
+    QTest::addColumn<QByteArrayList>("absent");  // what is never printed, after the scene too
+    QTest::addColumn<bool>("mendedAtOnce");      // the good scene is back before the outcome
+    QTest::addColumn<QString>("setting");        // click: the user clicks the sky, with an editor
+                                                 // linked; no-wall; or the working folder
+
+    const QByteArray shown = "shown", message = "message";
+    const auto row = [](const char* name, const char* file, const char* how, QByteArray outcome,
+                        QByteArrayList absent = {}, const char* setting = "",
+                        QByteArrayList printed = {}) {
+        QTest::newRow(name) << file << how << outcome << printed << absent << false << setting;
+    };
+    for (const char* file : {"read-xhr",
+                             "read-fetch",
+                             "read-link",
+                             "read-foreign",
+                             "inline-file",
+                             "send-fetch",
+                             "send-xhr",
+                             "send-websocket",
+                             "send-eventsource",
+                             "send-webrtc",
+                             "send-webrtc-rewritten",
+                             "send-webrtc-shadow",
+                             "send-beacon",
+                             "send-form",
+                             "send-frame",
+                             "send-window",
+                             "send-location",
+                             "send-texture",
+                             "alert-loop",
+                             "inline-fifo"})
+        row(file, file, "text", shown);
+    for (const char* file : {"endless-loop", "memory-bomb", "huge-grid", "array-bomb"})
+        row(file, file, "text", message);
+    row("texture-bomb", "texture-bomb", "text", message);
+    row("burner answering pings", "burner", "text", {});
+    row("outlives its scene", "outlive", "text", shown, {"outlived its scene"});
+    row("fifo as the scene", "fifo-scene", "fifo", message);
+    row("sparse 1 GiB scene", "sparse-scene", "sparse", message);
+    row("folder swapped after the scene was shown", "read-swapped", "swap", shown);
+    row("forged drag after a real click", "forged-drag", "text", shown, {}, "click",
+        {"the user released"});
+    row("clipboard written after a real click", "clipboard", "text", shown, {}, "click",
+        {"the user released"});
+    row("another user's lang.txt", "lang-shared", "fifo", message, {"PWNED"}, "shared");
+    row("no wall: the script stays off", "scripted", "text", shown, {"script ran"}, "no-wall");
+    // Ended and then shown, or shown at once when the mend came before the loop began.
+    QTest::newRow("endless-loop, mended while it hangs")
+        << "endless-loop"
+        << "text" << QByteArray() << QByteArrayList() << QByteArrayList() << true << QString();
+    QTest::newRow("own-folder") << "own-folder"
+                                << "text" << shown
+                                << QByteArrayList{"piece from the prototype",
+                                                  "part from the inline"}
+                                << QByteArrayList() << false << QString();
+}
+
+// The window shows a good scene, then the hostile one in its place, then the good one again.
+void TestHostile::scene() {
+    QFETCH(QString, file);
+    QFETCH(QString, how);
+    QFETCH(QByteArray, outcome);
+    QFETCH(QByteArrayList, printed);
+    QFETCH(QByteArrayList, absent);
+    QFETCH(bool, mendedAtOnce);
+    QFETCH(QString, setting);
+    if (file == QStringLiteral("read-foreign") && geteuid() != 0)
+        QSKIP("a file of another user needs root to make");
+
+    QFile hostile(dir.filePath(QStringLiteral("scenes/") + file + QStringLiteral(".wrl")));
+    const QByteArray scene = hostile.open(QIODevice::ReadOnly) ? hostile.readAll() : QByteArray();
+    const QString folder = dir.filePath(how == QStringLiteral("swap") ? QStringLiteral("swap")
+                                                                      : QStringLiteral("scenes"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString shownPath = folder + QStringLiteral("/shown-") + file + QStringLiteral(".wrl");
+    writeFile(shownPath, GoodScene);
+    const bool click = setting == QStringLiteral("click");
+    if (click)
+        actAsEditor(shownPath);
+
+    QProcess viewer;
+    startViewer(&viewer, shownPath, click ? QString() : setting);
     QByteArray output;
     QCOMPARE(nextOutcome(&viewer, &output), QByteArray("shown"));
 
     contacts = 0;
     QElapsedTimer clock;
     clock.start();
-    writeFile(shownPath, scene);
+    if (how == QStringLiteral("text"))
+        writeFile(shownPath, scene);
+    else if (how != QStringLiteral("swap"))
+        replaceWith(shownPath, how);
+    else
+        writeFile(shownPath, scene);
+    announce();
     if (mendedAtOnce) {
         QTest::qWait(1000);
         writeFile(shownPath, GoodScene);
+        announce();
     }
-    QCOMPARE(nextOutcome(&viewer, &output), outcome);
-    qInfo("%s: %s after %lld ms", qPrintable(file), outcome.constData(), clock.elapsed());
-    QTest::qWait(1000); // what the scene's scripts began, such as a peer connection, goes on
+    const QByteArray came = nextOutcome(&viewer, &output);
+    QVERIFY2(outcome.isEmpty() ? !came.isEmpty() : came == outcome, came.constData());
+    qInfo("%s: %s after %lld ms", qPrintable(file), came.constData(), clock.elapsed());
+    // Another user swaps the scene's folder for a link to the victim's folder.
+    const QString swapped = folder + QStringLiteral("-old");
+    if (how == QStringLiteral("swap")) {
+        QVERIFY(QDir().rename(folder, swapped));
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("secret")), folder));
+    }
+    if (click) {
+        QGuiApplication::clipboard()->setText(QStringLiteral("the user's own"));
+        clickOnSky(viewer.processId());
+    }
+    QTest::qWait(how == QStringLiteral("swap") ? 3000 : 1000); // what the scripts began goes on
+    if (how == QStringLiteral("swap")) {
+        QVERIFY(QFile::remove(folder));
+        QVERIFY(QDir().rename(swapped, folder));
+    }
 
-    if (!mendedAtOnce)
+    if (!mendedAtOnce) {
+        QFile::remove(shownPath); // a FIFO is not written to, but replaced
         writeFile(shownPath, GoodScene);
-    QCOMPARE(nextOutcome(&viewer, &output), QByteArray("shown"));
+        announce();
+    }
+    if (came != "shown" || !mendedAtOnce)
+        QCOMPARE(nextOutcome(&viewer, &output), QByteArray("shown"));
+    const qsizetype goodAgain = output.size();
+    QTest::qWait(1000);
     viewer.terminate();
     QVERIFY(viewer.waitForFinished(10000));
     output += viewer.readAll();
@@ -158,6 +336,39 @@ void TestHostile::scene() {
     QVERIFY2(!output.contains(Canary), output.constData());
     for (const QByteArray& text : printed)
         QVERIFY2(output.contains(text), output.constData());
+    // What the scene began ended with it: not printed once the good scene is back (in a setting
+    // of its own, never).
+    for (const QByteArray& text : absent)
+        QVERIFY2(!output.mid(setting.isEmpty() ? goodAgain : 0).contains(text), output.constData());
+    if (click) {
+        QVERIFY2(!fromView.contains("\"pick") && !fromView.contains("\"drag"), fromView);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("the user's own"));
+        editor.close();
+        editorLink = nullptr;
+    }
+}
+
+// Every process of the viewer, its render process among them, is under the filter that keeps
+// it off the network; the listener heard nothing in any scene above.
+void TestHostile::offTheNetwork() {
+    const QString path = dir.filePath(QStringLiteral("scenes/shown-tree.wrl"));
+    writeFile(path, GoodScene);
+    QProcess viewer;
+    startViewer(&viewer, path);
+    QByteArray output;
+    QCOMPARE(nextOutcome(&viewer, &output), QByteArray("shown"));
+    const QList<qint64> tree =
+        QList<qint64>{viewer.processId()} + descendantsOf(viewer.processId());
+    QVERIFY2(tree.size() >= 2, "the viewer and its render process");
+    for (qint64 pid : tree) {
+        QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+        QVERIFY(status.open(QIODevice::ReadOnly));
+        const QByteArray text = status.readAll();
+        QVERIFY2(text.contains("\nSeccomp:\t2\n") && text.contains("\nNoNewPrivs:\t1\n"),
+                 text.constData());
+    }
+    viewer.terminate();
+    QVERIFY(viewer.waitForFinished(10000));
 }
 
 // The next outcome the window reports, "shown" or "message"; what the page printed goes to output.
@@ -170,5 +381,5 @@ QByteArray TestHostile::nextOutcome(QProcess* viewer, QByteArray* output) {
     return viewer->readLine().split('\t').value(0).trimmed();
 }
 
-QTEST_GUILESS_MAIN(TestHostile)
+QTEST_MAIN(TestHostile)
 #include "tst_hostile.moc"

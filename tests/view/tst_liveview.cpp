@@ -367,11 +367,13 @@ void TestLiveView::otherUsersFileNotShown() {
     QVERIFY(QFile::copy(editor->editor().session.preview.PreviewFileName, planted));
     QVERIFY(::chown(QFile::encodeName(planted).constData(), 65534, 65534) == 0); // nobody
     view::ViewerWindow window(planted, QStringLiteral(MODULINO_XITE_DIR));
-    const auto* message =
-        qobject_cast<QLabel*>(window.findChild<QStackedWidget*>()->currentWidget());
-    QVERIFY(message);
-    QVERIFY2(message->text().contains(QStringLiteral("jinému uživateli")),
-             qPrintable(message->text()));
+    // The file is read on a thread of its own.
+    const auto message = [&] {
+        return qobject_cast<QLabel*>(window.findChild<QStackedWidget*>()->currentWidget());
+    };
+    QTRY_VERIFY(message());
+    QVERIFY2(message()->text().contains(QStringLiteral("jinému uživateli")),
+             qPrintable(message()->text()));
 }
 
 // A file put at the preview's name that the editor did not write is not shown: the view waits for

@@ -3,7 +3,7 @@
 #include "app/Translate.h"
 #include "base/Leftovers.h"
 #include "base/PreviewFileName.h"
-#include "base/SceneFile.h"
+#include "base/PrivateFile.h"
 #include "base/UserDialogs.h"
 #include "commands/Session.h"
 #include "scene/EditorState.h"
@@ -73,7 +73,8 @@ void FormCreate(EditorState& s, Session& session, UserDialogs& dialogs,
 
     const QString protoFile = dir.filePath(QStringLiteral("proto.wrl"));
     if (QFileInfo::exists(protoFile)) {
-        const FileRead read = readWholeFile(protoFile, TextFileSizeLimit);
+        const FileRead read =
+            readPrivateFile(protoFile, TextFileSizeLimit, s.texts.notices.SharedFileIgnored);
         if (!read.ok()) {
             dialogs.errorReport(read.error);
             return;

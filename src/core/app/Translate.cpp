@@ -1,6 +1,6 @@
 #include "app/Translate.h"
 
-#include "base/SceneFile.h"
+#include "base/PrivateFile.h"
 #include "scene/EditorState.h"
 #include "vrml/TextLines.h"
 
@@ -14,7 +14,7 @@ namespace {
 
 constexpr int LineCount = 72;
 // Lines after those: a file without them, or with them empty, keeps their built-in texts.
-constexpr int OptionalLineCount = 215;
+constexpr int OptionalLineCount = 223;
 constexpr char EndOfFile = 26; // Ctrl+Z
 
 // A file that is valid UTF-8 is read as UTF-8 (a byte-order mark at its start dropped); anything
@@ -219,6 +219,9 @@ std::array<QString*, LineCount + OptionalLineCount> lineTargets(EditorState& s) 
         &f.NotADirectory, &f.TooManyLinks, &f.InputOutput,          // lines 278-280
         &f.FileTooBig, &f.TextBusy, &f.NameTooLong, &f.Busy,        // lines 281-284
         &f.TooManyOpen, &f.OutOfMemory, &f.TimedOut,                // lines 285-287
+        &v.SpecialFile, &v.TooBig, &v.OutsideFolder,                // lines 288-290
+        &v.PageMemory, &v.ViewerMemory, &v.NoFrames,                // lines 291-293
+        &v.NoNetworkWall, &n.SharedFileIgnored,                     // lines 294-295
     };
     // clang-format on
 }
@@ -226,7 +229,8 @@ std::array<QString*, LineCount + OptionalLineCount> lineTargets(EditorState& s) 
 } // namespace
 
 QString Translate(EditorState& s, const QString& fileName) {
-    const FileRead read = readWholeFile(fileName, TextFileSizeLimit);
+    const FileRead read =
+        readPrivateFile(fileName, TextFileSizeLimit, s.texts.notices.SharedFileIgnored);
     if (!read.ok())
         return read.error;
     TranslateText(s, read.bytes);

@@ -1,11 +1,13 @@
 #include "base/RuntimeSockets.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <optional>
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +20,29 @@ std::optional<struct stat> statusOf(const QString& path) {
     if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
         return std::nullopt;
     return status;
+}
+
+bool isPrivateFolder(const QByteArray& path) {
+    struct stat status {};
+    return ::lstat(path.constData(), &status) == 0 && S_ISDIR(status.st_mode) &&
+           status.st_uid == ::geteuid() && (status.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+}
+
+// Without $XDG_RUNTIME_DIR, the folder Qt would name, /tmp/runtime-USER, when it is the user's own
+// and private; when someone else took that name first, a new one of the user's (mkdtemp). Either
+// way it goes to $XDG_RUNTIME_DIR, so that Qt and the viewer the editor starts find it too.
+void makeRuntimeFolder() {
+    const passwd* user = ::getpwuid(::geteuid());
+    const QByteArray fixed = QFile::encodeName(QDir::tempPath()) + "/runtime-" +
+                             (user ? QByteArray(user->pw_name) : QByteArray::number(::geteuid()));
+    ::mkdir(fixed.constData(), S_IRWXU);
+    QByteArray folder = fixed;
+    if (!isPrivateFolder(folder)) {
+        folder += "-XXXXXX";
+        if (!::mkdtemp(folder.data()))
+            return;
+    }
+    qputenv("XDG_RUNTIME_DIR", folder);
 }
 
 QString inFolder(const QString& name) {
@@ -46,6 +71,8 @@ QString sessionTag() {
 }
 
 QString privateSocketFolder() {
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        makeRuntimeFolder();
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     const auto status = folder.isEmpty() ? std::nullopt : statusOf(folder);
     if (!status || !S_ISDIR(status->st_mode) || status->st_uid != ::geteuid() ||

@@ -10,8 +10,22 @@ void printError(const QString& text) {
     lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     if (!lines.endsWith(QLatin1Char('\n')))
         lines += QLatin1Char('\n');
-    std::fputs(lines.toLocal8Bit().constData(), stderr);
+    std::fputs(escapedControls(lines).toLocal8Bit().constData(), stderr);
     std::fflush(stderr);
+}
+
+QString escapedControls(QStringView text, QStringView kept) {
+    QString escaped;
+    escaped.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        const bool control = u < 0x20 || (u >= 0x7f && u <= 0x9f);
+        if (control && !kept.contains(c))
+            escaped += QStringLiteral("\\x%1").arg(uint(u), 2, 16, QLatin1Char('0'));
+        else
+            escaped += c;
+    }
+    return escaped;
 }
 
 bool StreamDialogs::confirm(const QString& text) {

@@ -23,7 +23,12 @@ public:
     void openInViewer(const QString& path) override;
 };
 
-// Writes a text to standard error as one or more terminal lines.
+// Writes a text to standard error as one or more terminal lines, its control characters shown
+// escaped (escapedControls).
 void printError(const QString& text);
+
+// The text with every control character but those in kept written as \xHH (ESC as \x1b), so
+// that a name from a file cannot steer the terminal it is printed on.
+QString escapedControls(QStringView text, QStringView kept = u"\t\n");
 
 } // namespace modulino

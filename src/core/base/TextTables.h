@@ -36,6 +36,10 @@ struct Notices {
     QString ForeignLink = QStringLiteral(
         "Do souboru %1 nelze zapsat: cesta k němu vede přes symbolický odkaz %2, který vytvořil "
         "jiný uživatel ve složce, do níž mohou zapisovat i další. Nic nebylo zapsáno.");
+    // %1 the file ("lang.txt" or "proto.wrl" in the working folder).
+    QString SharedFileIgnored =
+        QStringLiteral("Soubor %1 nebyl načten: patří jinému uživateli, nebo do něj smějí "
+                       "zapisovat i další.");
     QString PartsListTitle = QStringLiteral("Seznam dílků");
     QString PartsCount = QStringLiteral("počet");
     QString PartsTotal = QStringLiteral("Celkem");
@@ -153,6 +157,20 @@ struct ViewerTexts {
                        "neskončí, nebo příliš velká geometrie), a byla ukončena.");
     QString SceneCrashed =
         QStringLiteral("Scénu nelze zobrazit: stránka s ní skončila (nejspíš jí došla paměť).");
+    // Why a file is not shown, after its name.
+    QString SpecialFile = QStringLiteral("je to roura (FIFO), zařízení nebo soket, ne soubor");
+    QString TooBig = QStringLiteral("soubor je větší než %1 MiB, které smí mít"); // %1 the limit
+    QString OutsideFolder = QStringLiteral("cesta vede odkazem nebo ven ze složky scény");
+    // Which limit ended a scene's page; %1 the limit in MB, or in seconds.
+    QString PageMemory = QStringLiteral(
+        "Scénu nelze zobrazit: stránka s ní zabrala víc než %1 MB paměti, a byla ukončena.");
+    QString ViewerMemory = QStringLiteral("Scénu nelze zobrazit: prohlížeči kvůli ní přibylo víc "
+                                          "než %1 MB paměti (textury), a stránka byla ukončena.");
+    QString NoFrames = QStringLiteral(
+        "Scénu nelze zobrazit: stránka s ní %1 s nenakreslila jediný snímek, a byla ukončena.");
+    QString NoNetworkWall =
+        QStringLiteral("Systém nedovolil odříznout prohlížeč od sítě: scény se ukazují bez "
+                       "skriptů, dílky jen jako kvádry.");
     // %1 the folders where it was looked for.
     QString XiteMissing = QStringLiteral(
         "Prohlížeč X_ITE chybí: x_ite.js není v %1. Nainstalujte jej příkazem "

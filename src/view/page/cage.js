@@ -112,12 +112,32 @@ for (const name of ["open", "write", "writeln"])
    Object .defineProperty (Document .prototype, name, { value () { }, writable: true, configurable: true });
 }
 
+// Nothing in the page writes the clipboard: the user's Ctrl+C, Ctrl+X and Ctrl+V in the view go
+// to the editor through the window, and a scene's script must not put its own text there. The
+// copy and cut events are stopped before any listener of the page sees them, with nothing
+// selected to copy (a cancelled event would write its empty data over the clipboard), and the
+// commands that raise them refused.
+for (const name of ["copy", "cut"])
+{
+   // Taken now: a scene's script may replace the prototypes' methods later.
+   const selection = window .getSelection .bind (window);
+   const stop      = Event .prototype .stopImmediatePropagation;
+   const clear     = Selection .prototype .removeAllRanges;
+
+   window .addEventListener (name, event =>
+   {
+      stop .call (event);
+      clear .call (selection ());
+   },
+   true);
+}
+
 {
    const execCommand = Document .prototype .execCommand;
 
    Object .defineProperty (Document .prototype, "execCommand", { value (command, ... args)
    {
-      if (/^insert(html|image)$/i .test (String (command)))
+      if (/^(insert(html|image)|copy|cut|paste)$/i .test (String (command)))
          return false;
 
       return execCommand .call (this, command, ... args);

@@ -162,6 +162,12 @@ function followArrow (piece, number, axis)
    exactly .add (piece);
 }
 
+// The number of the piece whose arrow X_ITE holds pressed, or 0.
+export function arrowPressedPiece ()
+{
+   return arrowPressed () ?.number ?? 0;
+}
+
 // The piece whose arrow X_ITE took the press on, and along which axis it moves.
 function arrowPressed ()
 {

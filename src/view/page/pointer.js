@@ -57,35 +57,43 @@ function displacement (instance)
    return origin .subtract (instance .getField ("poloha") .getValue ());
 }
 
-// Every piece the manipulators moved since it was made is reported once per place.
+// The piece pressed, when the manipulators moved it since it was made, is reported once per
+// place, with where the press was: the program takes it only for a press it saw there. Pieces
+// that moved otherwise (a scene's script may move any) are not the user's drag.
 const dragsReported = new WeakMap ();
 
-function reportDrags ()
+function reportDrag (piece, pressed)
 {
-   shownPieces () .forEach ((node, index) =>
-   {
-      if (undisturbed (node))
-         return;
+   const node = shownPieces () [piece - 1];
 
-      const move = displacement (node);
-      const key  = move .toString ();
+   if (!node || undisturbed (node))
+      return;
 
-      if (move .norm () < 1e-4 || dragsReported .get (node) === key)
-         return;
+   const move = displacement (node);
+   const key  = move .toString ();
 
-      dragsReported .set (node, key);
-      report ("dragged", { piece: index + 1, move: [move .x, move .y, move .z], exact: placing .exact (node) });
-   });
+   if (move .norm () < 1e-4 || dragsReported .get (node) === key)
+      return;
+
+   dragsReported .set (node, key);
+   report ("dragged", { piece, move: [move .x, move .y, move .z], exact: placing .exact (node), at: [pressed .x, pressed .y] });
+}
+
+// Only what the user did counts: an event a script made and dispatched is not trusted.
+function trusted (handler)
+{
+   return event => event .isTrusted ? handler (event) : undefined;
 }
 
 // A click is a press and a release without moving; a press on a manipulator that moved is a drag.
+// The listeners are in place before any scene runs.
 export function followPointer (canvas)
 {
    let press = null;
 
    followPointerPasses (() => press);
 
-   canvas .addEventListener ("pointerdown", event =>
+   canvas .addEventListener ("pointerdown", trusted (event =>
    {
       // What is under the pointer comes with X_ITE's own pass for this press.
       press = event .button === 0 ? { x: event .clientX, y: event .clientY, at: browser .getPointerFromEvent (event), on: undefined } : null;
@@ -109,23 +117,23 @@ export function followPointer (canvas)
 
          placing .press (event, press .on);
       }
-   },
+   }),
    true);
 
    // X_ITE's pass for the last move found what the pointer is over: a stand-in's manipulator
    // becomes an instance, whose sensors the next move finds, as X_ITE shows them.
-   canvas .addEventListener ("pointermove", event =>
+   canvas .addEventListener ("pointermove", trusted (event =>
    {
       if (!event .buttons && drawsStandIns ())
          becomeInstance (browser .getHit ());
 
       placing .move (event, browser .getPointerFromEvent (event));
-   },
+   }),
    true);
 
-   canvas .addEventListener ("pointerleave", () => placing .leave ());
+   canvas .addEventListener ("pointerleave", trusted (() => placing .leave ()));
 
-   canvas .addEventListener ("pointerup", async event =>
+   canvas .addEventListener ("pointerup", trusted (async event =>
    {
       const pressed = press;
 
@@ -142,24 +150,26 @@ export function followPointer (canvas)
          return;
 
       const moved = Math .hypot (event .clientX - pressed .x, event .clientY - pressed .y) > 2;
+      // X_ITE lets the arrow go in its mouseup, after this.
+      const dragged = pressed .on .body ? pressed .on .piece : placing .arrowPressedPiece ();
 
       if (!moved && pressed .on .body)
-         report ("picked", { piece: pressed .on .piece, ctrl: event .ctrlKey });
-      else if (moved && (!pressed .on .body || await slid))
+         report ("picked", { piece: pressed .on .piece, ctrl: event .ctrlKey, at: [pressed .x, pressed .y] });
+      else if (moved && dragged && (!pressed .on .body || await slid))
       {
          // X_ITE ends the drag in its mouseup, which follows this pointerup in the same task;
          // the manipulators have moved the piece by then, without waiting for a frame.
          await new Promise (resolve => setTimeout (resolve));
-         reportDrags ();
+         reportDrag (dragged, pressed);
       }
-   },
+   }),
    true);
 
-   window .addEventListener ("keydown", event =>
+   window .addEventListener ("keydown", trusted (event =>
    {
       if (event .key .toLowerCase () === "f" && !event .ctrlKey && !event .altKey && !event .metaKey)
          frame ();
-   },
+   }),
    true);
 }
 

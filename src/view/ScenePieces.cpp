@@ -1,0 +1,79 @@
+#include "ScenePieces.h"
+
+#include <QRegularExpression>
+#include <cmath>
+
+namespace modulino::view {
+
+namespace {
+
+const QString Number = QStringLiteral(R"([-+]?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?)");
+const QString Triple = QStringLiteral("(%1) (%1) (%1)").arg(Number);
+
+const QRegularExpression& piecePattern() {
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(^Dilek \{ velikost %1 poloha %1 tvar ("[^"\\]*") povrch %1 )"
+                       R"(ovltransp (%2) \}$)")
+            .arg(Triple, Number));
+    return pattern;
+}
+
+const QRegularExpression& backgroundPattern() {
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(^\s*Background \{ ?skyColor +%1 ?\}\s*$)").arg(Triple));
+    return pattern;
+}
+
+double number(const QRegularExpressionMatch& match, int group) {
+    return match.captured(group).toDouble();
+}
+
+} // namespace
+
+ScenePieces splitScenePieces(const QString& text) {
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
+    const QStringList lines = text.split(lineEnd);
+    qsizetype end = lines.size();
+    while (end > 0 && lines[end - 1].isEmpty())
+        --end;
+    qsizetype start = end;
+    while (start > 0 && piecePattern().match(lines[start - 1]).hasMatch())
+        --start;
+    return {lines.first(start).join(QLatin1Char('\n')) +
+                QStringLiteral("\n%1").arg(lines.size() - end),
+            lines.mid(start, end - start)};
+}
+
+QString scriptFreeScene(const QString& text) {
+    QString scene = QStringLiteral("#VRML V2.0 utf8\n");
+    const ScenePieces split = splitScenePieces(text);
+    for (const QString& line : split.head.split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch sky = backgroundPattern().match(line);
+        if (sky.hasMatch())
+            scene += QStringLiteral("Background { skyColor %1 %2 %3 }\n")
+                         .arg(number(sky, 1))
+                         .arg(number(sky, 2))
+                         .arg(number(sky, 3));
+    }
+    for (const QString& line : split.lines) {
+        const QRegularExpressionMatch piece = piecePattern().match(line);
+        const auto at = [&](int axis) {
+            return number(piece, 4 + axis) + number(piece, 1 + axis) / 2;
+        };
+        scene += QStringLiteral("Transform { translation %1 %2 %3 children Shape { appearance "
+                                "Appearance { material Material { diffuseColor %4 %5 %6 } } "
+                                "geometry Box { size %7 %8 %9 } } }\n")
+                     .arg(at(0))
+                     .arg(at(1))
+                     .arg(at(2))
+                     .arg(number(piece, 8))
+                     .arg(number(piece, 9))
+                     .arg(number(piece, 10))
+                     .arg(std::abs(number(piece, 1)))
+                     .arg(std::abs(number(piece, 2)))
+                     .arg(std::abs(number(piece, 3)));
+    }
+    return scene;
+}
+
+} // namespace modulino::view

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace modulino::view {
+
+// A scene's text as its head (the library, the background, anything else) and the piece lines
+// that end it, split as the page splits it (page/pieceLine.js): two versions of a file with equal
+// heads differ only in their pieces, and share their scripts.
+struct ScenePieces {
+    QString head;
+    QStringList lines;
+};
+
+ScenePieces splitScenePieces(const QString& text);
+
+// The scene with nothing that runs: each piece line a plain box of the piece's size, place and
+// colour, over the file's background colour. Shown where no wall keeps a script off the network.
+QString scriptFreeScene(const QString& text);
+
+} // namespace modulino::view
