@@ -105,7 +105,7 @@ int partsOfScene(Editor& editor, const QString& file, bool csv) {
     for (const PartKind& kind : kinds) {
         out += QStringLiteral("%1\t%2\t%3 %4 %5\t%6\n")
                    .arg(QString::number(kind.rows.size()), kind.shape, kind.sizes[0], kind.sizes[1],
-                        kind.sizes[2], colourHex(kind.colour));
+                        kind.sizes[2], colourHexText(kind.colour));
         total += int(kind.rows.size());
     }
     out += QStringLiteral("%1\t%2\n").arg(QString::number(total), texts.total);

@@ -65,10 +65,10 @@ void PartsListDialog::fill(const PartsListTexts& texts) {
     for (int row = 0; row < int(kinds.size()); ++row) {
         const PartKind& kind = kinds[std::size_t(row)];
         QTableWidgetItem* swatch = item(QStringLiteral("%1 (%2)").arg(
-            colourName(kind.colour, texts.colourNames), colourHex(kind.colour)));
-        swatch->setBackground(QColor::fromString(colourHex(kind.colour)));
+            colourName(kind.colour, texts.colourNames), colourHexText(kind.colour)));
+        swatch->setBackground(QColor::fromString(colourHexText(kind.colour)));
         swatch->setForeground(
-            qGray(QColor::fromString(colourHex(kind.colour)).rgb()) < 128 ? Qt::white : Qt::black);
+            qGray(QColor::fromString(colourHexText(kind.colour)).rgb()) < 128 ? Qt::white : Qt::black);
         table->setItem(row, 0, swatch);
         table->setItem(row, 1, item(kind.shape));
         for (int axis = 0; axis < 3; ++axis)

@@ -34,7 +34,7 @@ QStringList listed(const std::vector<PartKind>& kinds) {
     for (const PartKind& k : kinds)
         out << QStringLiteral("%1 %2 %3 %4 %5 %6")
                    .arg(QString::number(k.rows.size()), k.shape, k.sizes[0], k.sizes[1], k.sizes[2],
-                        colourHex(k.colour));
+                        colourHexText(k.colour));
     return out;
 }
 
@@ -139,7 +139,7 @@ void TestParts::savedLists() {
     QVERIFY(html.contains(QStringLiteral("Seznam dílků — &lt;x&gt;.wrl")));
     QVERIFY(html.contains(QStringLiteral("<th colspan=\"5\">Celkem</th><td class=\"n\">3</td>")));
     QVERIFY(!html.contains(QStringLiteral("<i>")));
-    QVERIFY(html.contains(QStringLiteral("</span> fialová (#8040FF)</td>")));
+    QVERIFY(html.contains(QStringLiteral("</span> modrá (#8040FF)</td>")));
 }
 
 void TestParts::colourNames_data() {
@@ -151,9 +151,9 @@ void TestParts::colourNames_data() {
                            {255, 140, 0},  {255, 230, 0},   {30, 160, 40},   {0, 200, 200},
                            {20, 40, 230},  {120, 30, 200},  {255, 150, 180}, {120, 70, 20},
                            {204, 204, 255}};
-    const char* const names[] = {"černá",  "bílá",   "šedá",      "červená", "oranžová",
-                                 "žlutá",  "zelená", "tyrkysová", "modrá",   "fialová",
-                                 "růžová", "hnědá",  "modrá"};
+    const char* const names[] = {"černá",  "bílá",         "šedá",        "červená", "oranžová",
+                                 "žlutá",  "tmavě zelená", "tyrkysová",   "modrá",   "fialová",
+                                 "růžová", "hnědá",        "světle modrá"};
     for (std::size_t i = 0; i < std::size(rows); ++i)
         QTest::addRow("%s %zu", names[i], i)
             << rows[i][0] << rows[i][1] << rows[i][2] << QString::fromUtf8(names[i]);
@@ -164,7 +164,7 @@ void TestParts::colourNames() {
     QFETCH(int, green);
     QFETCH(int, blue);
     QFETCH(QString, name);
-    QCOMPARE(colourName(rgb(red, green, blue), BuildingTexts()), name);
+    QCOMPARE(colourName(rgb(red, green, blue), SpokenTexts().ColourNames), name);
 }
 
 QTEST_GUILESS_MAIN(TestParts)

@@ -14,7 +14,7 @@ namespace {
 
 constexpr int LineCount = 72;
 // Lines after those: a file without them, or with them empty, keeps their built-in texts.
-constexpr int OptionalLineCount = 223;
+constexpr int OptionalLineCount = 222;
 constexpr char EndOfFile = 26; // Ctrl+Z
 
 // A file that is valid UTF-8 is read as UTF-8 (a byte-order mark at its start dropped); anything
@@ -147,81 +147,81 @@ std::array<QString*, LineCount + OptionalLineCount> lineTargets(EditorState& s) 
         &b.GoOn, &b.EmptyScene, &b.TargetUnwritable,                // lines 184-186
         &b.PageNumber, &b.StepContinued, &b.NewParts,               // lines 187-189
         &b.CoverPicture, &b.StepPicture, &b.CloseUp,                // lines 190-192
-        &b.PartPicture, &b.ColourNames,                             // lines 193-194
-        &sp.Shape1,                                                 // line 195
-        &sp.Shape2,                                                 // line 196
-        &sp.Tvar,                                                   // line 197
-        &sp.SGDilky,                                                // line 198
-        &sp.BitBtn1,                                                // line 199
-        &sp.Image1,                                                 // line 200
-        &sp.Image2,                                                 // line 201
-        &sp.Image3,                                                 // line 202
-        &sp.poloha,                                                 // line 203
-        &sp.PictureHint,                                            // line 204
-        &sp.ArrowUp,                                                // line 205
-        &sp.ArrowDown,                                              // line 206
-        &sp.Announcer,                                              // line 207
-        &sp.Cell,                                                   // line 208
-        &sp.ColourNames,                                            // line 209
-        &sp.ColourWords,                                            // line 210
-        &sp.BarvaDilku,                                             // line 211
-        &sp.BarvaPozadi,                                            // line 212
-        &sp.Soustava,                                               // line 213
-        &sp.PredniRoh,                                              // line 214
-        &sp.ZadniRoh,                                               // line 215
-        &sp.Osy,                                                    // line 216
-        &sp.PopisSceny,                                             // line 217
-        &sp.Piece,                                                  // line 218
-        &sp.PieceAll,                                               // line 219
-        &sp.Position,                                               // line 220
-        &sp.Sizes,                                                  // line 221
-        &sp.Added,                                                  // line 222
-        &sp.AddedMany,                                              // line 223
-        &sp.Deleted,                                                // line 224
-        &sp.NowCurrent,                                             // line 225
-        &sp.NoPieces,                                               // line 226
-        &sp.Moved,                                                  // line 227
-        &sp.StandsOn,                                               // line 228
-        &sp.StandsOnFloor,                                          // line 229
-        &sp.Floating,                                               // line 230
-        &sp.BelowFloor,                                             // line 231
-        &sp.Resized,                                                // line 232
-        &sp.Reshaped,                                               // line 233
-        &sp.Recoloured,                                             // line 234
-        &sp.Controls,                                               // line 235
-        &sp.Background,                                             // line 236
-        &sp.Corner,                                                 // line 237
-        &sp.AxesNow,                                                // line 238
-        &sp.FrontCorner,                                            // line 239
-        &sp.BackCorner,                                             // line 240
-        &sp.Undone,                                                 // line 241
-        &sp.Redone,                                                 // line 242
-        &sp.NothingChanged,                                         // line 243
-        &sp.Saved,                                                  // line 244
-        &sp.Opened,                                                 // line 245
-        &sp.Selected,                                               // line 246
-        &sp.Warning,                                                // line 247
-        &sp.DescribedPiece,                                         // line 248
-        &sp.Touches,                                                // line 249
-        &sp.GoesInto,                                               // line 250
-        &sp.TwinOf,                                                 // line 251
-        &sp.Unreadable,                                             // line 252
-        &sp.DescribedScene,                                         // line 253
-        &sp.TvarDilku,                                              // line 254
-        &n.FileGone,                                                // line 255
-        &f.CannotOpen, &f.CannotRead, &f.CannotWrite, &f.CannotCreate, // lines 256-259
-        &f.IsFolder, &f.IsFifo, &f.IsDevice, &f.IsSocket,           // lines 260-263
-        &f.NotRegular, &f.TooLarge, &f.NobodyReads,                 // lines 264-266
-        &f.ForeignLink, &f.NoRoomOrFolder,                          // lines 267-268
-        &f.NoSpace, &f.QuotaExceeded, &f.ReadOnly,                  // lines 269-271
-        &f.AccessDenied, &f.NotPermitted, &f.NoSuchFile,            // lines 272-274
-        &f.Exists, &f.NoSuchDevice, &f.IsADirectory,                // lines 275-277
-        &f.NotADirectory, &f.TooManyLinks, &f.InputOutput,          // lines 278-280
-        &f.FileTooBig, &f.TextBusy, &f.NameTooLong, &f.Busy,        // lines 281-284
-        &f.TooManyOpen, &f.OutOfMemory, &f.TimedOut,                // lines 285-287
-        &v.SpecialFile, &v.TooBig, &v.OutsideFolder,                // lines 288-290
-        &v.PageMemory, &v.ViewerMemory, &v.NoFrames,                // lines 291-293
-        &v.NoNetworkWall, &n.SharedFileIgnored,                     // lines 294-295
+        &b.PartPicture,                                             // line 193
+        &sp.Shape1,                                                 // line 194
+        &sp.Shape2,                                                 // line 195
+        &sp.Tvar,                                                   // line 196
+        &sp.SGDilky,                                                // line 197
+        &sp.BitBtn1,                                                // line 198
+        &sp.Image1,                                                 // line 199
+        &sp.Image2,                                                 // line 200
+        &sp.Image3,                                                 // line 201
+        &sp.poloha,                                                 // line 202
+        &sp.PictureHint,                                            // line 203
+        &sp.ArrowUp,                                                // line 204
+        &sp.ArrowDown,                                              // line 205
+        &sp.Announcer,                                              // line 206
+        &sp.Cell,                                                   // line 207
+        &sp.ColourNames,                                            // line 208
+        &sp.ColourWords,                                            // line 209
+        &sp.BarvaDilku,                                             // line 210
+        &sp.BarvaPozadi,                                            // line 211
+        &sp.Soustava,                                               // line 212
+        &sp.PredniRoh,                                              // line 213
+        &sp.ZadniRoh,                                               // line 214
+        &sp.Osy,                                                    // line 215
+        &sp.PopisSceny,                                             // line 216
+        &sp.Piece,                                                  // line 217
+        &sp.PieceAll,                                               // line 218
+        &sp.Position,                                               // line 219
+        &sp.Sizes,                                                  // line 220
+        &sp.Added,                                                  // line 221
+        &sp.AddedMany,                                              // line 222
+        &sp.Deleted,                                                // line 223
+        &sp.NowCurrent,                                             // line 224
+        &sp.NoPieces,                                               // line 225
+        &sp.Moved,                                                  // line 226
+        &sp.StandsOn,                                               // line 227
+        &sp.StandsOnFloor,                                          // line 228
+        &sp.Floating,                                               // line 229
+        &sp.BelowFloor,                                             // line 230
+        &sp.Resized,                                                // line 231
+        &sp.Reshaped,                                               // line 232
+        &sp.Recoloured,                                             // line 233
+        &sp.Controls,                                               // line 234
+        &sp.Background,                                             // line 235
+        &sp.Corner,                                                 // line 236
+        &sp.AxesNow,                                                // line 237
+        &sp.FrontCorner,                                            // line 238
+        &sp.BackCorner,                                             // line 239
+        &sp.Undone,                                                 // line 240
+        &sp.Redone,                                                 // line 241
+        &sp.NothingChanged,                                         // line 242
+        &sp.Saved,                                                  // line 243
+        &sp.Opened,                                                 // line 244
+        &sp.Selected,                                               // line 245
+        &sp.Warning,                                                // line 246
+        &sp.DescribedPiece,                                         // line 247
+        &sp.Touches,                                                // line 248
+        &sp.GoesInto,                                               // line 249
+        &sp.TwinOf,                                                 // line 250
+        &sp.Unreadable,                                             // line 251
+        &sp.DescribedScene,                                         // line 252
+        &sp.TvarDilku,                                              // line 253
+        &n.FileGone,                                                // line 254
+        &f.CannotOpen, &f.CannotRead, &f.CannotWrite, &f.CannotCreate, // lines 255-258
+        &f.IsFolder, &f.IsFifo, &f.IsDevice, &f.IsSocket,           // lines 259-262
+        &f.NotRegular, &f.TooLarge, &f.NobodyReads,                 // lines 263-265
+        &f.ForeignLink, &f.NoRoomOrFolder,                          // lines 266-267
+        &f.NoSpace, &f.QuotaExceeded, &f.ReadOnly,                  // lines 268-270
+        &f.AccessDenied, &f.NotPermitted, &f.NoSuchFile,            // lines 271-273
+        &f.Exists, &f.NoSuchDevice, &f.IsADirectory,                // lines 274-276
+        &f.NotADirectory, &f.TooManyLinks, &f.InputOutput,          // lines 277-279
+        &f.FileTooBig, &f.TextBusy, &f.NameTooLong, &f.Busy,        // lines 280-283
+        &f.TooManyOpen, &f.OutOfMemory, &f.TimedOut,                // lines 284-286
+        &v.SpecialFile, &v.TooBig, &v.OutsideFolder,                // lines 287-289
+        &v.PageMemory, &v.ViewerMemory, &v.NoFrames,                // lines 290-292
+        &v.NoNetworkWall, &n.SharedFileIgnored,                     // lines 293-294
     };
     // clang-format on
 }

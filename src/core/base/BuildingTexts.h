@@ -32,10 +32,6 @@ struct BuildingTexts {
     QString CloseUp = QStringLiteral("Nové dílky kroku %1 zblízka");
     // %1 the count, %2 the shape, %3 the sizes, %4 the colour's name.
     QString PartPicture = QStringLiteral("%1 × %2 %3, %4");
-    // Twelve colour names, comma-separated: black, white, grey, red, orange, yellow, green,
-    // turquoise, blue, violet, pink, brown.
-    QString ColourNames = QStringLiteral(
-        "černá,bílá,šedá,červená,oranžová,žlutá,zelená,tyrkysová,modrá,fialová,růžová,hnědá");
     bool operator==(const BuildingTexts&) const = default;
 };
 

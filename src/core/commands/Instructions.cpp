@@ -227,7 +227,7 @@ QString partsTable(const std::vector<PartKind>& kinds, const Instructions& made,
     for (const PartKind& kind : kinds) {
         const QString sizes =
             QStringLiteral("%1 × %2 × %3").arg(kind.sizes[0], kind.sizes[1], kind.sizes[2]);
-        const QString name = colourName(kind.colour, texts.building);
+        const QString name = colourName(kind.colour, texts.parts.colourNames);
         const QString count = QString::number(kind.rows.size());
         const QString alt = texts.building.PartPicture.arg(count, kind.shape, sizes, name);
         html +=
@@ -235,7 +235,7 @@ QString partsTable(const std::vector<PartKind>& kinds, const Instructions& made,
                            "</span> %3</td><td>%4</td><td>%5</td><td class=\"n\">%6</td></tr>\n")
                 .arg(pictureHtml(made.kindPicture(kind.rows.front()), alt,
                                  QStringLiteral(" class=\"kind\"")),
-                     colourHex(kind.colour), name.toHtmlEscaped(), kind.shape.toHtmlEscaped(),
+                     colourHexText(kind.colour), name.toHtmlEscaped(), kind.shape.toHtmlEscaped(),
                      sizes.toHtmlEscaped(), count);
         sum += int(kind.rows.size());
     }

@@ -140,73 +140,14 @@ int totalOf(const std::vector<PartKind>& kinds) {
 
 PartsListTexts partsListTexts(const TextTables& texts) {
     const Notices& n = texts.notices;
-    return {texts.MessageTexts[1], texts.MessageTexts[0],     n.PartsCount,
-            n.PartsTotal,          n.PartsListTitle,          n.PartsSaveCsv,
-            n.PartsSaveHtml,       texts.building.ColourNames};
+    return {texts.MessageTexts[1], texts.MessageTexts[0],   n.PartsCount,
+            n.PartsTotal,          n.PartsListTitle,        n.PartsSaveCsv,
+            n.PartsSaveHtml,       texts.spoken.ColourNames};
 }
 
-QString colourHex(Colour colour) {
-    return QStringLiteral("#%1%2%3")
-        .arg(channelByte(colour, Channel::Red), 2, 16, QLatin1Char('0'))
-        .arg(channelByte(colour, Channel::Green), 2, 16, QLatin1Char('0'))
-        .arg(channelByte(colour, Channel::Blue), 2, 16, QLatin1Char('0'))
-        .toUpper();
-}
-
-namespace {
-
-enum ColourWord {
-    Black,
-    WhiteWord,
-    Grey,
-    Red,
-    Orange,
-    Yellow,
-    Green,
-    Turquoise,
-    Blue,
-    Violet,
-    Pink,
-    Brown
-};
-
-ColourWord colourWord(Colour colour) {
-    const int r = channelByte(colour, Channel::Red), g = channelByte(colour, Channel::Green),
-              b = channelByte(colour, Channel::Blue);
-    const int high = std::max({r, g, b}), low = std::min({r, g, b}), spread = high - low;
-    const double value = high / 255.0, saturation = high ? double(spread) / high : 0;
-    if (saturation < 0.2 || spread < 24)
-        return value < 0.2 ? Black : value > 0.85 ? WhiteWord : Grey;
-    if (value < 0.12)
-        return Black;
-    double hue = high == r   ? 60.0 * (g - b) / spread
-                 : high == g ? 120 + 60.0 * (b - r) / spread
-                             : 240 + 60.0 * (r - g) / spread;
-    if (hue < 0)
-        hue += 360;
-    const bool pale = saturation < 0.5 && value > 0.75;
-    if (hue < 15 || hue >= 340)
-        return pale ? Pink : Red;
-    if (hue < 45)
-        return value < 0.65 ? Brown : Orange;
-    if (hue < 70)
-        return value < 0.5 ? Brown : Yellow;
-    if (hue < 160)
-        return Green;
-    if (hue < 200)
-        return Turquoise;
-    if (hue < 260)
-        return Blue;
-    if (hue < 290)
-        return Violet;
-    return pale || value > 0.6 ? Pink : Violet;
-}
-
-} // namespace
-
-QString colourName(Colour colour, const QString& names) {
-    const QString name = names.split(QLatin1Char(',')).value(colourWord(colour)).trimmed();
-    return name.isEmpty() ? colourHex(colour) : name;
+QString colourName(Colour colour, const QString& named) {
+    const QString name = nearestColourName(colour, namedColours(named));
+    return name.isEmpty() ? colourHexText(colour) : name;
 }
 
 std::vector<PartKind> partsList(const PieceTable& table, const TextTables& texts, int axisOrder) {
@@ -251,9 +192,9 @@ QByteArray partsListCsv(const std::vector<PartKind>& kinds, const PartsListTexts
     csv += QLatin1String("\r\n");
     csv.prepend(QChar(0xFEFF)); // the byte order mark: a spreadsheet then reads UTF-8, not ANSI
     for (const PartKind& kind : kinds) {
-        csv += QStringList{csvField(kind.shape),    csvField(kind.sizes[0]),
-                           csvField(kind.sizes[1]), csvField(kind.sizes[2]),
-                           colourHex(kind.colour),  QString::number(kind.rows.size())}
+        csv += QStringList{csvField(kind.shape),       csvField(kind.sizes[0]),
+                           csvField(kind.sizes[1]),    csvField(kind.sizes[2]),
+                           colourHexText(kind.colour), QString::number(kind.rows.size())}
                    .join(QLatin1Char(','));
         csv += QLatin1String("\r\n");
     }
@@ -275,7 +216,7 @@ QByteArray partsListHtml(const std::vector<PartKind>& kinds, const PartsListText
             .arg(title, texts.colour.toHtmlEscaped(), texts.shape.toHtmlEscaped(),
                  texts.count.toHtmlEscaped());
     for (const PartKind& kind : kinds) {
-        const QString hex = colourHex(kind.colour);
+        const QString hex = colourHexText(kind.colour);
         html += QStringLiteral("<tr><td><span class=\"swatch\" style=\"background:%1\"></span> %7"
                                " (%1)</td><td>%2</td><td class=\"n\">%3</td><td class=\"n\">%4</td>"
                                "<td class=\"n\">%5</td><td class=\"n\">%6</td></tr>\n")

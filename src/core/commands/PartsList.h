@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/Colours.h"
+#include "base/ColourNames.h"
 #include "base/TextTables.h"
 
 #include <QString>
@@ -30,7 +30,7 @@ std::vector<PartKind> partsList(const PieceTable& table, const TextTables& texts
 // The headings of a parts list, from the text tables.
 struct PartsListTexts {
     QString shape, colour, count, total, title, saveCsv, saveHtml;
-    QString colourNames; // as BuildingTexts::ColourNames
+    QString colourNames; // as SpokenTexts::ColourNames
 };
 PartsListTexts partsListTexts(const TextTables& texts);
 
@@ -46,13 +46,8 @@ QByteArray partsListHtml(const std::vector<PartKind>& kinds, const PartsListText
 QString savePartsList(const std::vector<PartKind>& kinds, const PartsListTexts& texts,
                       const QString& sceneName, const QString& path, bool html);
 
-// The colour as #RRGGBB.
-QString colourHex(Colour colour);
-// The colour in a word a builder can match to a block on a black-and-white page: the nearest of
-// the twelve names the texts give (black, white, grey, the hues, pink and brown).
-QString colourName(Colour colour, const QString& names);
-inline QString colourName(Colour colour, const BuildingTexts& texts) {
-    return colourName(colour, texts.ColourNames);
-}
+// The colour in words a builder can match to a block on a black-and-white page: the nearest of the
+// named colours ("name #RRGGBB; …"), or #RRGGBB when there are none.
+QString colourName(Colour colour, const QString& namedColours);
 
 } // namespace modulino
