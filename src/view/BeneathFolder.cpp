@@ -1,11 +1,11 @@
 #include "BeneathFolder.h"
 
 #include "Language.h"
+#include "base/FileTexts.h"
 
 #include <QFile>
 #include <QStringList>
 #include <cerrno>
-#include <cstring>
 
 #include <fcntl.h>
 #include <linux/openat2.h>
@@ -22,7 +22,7 @@ constexpr int FileFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 QString systemText(int error) {
     if (error == ELOOP || error == EXDEV)
         return texts().OutsideFolder;
-    return QString::fromLocal8Bit(strerror(error));
+    return fileTexts().reason(error);
 }
 
 // A name a step down, never up or in place.

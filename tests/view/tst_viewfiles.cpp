@@ -1,12 +1,12 @@
 #include "BeneathFolder.h"
 #include "Language.h"
 #include "ScenePieces.h"
+#include "base/FileTexts.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -111,7 +111,7 @@ void TestViewFiles::swappedFolderKeepsItsFiles() {
     QVERIFY(QDir().rename(shared, shared + QStringLiteral("-old")));
     QVERIFY(QFile::link(scene, shared));
     QCOMPARE(folder.openFile(QStringLiteral("own.wrl")).refusal,
-             QString::fromLocal8Bit(strerror(ENOENT)));
+             modulino::fileTexts().reason(ENOENT)); // in the interface's words
     const BeneathFile file = folder.openFile(QStringLiteral("scene.wrl"));
     QString error;
     QCOMPARE(readAndClose(file.descriptor, FileBytesLimit, &error), QByteArray("the scene"));
