@@ -1,5 +1,7 @@
 #include "base/TargetCheck.h"
 
+#include "base/FileTexts.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -20,11 +22,15 @@ QString targetProblem(const QString& path) {
         return {};
     QTemporaryFile trial(
         target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX.part").arg(target.fileName())));
-    if (!trial.open())
-        return target.exists() && target.isWritable() ? QString() : trial.errorString();
+    if (!trial.open()) {
+        const int error = errno;
+        return target.exists() && target.isWritable() ? QString()
+               : error                                ? fileTexts().reason(error)
+                                                      : trial.errorString();
+    }
     const QByteArray room(TrialBytes, '\0');
     if (trial.write(room) != room.size() || !trial.flush())
-        return qt_error_string(errno); // Qt's own text says only "Unknown error" for a full disk
+        return fileTexts().reason(errno); // Qt's own text says only "Unknown error" for a full disk
     return {};
 }
 
