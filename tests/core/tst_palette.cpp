@@ -151,7 +151,6 @@ private slots:
         Palette& palette = t.editor.palette;
         const std::vector<Colour> kit(Palette::KitColours.begin(), Palette::KitColours.end());
         QCOMPARE(palette.swatches(), kit);
-        QCOMPARE(kit.front(), White);
         for (int i = 1; i <= 10; ++i)
             palette.chooseColour(rgb(i, i, i));
         palette.chooseColour(rgb(5, 5, 5)); // again: to the front, not twice

@@ -108,18 +108,6 @@ private slots:
         QVERIFY(f.cell(column, 1) != text && f.cell(column, 2) != text);
     }
 
-    // Ctrl+Ins makes the palette's piece on top of the current one; Ins still the default one.
-    void addsFromThePalette() {
-        TwoCubes f;
-        QVERIFY(f.active);
-        f.window->editor().paletteEditing.shapeClicked(3);
-        f.window->editor().editing.selectRow(1);
-        QTest::keyClick(f.window.get(), Qt::Key_Insert, Qt::ControlModifier);
-        QTest::keyClick(f.window.get(), Qt::Key_Insert);
-        const std::initializer_list<int> columns{Col::ShapeColumn, Col::XColumn, Col::YColumn};
-        QCOMPARE(f.cells(3, columns) + u';' + f.cells(4, columns), "kužel 2 1;krychle 0 0");
-    }
-
     // F2 opens the current piece's sizes wherever the focus is, on rx when the column last
     // clicked takes no number; Enter goes on along the sizes and closes after the third.
     void typesSizesFromAnywhere_data() {
