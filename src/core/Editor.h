@@ -19,6 +19,7 @@
 #include "commands/ViewLink.h"
 #include "scene/EditorState.h"
 #include "scene/GroupEditing.h"
+#include "scene/HiddenPieces.h"
 #include "scene/PieceEditing.h"
 #include "scene/RowSelection.h"
 #include "scene/UndoRedo.h"
@@ -77,6 +78,8 @@ public:
     // The shape and colour of the next piece, and the palette's clicks.
     Palette palette;
     PaletteEditing paletteEditing{state, dialogs, palette, editing, group, selection, placing};
+    // Pieces hidden in the view (H, Shift+H, Alt+H); no edit.
+    HiddenPieces hidden{state.SGDilky};
     // The scene written in the background: composed in slices, written on one thread.
     ComposedLines composedLines{state};
     BackgroundWriter backgroundWriter;

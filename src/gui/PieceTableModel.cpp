@@ -18,6 +18,10 @@ PieceTableModel::PieceTableModel(const PieceTable& table, QObject* parent)
     });
     connect(&table, &PieceTable::piecesRemoved, this, &PieceTableModel::resetRows);
     connect(&table, &PieceTable::reset, this, &PieceTableModel::resetRows);
+    connect(&table, &PieceTable::hiddenChanged, this, [this] {
+        if (shownRows > 0)
+            emit dataChanged(index(0, 0), index(shownRows - 1, ShownColumns - 1));
+    });
 }
 
 int PieceTableModel::rowCount(const QModelIndex& parent) const {
@@ -42,8 +46,10 @@ QString PieceTableModel::accessibleText(const QModelIndex& index) const {
     const QString text = table.cell(index.column(), pieceRow(index.row()));
     const auto colour =
         index.column() == PieceTable::ColourColumn ? parseInteger(text) : std::nullopt;
-    return spoken->Cell.arg(table.cell(index.column(), 0),
-                            colour ? colourInWords(Colour(*colour) & 0xffffff, *spoken) : text);
+    const QString said =
+        spoken->Cell.arg(table.cell(index.column(), 0),
+                         colour ? colourInWords(Colour(*colour) & 0xffffff, *spoken) : text);
+    return table.isHidden(pieceRow(index.row())) ? spoken->HiddenCell.arg(said) : said;
 }
 
 QVariant PieceTableModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -55,6 +55,12 @@ void RowDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelInde
     QStyledItemDelegate::initStyleOption(option, index);
     if (table.hasGroup() && table.isSelected(PieceTableModel::pieceRow(index.row())))
         option->state |= QStyle::State_Selected;
+    // A piece hidden in the view is written in grey italics.
+    if (table.isHidden(PieceTableModel::pieceRow(index.row()))) {
+        option->font.setItalic(true);
+        option->palette.setColor(QPalette::Text, Qt::gray);
+        option->palette.setColor(QPalette::HighlightedText, Qt::lightGray);
+    }
 }
 
 TypedValueDelegate::TypedValueDelegate(const PieceTable& table, const std::array<UpDown, 6>& ranges,

@@ -69,6 +69,7 @@ TModulino::TModulino(UserDialogs* dialogs, QWidget* parent)
     buildGroupEditing();
     buildPlacing();
     buildPalette();
+    buildHiding();
     buildSpeaking();
     stackControls();
     applyCaptions();

@@ -87,6 +87,8 @@ private:
     void refreshPalette();
     void typeSizes();
     void showKeys();
+    // "Zobrazit": hiding pieces in the view, H, Shift+H and Alt+H.
+    void buildHiding();
     void refreshGroupEditing();
     void commitData(QSessionManager& manager);
     // For screen readers and the keyboard: the status line that says each result, menu items

@@ -88,7 +88,8 @@ void TModulino::showKeys() {
     SGDilky->finishTyping();
     QStringList lines{core.state.texts.palette.KeysTitle};
     collectKeys(findChild<QMenu*>(QStringLiteral("Umistit1")), QString(), lines);
-    for (const char* name : {"PridatPodlePalety1", "PsatRozmery1"}) {
+    for (const char* name :
+         {"PridatPodlePalety1", "PsatRozmery1", "Skryt1", "ZobrazitVse1", "Izolovat1"}) {
         const auto* item = findChild<QAction*>(QLatin1String(name));
         lines << item->shortcut().toString(QKeySequence::NativeText) + QStringLiteral("\t") +
                      (item->text().isEmpty() ? core.state.captions.Label6 : item->text());

@@ -38,6 +38,7 @@ void TModulino::linkToView() {
         viewLink->send(core.link.selectionToSend(true));
         viewLink->send(core.link.placeToSend(frameGeometry(), screen()->availableGeometry()));
         viewLink->send(core.link.statusToSend(true));
+        viewLink->send(core.link.hiddenToSend(true));
     });
     // The view shows the preview only as this editor wrote it.
     connect(&core.preview, &PreviewFollowing::written, this,
@@ -68,10 +69,11 @@ void TModulino::pressedInView(link::EditKey key) {
         return;
     }
     static const std::map<link::EditKey, const char*> actions{
-        {Undo, "Zpet1"},     {Redo, "Znovu1"},           {Save, "Uloit1"},
-        {Delete, "Smazat1"}, {Duplicate, "Duplikovat1"}, {Copy, "Kopirovat1"},
-        {Cut, "Vyjmout1"},   {Paste, "Vlozit1"},         {SelectAll, "VybratVse1"},
-        {Add, "Pidat1"},
+        {Undo, "Zpet1"},        {Redo, "Znovu1"},           {Save, "Uloit1"},
+        {Delete, "Smazat1"},    {Duplicate, "Duplikovat1"}, {Copy, "Kopirovat1"},
+        {Cut, "Vyjmout1"},      {Paste, "Vlozit1"},         {SelectAll, "VybratVse1"},
+        {Add, "Pidat1"},        {Hide, "Skryt1"},           {ShowAll, "ZobrazitVse1"},
+        {Isolate, "Izolovat1"},
     };
     auto* action = findChild<QAction*>(QLatin1String(actions.at(key)));
     if (action && action->isEnabled())
@@ -91,6 +93,7 @@ void TModulino::followScene() {
         viewLink->send(core.link.selectionToSend());
         viewLink->send(core.link.statusToSend());
         viewLink->send(core.link.failureToSend());
+        viewLink->send(core.link.hiddenToSend());
     }
 }
 

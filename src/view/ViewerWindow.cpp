@@ -170,6 +170,9 @@ void ViewerWindow::addEditKeys() {
         {SelectAll, {Qt::CTRL | Qt::Key_A}},
         {Type, {Qt::Key_F2}},
         {Add, {Qt::Key_Insert}},
+        {Hide, {Qt::Key_H}},
+        {ShowAll, {Qt::SHIFT | Qt::Key_H}},
+        {Isolate, {Qt::ALT | Qt::Key_H}},
     };
     for (const auto& [key, sequences] : keys) {
         auto* action = new QAction(this);

@@ -14,7 +14,7 @@ namespace {
 
 constexpr int LineCount = 72;
 // Lines after those: a file without them, or with them empty, keeps their built-in texts.
-constexpr int OptionalLineCount = 222;
+constexpr int OptionalLineCount = 226;
 constexpr char EndOfFile = 26; // Ctrl+Z
 
 // A file that is valid UTF-8 is read as UTF-8 (a byte-order mark at its start dropped); anything
@@ -45,6 +45,7 @@ std::array<QString*, LineCount + OptionalLineCount> lineTargets(EditorState& s) 
     PlacingTexts& p = s.texts.placing;
     ViewerTexts& v = s.texts.viewer;
     PaletteTexts& pa = s.texts.palette;
+    HidingTexts& h = s.texts.hiding;
     BuildingTexts& b = s.texts.building;
     SpokenTexts& sp = s.texts.spoken;
     FileTexts& f = s.texts.files;
@@ -222,6 +223,7 @@ std::array<QString*, LineCount + OptionalLineCount> lineTargets(EditorState& s) 
         &v.SpecialFile, &v.TooBig, &v.OutsideFolder,                // lines 287-289
         &v.PageMemory, &v.ViewerMemory, &v.NoFrames,                // lines 290-292
         &v.NoNetworkWall, &n.SharedFileIgnored,                     // lines 293-294
+        &h.Skryt, &h.ZobrazitVse, &h.Izolovat, &sp.HiddenCell,      // lines 295-298
     };
     // clang-format on
 }

@@ -25,6 +25,9 @@ struct PieceRow {
     };
 
     std::array<QString, ColumnCount> cells;
+    // Hidden in the view: no cell, never written nor copied as text. It stays with the row, so
+    // that undo and redo bring a piece back as it was.
+    bool hidden = false;
     QString& operator[](int column) { return cells[std::size_t(column)]; }
     const QString& operator[](int column) const { return cells[std::size_t(column)]; }
 };

@@ -124,6 +124,14 @@ struct PaletteTexts {
     bool operator==(const PaletteTexts&) const = default;
 };
 
+// Hiding pieces in the view: the commands of "Zobrazit" and the table's mark.
+struct HidingTexts {
+    QString Skryt = QStringLiteral("Skrýt vybrané dílky");
+    QString ZobrazitVse = QStringLiteral("Zobrazit všechny dílky");
+    QString Izolovat = QStringLiteral("Zobrazit jen vybrané dílky");
+    bool operator==(const HidingTexts&) const = default;
+};
+
 // The texts of the viewer's window, modulino-view.
 struct ViewerTexts {
     QString SavePicture = QStringLiteral("Uložit obrázek…");  // the view's menu and dialog
@@ -269,6 +277,8 @@ struct SpokenTexts {
     // %1 the number of pieces, %2 the background colour.
     QString DescribedScene = QStringLiteral("Dílků: %1, pozadí %2.");
     QString TvarDilku = QStringLiteral("Tvar dílku"); // the menu item that goes to the shape list
+    // Each cell of a piece hidden in the view; %1 the cell as said otherwise.
+    QString HiddenCell = QStringLiteral("%1, skrytý");
     bool operator==(const SpokenTexts&) const = default;
 };
 
@@ -283,6 +293,7 @@ struct TextTables {
     PlacingTexts placing;
     ViewerTexts viewer;
     PaletteTexts palette;
+    HidingTexts hiding;
     BuildingTexts building;
     SpokenTexts spoken;
     FileTexts files;

@@ -157,6 +157,8 @@ std::vector<PartKind> partsList(const PieceTable& table, const TextTables& texts
     QHash<KindKey, int> found;
     QHash<QString, int> shapes; // the shape cells seen so far, so each name is looked up once
     for (int row = 1; row < table.rowCount(); ++row) {
+        if (table.isHidden(row))
+            continue;
         const PieceRow& cells = table.row(row);
         const QString& name = cells[PieceTable::ShapeColumn];
         auto shape = shapes.find(name);

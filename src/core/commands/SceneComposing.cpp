@@ -5,7 +5,11 @@
 namespace modulino {
 
 SceneParts sceneParts(const EditorState& s) {
-    return {s.prototyp, s.Shape2, s.SGDilky.pieceRows(), s.texts, s.AxisOrder, s.CBSkryt};
+    return sceneParts(s, s.SGDilky.pieceRows());
+}
+
+SceneParts sceneParts(const EditorState& s, const QList<PieceRow>& pieces) {
+    return {s.prototyp, s.Shape2, pieces, s.texts, s.AxisOrder, s.CBSkryt};
 }
 
 void ComposeScene(EditorState& s) {

@@ -7,6 +7,7 @@
 #include "commands/SceneComposing.h"
 #include "commands/Session.h"
 #include "scene/EditorState.h"
+#include "scene/HiddenPieces.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -89,13 +90,18 @@ void SceneExport::Exportovat1Click() {
     const QString out = exportPath(choice->path, choice->filter);
     if (!writable(out))
         return;
-    const QString error = run({QStringLiteral("--export"), out}, {}, s.texts.notices.Exporting);
+    ComposeScene(s);
+    const QString error =
+        run({QStringLiteral("--export"), out}, s.Final, {}, s.texts.notices.Exporting);
     if (!error.isEmpty())
         dialogs.message(s.texts.notices.ExportFailed.arg(error));
 }
 
+// The pieces hidden in the view are left out, as if they were not in the scene.
 void SceneExport::NavodKeStavbe1Click() {
-    if (s.SGDilky.rowCount() <= 1) {
+    PieceTable shown;
+    shown.appendRows(shownPieces(s.SGDilky));
+    if (shown.isEmpty()) {
         dialogs.message(s.texts.building.EmptyScene);
         return;
     }
@@ -113,15 +119,15 @@ void SceneExport::NavodKeStavbe1Click() {
     if (!writable(out))
         return;
     const auto steps = dialogs.chooseSteps(s.texts.notices);
-    if (!steps || !buildableOrAccepted({steps->layers, steps->perStep}))
+    if (!steps || !buildableOrAccepted(shown, {steps->layers, steps->perStep}))
         return;
     static const char* const axes[] = {"xyz", "xzy", "yzx"};
-    const QString error =
-        run({QStringLiteral("--instructions"), out, QStringLiteral("--axes"),
-             QLatin1String(axes[std::clamp(s.AxisOrder, 0, 2)]),
-             steps->layers ? QStringLiteral("--per-step") : QStringLiteral("--steps"),
-             QString::number(steps->perStep)},
-            name, s.texts.notices.InstructionsProgress);
+    const QString error = run(
+        {QStringLiteral("--instructions"), out, QStringLiteral("--axes"),
+         QLatin1String(axes[std::clamp(s.AxisOrder, 0, 2)]),
+         steps->layers ? QStringLiteral("--per-step") : QStringLiteral("--steps"),
+         QString::number(steps->perStep)},
+        composeScene(sceneParts(s, shown.pieceRows())), name, s.texts.notices.InstructionsProgress);
     if (!error.isEmpty())
         dialogs.message(s.texts.notices.InstructionsFailed.arg(error));
 }
@@ -141,10 +147,10 @@ bool SceneExport::writable(const QString& out) {
 }
 
 // A scene that cannot be built as it stands is told with its rows; the user may go on.
-bool SceneExport::buildableOrAccepted(StepRule rule) {
-    const auto steps = planSteps(s.SGDilky, s.AxisOrder, s.BackCornerMode, rule);
+bool SceneExport::buildableOrAccepted(const PieceTable& table, StepRule rule) {
+    const auto steps = planSteps(table, s.AxisOrder, s.BackCornerMode, rule);
     const QStringList warnings =
-        buildingWarnings(s.SGDilky, s.AxisOrder, s.BackCornerMode, steps, s.texts.building);
+        buildingWarnings(table, s.AxisOrder, s.BackCornerMode, steps, s.texts.building);
     return warnings.isEmpty() ||
            dialogs.confirm(warnings.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n\r\n") +
                            s.texts.building.GoOn);
@@ -152,13 +158,12 @@ bool SceneExport::buildableOrAccepted(StepRule rule) {
 
 // The scene goes to the viewer through a file of this run's own, named as the scene is; the reason
 // of a failure, or an empty string when done or stopped by the user.
-QString SceneExport::run(const QStringList& arguments, const QString& sceneName,
-                         const QString& progress) {
-    ComposeScene(s);
+QString SceneExport::run(const QStringList& arguments, const QByteArray& sceneText,
+                         const QString& sceneName, const QString& progress) {
     const QTemporaryDir folder;
     const QString scene = folder.filePath(
         (sceneName.isEmpty() ? QStringLiteral("scene") : sceneName) + QStringLiteral(".wrl"));
-    if (QString error = writeWholeFile(scene, s.Final); !error.isEmpty())
+    if (QString error = writeWholeFile(scene, sceneText); !error.isEmpty())
         return error;
     QProcess process;
     process.start(viewer, QStringList(arguments) << scene);

@@ -10,6 +10,7 @@ class QProcess;
 namespace modulino {
 
 struct EditorState;
+class PieceTable;
 class UserDialogs;
 struct Session;
 
@@ -32,15 +33,17 @@ public:
 
     void Exportovat1Click();
     // "Scéna" → "Návod ke stavbě…": the building instructions as PDF or HTML, made by
-    // `viewer --instructions OUT FILE` while the user sees the steps made and may cancel.
+    // `viewer --instructions OUT FILE` while the user sees the steps made and may cancel. The
+    // pieces hidden in the view are left out.
     void NavodKeStavbe1Click();
 
     QString viewer = viewerProgram();
 
 private:
     bool writable(const QString& out);
-    bool buildableOrAccepted(StepRule rule);
-    QString run(const QStringList& arguments, const QString& sceneName, const QString& progress);
+    bool buildableOrAccepted(const PieceTable& table, StepRule rule);
+    QString run(const QStringList& arguments, const QByteArray& sceneText, const QString& sceneName,
+                const QString& progress);
 
     EditorState& s;
     UserDialogs& dialogs;

@@ -33,6 +33,12 @@ struct Selection {
     int current = 0;
     bool operator==(const Selection&) const = default;
 };
+// Editor to view: the pieces hidden in the table (none: all shown); the view neither draws, picks
+// nor frames them.
+struct Hidden {
+    QList<int> pieces;
+    bool operator==(const Hidden&) const = default;
+};
 // Editor to view: turn the camera to frame the current piece.
 struct Frame {
     bool operator==(const Frame&) const = default;
@@ -82,8 +88,24 @@ struct PreviewFailed {
     bool operator==(const PreviewFailed&) const = default;
 };
 
-// View to editor: a key pressed in the view's window that means an edit in the editor.
-enum class EditKey { Undo, Redo, Save, Delete, Duplicate, Copy, Cut, Paste, SelectAll, Type, Add };
+// View to editor: a key pressed in the view's window that means an edit in the editor; Hide,
+// ShowAll and Isolate are H, Shift+H and Alt+H.
+enum class EditKey {
+    Undo,
+    Redo,
+    Save,
+    Delete,
+    Duplicate,
+    Copy,
+    Cut,
+    Paste,
+    SelectAll,
+    Type,
+    Add,
+    Hide,
+    ShowAll,
+    Isolate
+};
 struct Key {
     EditKey key = EditKey::Undo;
     bool operator==(const Key&) const = default;
@@ -103,7 +125,7 @@ struct Moved {
 };
 
 using Message = std::variant<std::monostate, Selection, Frame, Pick, Drag, Preview, Key, Place,
-                             Moved, Add, DragStatus, PreviewFailed>;
+                             Moved, Add, DragStatus, PreviewFailed, Hidden>;
 
 // The line for a message, with its '\n'.
 QByteArray encode(const Message& message);
@@ -183,6 +205,9 @@ public:
     // The drag status line when the axis convention or its texts changed since it was last sent
     // (or `always`); empty otherwise.
     QByteArray statusToSend(bool always = false);
+    // The hidden pieces' line when they changed since it was last sent (or `always`); empty
+    // otherwise.
+    QByteArray hiddenToSend(bool always = false);
 
 private:
     void moveExactly(int column, int row, double move);
@@ -198,6 +223,9 @@ private:
     bool failureSent = false;
     // The table told of a new selection or of moved rows since the selection was last read.
     bool selectionMoved = true;
+    link::Hidden hiddenSent;
+    // A piece hidden or shown, or rows moved, since the hidden pieces were last read.
+    bool hiddenMoved = true;
     link::KeyRate keyRate;
     QElapsedTimer clock;
     // Where the user last put a view of this editor.

@@ -202,8 +202,11 @@ void GroupEditing::appendSelected(std::size_t count, const std::function<PieceRo
     const PieceTable::Batch batch(table);
     const int first = table.rowCount();
     table.reserve(first + int(count));
-    for (std::size_t i = 0; i < count; ++i)
-        table.appendRow(next());
+    for (std::size_t i = 0; i < count; ++i) {
+        PieceRow row = next();
+        row.hidden = false; // a new piece comes shown, a copy of a hidden one too
+        table.appendRow(std::move(row));
+    }
     table.setHeaderFixed(true);
     table.setWholeRowSelect(true);
     std::vector<int> added(count);

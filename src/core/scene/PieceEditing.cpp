@@ -77,7 +77,9 @@ void PieceEditing::Duplikovat1Click() {
         return;
     const History::Step step(s.history);
     const int r = table.rowCount();
-    table.appendRow(table.row(current));
+    PieceRow copy = table.row(current);
+    copy.hidden = false; // a new piece comes shown
+    table.appendRow(std::move(copy));
     // The copy is loaded as a selection loads it, without the colour dialog: it keeps its colour.
     s.OverColourColumn = false;
     selectRow(r);

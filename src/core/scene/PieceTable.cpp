@@ -42,8 +42,20 @@ void PieceTable::setRow(int row, const PieceRow& cells) {
     if (recorder && row > 0)
         for (int c = 0; c < ColumnCount; ++c)
             recorder->cellChanged(row, c, target[c], cells[c]);
-    target = cells;
+    target.cells = cells.cells;
     changed(row);
+}
+
+void PieceTable::setHidden(const std::function<bool(int row)>& hidden) {
+    bool any = false;
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        if (const bool on = hidden(int(i) + 1); on != pieces.at(i).hidden) {
+            pieces[i].hidden = on;
+            any = true;
+        }
+    }
+    if (any)
+        emit hiddenChanged();
 }
 
 void PieceTable::appendRow(PieceRow cells) {

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -40,7 +41,13 @@ public:
     const QList<PieceRow>& pieceRows() const { return pieces; }
     const QString& cell(int column, int row) const { return this->row(row)[column]; }
     void setCell(int column, int row, const QString& text);
+    // Sets the row's cells; whether it is hidden stays as it was.
     void setRow(int row, const PieceRow& cells);
+
+    // Whether a piece is hidden in the view (see HiddenPieces). Not an edit: the recorder does not
+    // hear of it. Setting it tells hiddenChanged once, when any row changed.
+    bool isHidden(int row) const { return isPieceRow(row) && pieces[row - 1].hidden; }
+    void setHidden(const std::function<bool(int row)>& hidden);
 
     // Appends a piece row (row count + 1). Does not change the selection.
     void appendRow(PieceRow cells);
@@ -120,6 +127,7 @@ signals:
     void piecesRemoved();
     void reset();
     void selectionChanged();
+    void hiddenChanged();
 
 private:
     bool quiet() const { return batchDepth > 0; }
