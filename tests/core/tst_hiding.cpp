@@ -27,44 +27,22 @@ void play(TestEditor& t, const QString& script) {
     Editor& e = t.editor;
     for (const QString& step : script.split(u' ', Qt::SkipEmptyParts)) {
         const int row = step.mid(1).toInt();
+        // clang-format off
         switch (step[0].toLatin1()) {
-        case 's':
-            e.editing.selectRow(row);
-            break;
-        case 't':
-            e.selection.SGDilkyToggleRow(row);
-            break;
-        case 'a':
-            e.selection.VybratVse1Click();
-            break;
-        case 'H':
-            e.hidden.hideSelected();
-            break;
-        case 'S':
-            e.hidden.showAll();
-            break;
-        case 'I':
-            e.hidden.isolateSelected();
-            break;
-        case 'D':
-            e.group.DelClick();
-            break;
-        case 'd':
-            e.group.Duplikovat1Click();
-            break;
-        case 'c':
-            e.transfer.Vlozit1Click(e.transfer.Kopirovat1Click());
-            break;
-        case 'n':
-            e.editing.PridejClick();
-            break;
-        case 'u':
-            e.undoRedo.ZpetClick();
-            break;
-        case 'r':
-            e.undoRedo.ZnovuClick();
-            break;
+        case 's': e.editing.selectRow(row); break;
+        case 't': e.selection.SGDilkyToggleRow(row); break;
+        case 'a': e.selection.VybratVse1Click(); break;
+        case 'H': e.hidden.hideSelected(); break;
+        case 'S': e.hidden.showAll(); break;
+        case 'I': e.hidden.isolateSelected(); break;
+        case 'D': e.group.DelClick(); break;
+        case 'd': e.group.Duplikovat1Click(); break;
+        case 'c': e.transfer.Vlozit1Click(e.transfer.Kopirovat1Click()); break;
+        case 'n': e.editing.PridejClick(); break;
+        case 'u': e.undoRedo.ZpetClick(); break;
+        case 'r': e.undoRedo.ZnovuClick(); break;
         }
+        // clang-format on
     }
 }
 
