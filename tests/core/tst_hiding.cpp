@@ -74,6 +74,9 @@ void TestHiding::followsRows_data() {
     QTest::newRow("deleting several") << "s1 H s4 H s2 t3 D" << QList<int>{1, 2} << 2;
     QTest::newRow("undo of a delete brings the piece back hidden")
         << "s2 t3 H D u" << QList<int>{2, 3} << 4;
+    QTest::newRow("a piece shown before a redo comes back shown")
+        << "s2 H D u S r u" << QList<int>{} << 4;
+    QTest::newRow("several too") << "s2 t3 H D u S r u" << QList<int>{} << 4;
     QTest::newRow("and redo takes it again") << "s2 H s3 H s2 D u r" << QList<int>{2} << 3;
     QTest::newRow("a new piece comes shown") << "s1 H n" << QList<int>{1} << 5;
     QTest::newRow("undo and redo of a new piece keep its mark")

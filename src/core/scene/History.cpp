@@ -203,6 +203,22 @@ void History::applyBackwards(HistoryStep& step) {
     setFields(s, step.fieldsBefore);
 }
 
+namespace {
+
+// A redo removes rows again; an undo brings them back hidden or shown as they were then.
+void removeRowAgain(PieceTable& table, RowRemoved& removed) {
+    removed.cells.hidden = table.isHidden(removed.row);
+    table.removeRow(removed.row);
+}
+
+void removeRowsAgain(PieceTable& table, RowsRemoved& removed) {
+    for (std::size_t k = 0; k < removed.rows.size(); ++k)
+        removed.cells[k].hidden = table.isHidden(removed.rows[k]);
+    table.removeRows(removed.rows);
+}
+
+} // namespace
+
 void History::applyForwards(HistoryStep& step) {
     PieceTable& table = s.SGDilky;
     std::optional<PieceTable::Batch> batch;
@@ -213,10 +229,10 @@ void History::applyForwards(HistoryStep& step) {
             table.setCell(cell->column, cell->row, cell->after);
         else if (const auto* inserted = std::get_if<RowInserted>(&change))
             table.insertRow(inserted->row, inserted->cells);
-        else if (const auto* removed = std::get_if<RowRemoved>(&change))
-            table.removeRow(removed->row);
-        else if (const auto* many = std::get_if<RowsRemoved>(&change))
-            table.removeRows(many->rows);
+        else if (auto* removed = std::get_if<RowRemoved>(&change))
+            removeRowAgain(table, *removed);
+        else if (auto* many = std::get_if<RowsRemoved>(&change))
+            removeRowsAgain(table, *many);
         else if (auto* appended = std::get_if<RowsAppended>(&change))
             table.appendRows(std::exchange(appended->cells, {}));
     }
