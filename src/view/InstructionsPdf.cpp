@@ -111,8 +111,7 @@ public:
             const QImage picture =
                 drawing() ? QImage::fromData(made.kindPicture(kind.rows.front())) : QImage();
             tableRow(
-                height, &picture, kind.colour, colourName(kind.colour, texts.parts.colourNames),
-                kind.shape,
+                height, &picture, kind.colour, colourName(kind.colour, texts.parts.colourNames), kind.shape,
                 QStringLiteral("%1 × %2 × %3").arg(kind.sizes[0], kind.sizes[1], kind.sizes[2]),
                 QString::number(kind.rows.size()));
             sum += int(kind.rows.size());
