@@ -1,5 +1,6 @@
-// The pointer on the view: a click on a piece or where none is, and a finished drag of its manipulators reported to
-// the program, and a stand-in made an instance again where the pointer reaches its manipulators.
+// The pointer on the view: a click on a piece or where none is, and a finished drag of its
+// manipulators reported to the program, and a stand-in made an instance again where the pointer
+// reaches its manipulators.
 import { browser } from "./browser.js";
 import { report } from "./host.js";
 import { makeInstances } from "./instances.js";
