@@ -572,6 +572,10 @@ void TestLiveView::paletteAndClicksInView() {
     QTRY_COMPARE_WITH_TIMEOUT(table.cell(PieceTable::ShapeColumn, 3), cylinder, Patience);
     QCOMPARE(table.cell(PieceTable::ShapeColumn, 2), cylinder);
     QCOMPARE(core.state.history.stepCount(), steps + 2);
+    // The view shows the new shape before it is clicked: a click while it builds pieces anew
+    // finds none.
+    QTRY_COMPARE_WITH_TIMEOUT(probe().value(2).section(QLatin1Char('\t'), 2, 2),
+                              QStringLiteral("Cylinder"), Patience);
 
     const QJsonArray top = scanFor(topFaceScan(2.1, 3, 0.5), "the first piece's top face");
     QCOMPARE(top.size(), 2);
