@@ -18,9 +18,7 @@ void TModulino::linkToView() {
     viewLink = new ViewLinkServer(this);
     connect(viewLink, &ViewLinkServer::received, this, [this](const QByteArray& line) {
         const link::Message message = link::decode(line);
-        if (std::holds_alternative<link::Pick>(message) ||
-            std::holds_alternative<link::Drag>(message) ||
-            std::holds_alternative<link::Add>(message)) {
+        if (link::actsOnScene(message)) {
             if (core.preview.following())
                 run([this, &message] {
                     const link::Message taken = core.link.take(message);
@@ -39,6 +37,7 @@ void TModulino::linkToView() {
         viewLink->send(core.link.placeToSend(frameGeometry(), screen()->availableGeometry()));
         viewLink->send(core.link.statusToSend(true));
         viewLink->send(core.link.hiddenToSend(true));
+        viewLink->send(core.link.paletteToSend(true));
     });
     // The view shows the preview only as this editor wrote it.
     connect(&core.preview, &PreviewFollowing::written, this,
@@ -92,6 +91,7 @@ void TModulino::followScene() {
         viewLink->send(core.link.previewToSend());
         viewLink->send(core.link.selectionToSend());
         viewLink->send(core.link.statusToSend());
+        viewLink->send(core.link.paletteToSend());
         viewLink->send(core.link.failureToSend());
         viewLink->send(core.link.hiddenToSend());
     }

@@ -43,6 +43,8 @@ void EditorLink::read() {
             emit statusTold(*status);
         else if (const auto* failed = std::get_if<link::PreviewFailed>(&message))
             emit previewFailed(failed->reason);
+        else if (const auto* palette = std::get_if<link::PaletteState>(&message))
+            emit paletteTold(*palette);
     });
     if (!bounded)
         socket.abort();

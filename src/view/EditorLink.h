@@ -32,6 +32,8 @@ signals:
     void placeTold(const link::Place& place);
     // How the status bar says a dragged piece's place.
     void statusTold(const link::DragStatus& status);
+    // The editor's palette, as it shows it.
+    void paletteTold(const link::PaletteState& palette);
     // The editor could not write its preview: the scene shown is older than its table.
     void previewFailed(const QString& reason);
     // The editor closed the link, quit or died.

@@ -6,9 +6,13 @@
 
 namespace modulino::view {
 
-const ViewerTexts& texts() {
-    static const ViewerTexts read = ReadViewerTexts(QDir::currentPath());
+const TextTables& allTexts() {
+    static const TextTables read = ReadTextTables(QDir::currentPath());
     return read;
+}
+
+const ViewerTexts& texts() {
+    return allTexts().viewer;
 }
 
 } // namespace modulino::view

@@ -367,6 +367,15 @@ void ScenePage::placeNewPiece() {
     call(QStringLiteral("modulino.placeNew()"), QStringLiteral("placeNew"));
 }
 
+void ScenePage::setNewPieceSize(const std::array<int, 3>& size) {
+    const QString script = QStringLiteral("modulino.newPieceSize([%1, %2, %3])")
+                               .arg(size[0])
+                               .arg(size[1])
+                               .arg(size[2]);
+    lastingScripts[QStringLiteral("newPieceSize")] = script;
+    call(script, QStringLiteral("newPieceSize"));
+}
+
 void ScenePage::call(const QString& script, const QString& key) {
     if (ready)
         runJavaScript(script);
@@ -438,7 +447,10 @@ void ScenePage::answered(const QJsonObject& answer) {
         emit probed(strings(answer[QStringLiteral("lines")]));
     else if (kind == QStringLiteral("picked"))
         emit picked(answer[QStringLiteral("piece")].toInt(),
-                    answer[QStringLiteral("ctrl")].toBool(), pointOf(answer));
+                    answer[QStringLiteral("ctrl")].toBool(),
+                    answer[QStringLiteral("shift")].toBool(), pointOf(answer));
+    else if (kind == QStringLiteral("sky"))
+        emit clickedSky(pointOf(answer));
     else if (kind == QStringLiteral("marked"))
         emit marked(answer[QStringLiteral("current")].toInt());
     else if (kind == QStringLiteral("dragged")) {

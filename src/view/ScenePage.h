@@ -57,6 +57,8 @@ public:
     void frameMark();
     // Asks where a new piece would rest on the surface under the pointer; newPieceAt() answers.
     void placeNewPiece();
+    // The box of the piece placeNewPiece() places, in hundredths along the scene's axes.
+    void setNewPieceSize(const std::array<int, 3>& size);
     // Makes the shown world's pieces into a file of the format ("glb", "gltf", "stl" or "x3d";
     // STL in scale millimetres per unit), handed over through exported().
     void exportScene(const QString& format, double scale);
@@ -87,7 +89,9 @@ signals:
     void probed(const QStringList& lines);
     // A click on a piece's body; a piece let go after a drag, moved in scene units. at: where
     // the press was, in the view's pixels.
-    void picked(int piece, bool ctrl, QPointF at);
+    void picked(int piece, bool ctrl, bool shift, QPointF at);
+    // A click where no piece is.
+    void clickedSky(QPointF at);
     // exact: the view snapped the move to a neighbour, to the hundredth.
     void dragged(int piece, const std::array<double, 3>& move, bool exact, QPointF at);
     // While a piece is dragged: its position along the scene's axes in hundredths, the pieces

@@ -8,6 +8,7 @@
 #include "SceneSource.h"
 #include "SpokenScene.h"
 #include "UserPointer.h"
+#include "ViewPalette.h"
 #include "XiteLocation.h"
 #include "base/Hundredths.h"
 #include "base/PieceRow.h"
@@ -99,10 +100,15 @@ void ViewerWindow::linkToEditor() {
     connect(editor, &EditorLink::lost, this, &ViewerWindow::editorGone);
     connect(editor, &EditorLink::placeTold, this, &ViewerWindow::placeBesideEditor);
     addEditKeys();
-    connect(page, &ScenePage::picked, editor, [this](int piece, bool ctrl, QPointF at) {
+    connect(page, &ScenePage::picked, editor, [this](int piece, bool ctrl, bool shift, QPointF at) {
         if (pointer->takeRelease(at))
-            editor->send(link::Pick{piece, ctrl});
+            editor->send(link::Pick{piece, ctrl, shift});
     });
+    connect(page, &ScenePage::clickedSky, editor, [this](QPointF at) {
+        if (pointer->takeRelease(at))
+            editor->send(link::Sky{});
+    });
+    new ViewPalette(this, view, page, editor, options);
     connect(page, &ScenePage::dragged, editor,
             [this](int piece, const std::array<double, 3>& move, bool exact, QPointF at) {
                 if (pointer->takeRelease(at))
@@ -243,6 +249,7 @@ void ViewerWindow::editorGone() {
 
 void ViewerWindow::buildToolBar() {
     QToolBar* bar = addToolBar(texts().ViewpointsBar);
+    options = bar;
     bar->setMovable(false);
     bar->addWidget(new QLabel(texts().ViewpointLabel + QLatin1Char(' '), bar));
     viewpoints = new QComboBox(bar);

@@ -14,6 +14,7 @@
 class QComboBox;
 class QLabel;
 class QStackedWidget;
+class QToolBar;
 class QWebEngineView;
 
 namespace modulino::view {
@@ -72,6 +73,7 @@ private:
     QLabel* message = nullptr;
     QStackedWidget* stack = nullptr;
     QComboBox* viewpoints = nullptr;
+    QToolBar* options = nullptr; // the viewpoints and the window's options
     QFileSystemWatcher watcher;
     QTimer reloadDelay;
     QTimer placeReport; // a move or resize is told to the editor once it has ended

@@ -1,5 +1,7 @@
 #include "TestEditor.h"
 #include "base/Colours.h"
+#include "commands/ViewLink.h"
+#include "vrml/PieceBox.h"
 
 #include <QTest>
 
@@ -202,6 +204,41 @@ private slots:
         t.editor.undoRedo.ZpetClick(); // one step takes it all back
 
         QVERIFY(SceneSnapshot(t.s) == before);
+    }
+
+    // Ins over the view makes the palette's piece, its box starting where the view says; the view
+    // is told the box of that piece beforehand, in the scene's axes, to find where it rests.
+    void addsOverTheView_data() {
+        QTest::addColumn<int>("axisOrder");
+        QTest::addColumn<QString>("size"); // the box the view is told, in hundredths
+        QTest::newRow("xyz") << 0 << "200 100 100";
+        QTest::newRow("xzy") << 1 << "200 100 100";
+        QTest::newRow("yzx") << 2 << "100 100 200";
+    }
+
+    void addsOverTheView() {
+        QFETCH(int, axisOrder);
+        QFETCH(QString, size);
+        TestEditor t;
+        t.s.AxisOrder = axisOrder;
+        play(t, "add; shape 2; type rx 2; undo; undo; undo");
+        t.editor.paletteEditing.colourClicked(Red);
+        const auto told = std::get<link::PaletteState>(link::decode(t.editor.link.paletteToSend()));
+        QCOMPARE(told.shape, 2);
+        QCOMPARE(told.colour, Red);
+        QCOMPARE(QStringLiteral("%1 %2 %3").arg(told.size[0]).arg(told.size[1]).arg(told.size[2]),
+                 size);
+        QVERIFY(t.editor.link.paletteToSend().isEmpty()); // told once
+
+        const std::array<int, 3> at{150, 300, -120};
+        t.editor.link.take(link::encode(link::Add{at}));
+        const int row = t.s.SGDilky.rowCount() - 1;
+        QCOMPARE(rowText(t, row, Col::ColourColumn, Col::RzColumn), "204 válec 2.0 1 1");
+        const auto place = piecePlace(t.s.SGDilky.row(row), axisOrder, t.s.BackCornerMode);
+        QVERIFY(place);
+        QCOMPARE(place->box.min, at);
+        for (int axis = 0; axis < 3; ++axis)
+            QCOMPARE(place->box.extent(axis), told.size[std::size_t(axis)]);
     }
 };
 

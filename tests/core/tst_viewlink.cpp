@@ -215,6 +215,35 @@ void TestViewLink::messages_data() {
                            << Message(link::Moved{{40, 30, 500, 400}});
     QTest::newRow("moved by halves")
         << QByteArray(R"({"kind":"moved","frame":[40.5,30,500,400]})") << Message();
+    QTest::newRow("pick with Shift")
+        << QByteArray(R"({"kind":"pick","piece":2,"ctrl":false,"shift":true})")
+        << Message(link::Pick{2, false, true});
+    QTest::newRow("Ctrl before Shift")
+        << QByteArray(R"({"kind":"pick","piece":2,"ctrl":true,"shift":true})")
+        << Message(link::Pick{2, true, false});
+    QTest::newRow("sky") << QByteArray(R"({"kind":"sky"})") << Message(link::Sky{});
+    QTest::newRow("palette")
+        << QByteArray(R"({"kind":"palette","shape":6,"colour":255,"swatches":[16777215,255],)"
+                      R"("size":[100,250,40]})")
+        << Message(link::PaletteState{6, 255, {White, 255}, {100, 250, 40}});
+    QTest::newRow("palette, eighth shape")
+        << QByteArray(R"({"kind":"palette","shape":7,"colour":0,"swatches":[],"size":[1,1,1]})")
+        << Message();
+    QTest::newRow("palette, flat piece")
+        << QByteArray(R"({"kind":"palette","shape":0,"colour":0,"swatches":[],"size":[1,0,1]})")
+        << Message();
+    QTest::newRow("palette, colour beyond 24 bits")
+        << QByteArray(R"({"kind":"palette","shape":0,"colour":0,"swatches":[16777216],)"
+                      R"("size":[1,1,1]})")
+        << Message();
+    QTest::newRow("shape click") << QByteArray(R"({"kind":"shapeClick","shape":2})")
+                                 << Message(link::ShapeClick{2});
+    QTest::newRow("shape click, no shape")
+        << QByteArray(R"({"kind":"shapeClick","shape":-1})") << Message();
+    QTest::newRow("colour click") << QByteArray(R"({"kind":"colourClick","colour":204})")
+                                  << Message(link::ColourClick{rgb(204, 0, 0)});
+    QTest::newRow("colour click as text")
+        << QByteArray(R"({"kind":"colourClick","colour":"204"})") << Message();
     QTest::newRow("unknown kind") << QByteArray(R"({"kind":"explode","piece":1})") << Message();
     QTest::newRow("not JSON") << QByteArray("pick 1") << Message();
     QTest::newRow("empty") << QByteArray() << Message();
@@ -322,7 +351,7 @@ void TestViewLink::dragOutOfRange() {
         QVERIFY(std::holds_alternative<std::monostate>(link::decode(line)));
 }
 
-// A snapped drag moves to the hundredth; Ins over the view adds a piece of the shape shown whose
+// A snapped drag moves to the hundredth; Ins over the view adds a piece of the palette whose
 // box starts where the view says, by the library's own rule. Each is one undo step in the
 // convention in force. Positions are given as "x y z" along the scene's axes.
 void TestViewLink::placedInView_data() {
@@ -375,7 +404,8 @@ void TestViewLink::placedInView() {
     SwapAxesText(start[0], start[1], start[2], axisOrder, 0);
     addPiece(t, start);
     addPiece(t, {"0", "0", "0"});
-    t.editor.editing.TvarChange(2); // the list shows the third shape
+    t.editor.paletteEditing.shapeClicked(2); // the palette's third shape, on the current row too
+    t.editor.paletteEditing.colourClicked(rgb(204, 0, 0));
     const SceneSnapshot before(t.s);
     const int steps = t.s.history.stepCount();
 
@@ -391,6 +421,7 @@ void TestViewLink::placedInView() {
         QCOMPARE(t.s.Tvar.text, t.s.Tvar.items[2]);
         for (int c = PieceTable::RxColumn; c <= PieceTable::RzColumn; ++c)
             QCOMPARE(t.cell(c, row), QStringLiteral("1"));
+        QCOMPARE(t.cell(PieceTable::ColourColumn, row), colourText(rgb(204, 0, 0)));
     }
     QCOMPARE(t.s.history.stepCount(), steps + 1);
     t.editor.undoRedo.ZpetClick();
@@ -473,6 +504,17 @@ void TestViewLink::pick_data() {
     QTest::newRow("with Ctrl") << link::encode(link::Pick{1, true})
                                << Click([](Editor& e) { e.selection.SGDilkyToggleRow(1); })
                                << QList<int>{1, 3};
+    QTest::newRow("with Shift, not yet selected")
+        << link::encode(link::Pick{1, false, true})
+        << Click([](Editor& e) { e.selection.SGDilkyToggleRow(1); }) << QList<int>{1, 3};
+    QTest::newRow("with Shift, selected")
+        << link::encode(link::Pick{1, false, true}) << Click([](Editor& e) {
+               e.selection.selectRows({1, 2, 3}, 3);
+               e.selection.makeCurrentKeeping(1);
+           })
+        << QList<int>{1, 2, 3};
+    QTest::newRow("sky") << link::encode(link::Sky{})
+                         << Click([](Editor& e) { e.selection.clearSelection(); }) << QList<int>{};
     QTest::newRow("no such piece")
         << link::encode(link::Pick{9, false}) << Click([](Editor&) {}) << QList<int>{3};
     QTest::newRow("not a pick") << link::encode(link::Frame{}) << Click([](Editor&) {})
@@ -493,12 +535,20 @@ void TestViewLink::pick() {
         t->editor.link.selectionToSend();
     }
     viewed.editor.editing.SGDilkyMouseMove(20); // the pointer was last over the colour column
+    if (QTest::currentDataTag() == QLatin1String("with Shift, selected"))
+        viewed.editor.selection.selectRows({1, 2, 3}, 3);
     viewed.editor.link.take(line);
     rowClick(clicked.editor);
     QCOMPARE(shown(viewed.s), shown(clicked.s));
     QCOMPARE(viewed.dialogs.colourDialogs, 0);
     const link::Selection expected{selected, clicked.s.SGDilky.currentRow()};
     QCOMPARE(viewed.editor.link.selectionToSend(true), link::encode(expected));
+    if (selected.isEmpty()) { // nothing chosen: Shift+Del and the arrows change no piece
+        const SceneSnapshot before(viewed.s);
+        viewed.editor.group.DelClick();
+        viewed.editor.group.pressUpDown(UpDownId::UDx, 1);
+        QVERIFY(SceneSnapshot(viewed.s) == before);
+    }
 }
 
 // The view hears of each new selection once; a view that connects hears of it at once.

@@ -1,12 +1,15 @@
 // The editor's window and the viewer's window in one process under Xvfb: the view follows edits
-// without F3, a click on a piece selects its row, a drag of its arrow moves it with undo; what a
+// without F3, a click on a piece selects its row, a drag of its arrow moves it with undo, the
+// view's palette edits the selected pieces and Ins over the view makes its piece; what a
 // scene's script writes moves nothing, the view shows only the editor's file and closes with it.
 #include "InProcessView.h"
+#include "PaletteBar.h"
 #include "ScenePage.h"
 #include "ScriptedDialogs.h"
 #include "TModulino.h"
 #include "UpDownArrows.h"
 #include "ViewerWindow.h"
+#include "base/Colours.h"
 #include "base/SceneFile.h"
 
 #include <QAction>
@@ -26,6 +29,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QWebEngineView>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <unistd.h>
@@ -104,6 +108,7 @@ private slots:
     void dragMovesPiece();
     void dragSnapsAndInsAddsOnTop();
     void selectedPieceSlidesOntoTop();
+    void paletteAndClicksInView();
     void forgedLinesMoveNothing_data();
     void forgedLinesMoveNothing();
     void followsEditsWhileBiggerSceneLoads();
@@ -125,7 +130,7 @@ private:
     // Runs `move` (a camera flight) and waits until the camera has settled.
     bool settleCamera(const std::function<void()>& move);
     void frameCurrentPiece();
-    void click(QPoint at);
+    void click(QPoint at, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers keys = {});
     void trigger(const char* action) {
         editor->findChild<QAction*>(QLatin1String(action))->trigger();
     }
@@ -212,10 +217,10 @@ void TestLiveView::frameCurrentPiece() {
     QVERIFY(settleCamera([this] { trigger("UkazatDilek1"); }));
 }
 
-void TestLiveView::click(QPoint at) {
+void TestLiveView::click(QPoint at, Qt::MouseButton button, Qt::KeyboardModifiers keys) {
     QWidget* target = webView()->focusProxy();
-    QTest::mousePress(target, Qt::LeftButton, {}, at);
-    QTest::mouseRelease(target, Qt::LeftButton, {}, at, 50);
+    QTest::mousePress(target, button, keys, at);
+    QTest::mouseRelease(target, button, keys, at, 50);
 }
 
 // An arrow click in the editor shows in the view without F3.
@@ -345,9 +350,9 @@ void TestLiveView::forgedLinesMoveNothing() {
     QVERIFY(waitShown());
     const int steps = core.state.history.stepCount();
     const QString x = core.state.SGDilky.cell(PieceTable::XColumn, 1);
-    if (click) {
+    if (click) { // the middle button: the user's own click, which selects nothing
         QTest::qWait(500);
-        this->click(QPoint(6, 6));
+        this->click(QPoint(6, 6), Qt::MiddleButton);
     }
     QTRY_VERIFY_WITH_TIMEOUT(evaluate(QStringLiteral("[window.forged || 0]")).at(0).toInt() > 0,
                              Patience);
@@ -535,6 +540,73 @@ void TestLiveView::selectedPieceSlidesOntoTop() {
         return cells.join(u' ');
     };
     QTRY_COMPARE_WITH_TIMEOUT(position(), QStringLiteral("1.6 2 0"), Patience);
+}
+
+// The view's palette bar recolours the two pieces selected, and key 3 gives them the third shape,
+// each as one step; a Shift+click on a piece makes it current beside them, a click on the sky
+// leaves nothing selected, and Ins over the first piece's top makes the palette's piece there.
+void TestLiveView::paletteAndClicksInView() {
+    Editor& core = editor->editor();
+    const PieceTable& table = core.state.SGDilky;
+    view::ViewerWindow* viewer = dialogs.viewer.get();
+    core.selection.selectRows({2, 3}, 2);
+    editor->refresh();
+    viewer->findChild<QAction*>(QStringLiteral("paletteShown"))->setChecked(true);
+    auto* bar = viewer->findChild<PaletteBar*>();
+    QTRY_VERIFY_WITH_TIMEOUT(bar->isEnabled(), Patience);
+    const int steps = core.state.history.stepCount();
+    QTest::mouseClick(
+        bar->widgetForAction(bar->findChild<QAction*>(QStringLiteral("PaletaBarva2"))),
+        Qt::LeftButton);
+    const QString red = colourText(rgb(204, 0, 0));
+    QTRY_COMPARE_WITH_TIMEOUT(table.cell(PieceTable::ColourColumn, 3), red, Patience);
+    QCOMPARE(table.cell(PieceTable::ColourColumn, 2), red);
+    QCOMPARE(table.cell(PieceTable::ColourColumn, 1), colourText(White));
+    QCOMPARE(core.state.history.stepCount(), steps + 1);
+
+    viewer->activateWindow();
+    webView()->setFocus();
+    QTRY_VERIFY_WITH_TIMEOUT(webView()->focusProxy()->hasFocus(), Patience);
+    QTest::keyClick(webView()->focusProxy(), Qt::Key_3);
+    const QString cylinder = core.state.Tvar.items[2];
+    QTRY_COMPARE_WITH_TIMEOUT(table.cell(PieceTable::ShapeColumn, 3), cylinder, Patience);
+    QCOMPARE(table.cell(PieceTable::ShapeColumn, 2), cylinder);
+    QCOMPARE(core.state.history.stepCount(), steps + 2);
+    // The view shows the new shape before it is clicked: a click while it builds pieces anew
+    // finds none.
+    QTRY_COMPARE_WITH_TIMEOUT(probe().value(2).section(QLatin1Char('\t'), 2, 2),
+                              QStringLiteral("Cylinder"), Patience);
+
+    const QJsonArray top = scanFor(topFaceScan(2.1, 3, 0.5), "the first piece's top face");
+    QCOMPARE(top.size(), 2);
+    const QPoint over(top[0].toInt(), top[1].toInt());
+    click(over, Qt::LeftButton, Qt::ShiftModifier);
+    QTRY_COMPARE_WITH_TIMEOUT(table.currentRow(), 1, Patience);
+    QCOMPARE(core.selection.selectedRows(), (std::vector<int>{1, 2, 3}));
+    click(QPoint(6, 6));
+    QTRY_COMPARE_WITH_TIMEOUT(table.currentRow(), 0, Patience);
+    QVERIFY(core.selection.selectedRows().empty());
+
+    // Ins asks the page where the pointer is only once the page has taken the pointer's move.
+    QWidget* target = webView()->focusProxy();
+    evaluate(QStringLiteral("[window.addEventListener('pointermove', e => window.lastMove = "
+                            "[e.clientX, e.clientY], true)]"));
+    dragTo(target, over, Qt::NoButton);
+    QCursor::setPos(target->mapToGlobal(over));
+    QTRY_VERIFY(webView()->rect().contains(webView()->mapFromGlobal(QCursor::pos())));
+    const auto movedThere = [&] {
+        const QJsonArray at = evaluate(QStringLiteral("window.lastMove || []"));
+        return at.size() == 2 &&
+               std::hypot(at[0].toDouble() - over.x(), at[1].toDouble() - over.y()) < 2;
+    };
+    QVERIFY2(QTest::qWaitFor(movedThere, Patience), "timed out: the page did not take the move");
+    for (QAction* action : viewer->actions())
+        if (action->shortcut() == QKeySequence(Qt::Key_Insert))
+            action->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(table.rowCount(), 5, Patience);
+    QCOMPARE(table.cell(PieceTable::ShapeColumn, 4), cylinder);
+    QCOMPARE(table.cell(PieceTable::ColourColumn, 4), red);
+    QCOMPARE(table.cell(PieceTable::YColumn, 4).toDouble(), 3.0);
 }
 
 // When the editor is gone its view closes.

@@ -65,21 +65,30 @@ void PaletteEditing::PridatPodlePalety1Click() {
     const History::Step step(s.history);
     const PieceTable& table = s.SGDilky;
     const int reference = table.isPieceRow(table.currentRow()) ? table.currentRow() : 0;
-    s.OverColourColumn = false; // no colour dialog on the way
-    editing.PridejClick();
-    const int row = table.rowCount() - 1;
-    PieceRow cells = table.row(row);
-    cells[PieceTable::ShapeColumn] = s.texts.ShapeTexts[std::size_t(7 + palette.shape())];
-    const Palette::Sizes& sizes = palette.sizesOf(palette.shape());
-    for (int axis = 0; axis < 3; ++axis)
-        cells[PieceTable::RxColumn + axis] = sizes[std::size_t(axis)];
-    setColour(cells, palette.colour());
-    s.SGDilky.setRow(row, cells);
+    const int row = addFromPalette();
     if (reference > 0) {
         selection.selectRows({reference, row}, reference);
         placing.NahoruNaDilek1Click();
     }
     editing.selectRow(row); // the controls show the new piece
+}
+
+int PaletteEditing::addFromPalette() {
+    const History::Step step(s.history);
+    s.OverColourColumn = false; // no colour dialog on the way
+    editing.PridejClick();
+    const int row = s.SGDilky.rowCount() - 1;
+    s.SGDilky.setRow(row, fromPalette(s.SGDilky.row(row)));
+    return row;
+}
+
+PieceRow PaletteEditing::fromPalette(PieceRow row) const {
+    row[PieceTable::ShapeColumn] = s.texts.ShapeTexts[std::size_t(7 + palette.shape())];
+    const Palette::Sizes& sizes = palette.sizesOf(palette.shape());
+    for (int axis = 0; axis < 3; ++axis)
+        row[PieceTable::RxColumn + axis] = sizes[std::size_t(axis)];
+    setColour(row, palette.colour());
+    return row;
 }
 
 } // namespace modulino

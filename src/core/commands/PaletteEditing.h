@@ -27,6 +27,12 @@ public:
     // "Přidat podle palety": a piece of the palette's shape and colour with the sizes of the last
     // piece of that shape made or resized, on top of the current piece (at 0 0 0 with none).
     void PridatPodlePalety1Click();
+    // Ins over the view and "Přidat podle palety": a new last row as Ins adds one, of the
+    // palette's shape, sizes and colour; returns the row.
+    int addFromPalette();
+    // `row` with the palette's shape, the sizes of its last piece of that shape and its colour.
+    PieceRow fromPalette(PieceRow row) const;
+    const Palette& chosen() const { return palette; }
 
 private:
     EditorState& s;

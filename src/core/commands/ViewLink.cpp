@@ -2,6 +2,7 @@
 
 #include "base/Hundredths.h"
 #include "base/Numbers.h"
+#include "commands/PaletteEditing.h"
 #include "commands/Session.h"
 #include "scene/EditorState.h"
 #include "scene/GroupEditing.h"
@@ -116,9 +117,34 @@ QJsonObject object(const Message& message) {
                   return QJsonObject{{QStringLiteral("kind"), QStringLiteral("frame")}};
               },
               [](const Pick& m) {
-                  return QJsonObject{{QStringLiteral("kind"), QStringLiteral("pick")},
-                                     {QStringLiteral("piece"), m.piece},
-                                     {QStringLiteral("ctrl"), m.ctrl}};
+                  QJsonObject o{{QStringLiteral("kind"), QStringLiteral("pick")},
+                                {QStringLiteral("piece"), m.piece},
+                                {QStringLiteral("ctrl"), m.ctrl}};
+                  if (m.shift)
+                      o[QStringLiteral("shift")] = true;
+                  return o;
+              },
+              [](const Sky&) {
+                  return QJsonObject{{QStringLiteral("kind"), QStringLiteral("sky")}};
+              },
+              [](const PaletteState& m) {
+                  QJsonArray swatches;
+                  for (Colour c : m.swatches)
+                      swatches.append(qint64(c));
+                  return QJsonObject{
+                      {QStringLiteral("kind"), QStringLiteral("palette")},
+                      {QStringLiteral("shape"), m.shape},
+                      {QStringLiteral("colour"), qint64(m.colour)},
+                      {QStringLiteral("swatches"), swatches},
+                      {QStringLiteral("size"), QJsonArray{m.size[0], m.size[1], m.size[2]}}};
+              },
+              [](const ShapeClick& m) {
+                  return QJsonObject{{QStringLiteral("kind"), QStringLiteral("shapeClick")},
+                                     {QStringLiteral("shape"), m.shape}};
+              },
+              [](const ColourClick& m) {
+                  return QJsonObject{{QStringLiteral("kind"), QStringLiteral("colourClick")},
+                                     {QStringLiteral("colour"), qint64(m.colour)}};
               },
               [](const Drag& m) {
                   QJsonObject o{
@@ -218,12 +244,67 @@ Message hidden(const QJsonObject& o) {
     return Hidden{*pieces};
 }
 
+bool flagOrNone(const QJsonValue& value) {
+    return value.isBool() || value.isUndefined();
+}
+
 Message pick(const QJsonObject& o) {
     const auto piece = pieceNumber(o[QStringLiteral("piece")]);
     const QJsonValue ctrl = o[QStringLiteral("ctrl")];
-    if (!piece || !(ctrl.isBool() || ctrl.isUndefined()))
+    const QJsonValue shift = o[QStringLiteral("shift")];
+    if (!piece || !flagOrNone(ctrl) || !flagOrNone(shift))
         return {};
-    return Pick{*piece, ctrl.toBool()};
+    return Pick{*piece, ctrl.toBool(), shift.toBool() && !ctrl.toBool()};
+}
+
+// A whole number from `least` to `most`.
+std::optional<int> wholeIn(const QJsonValue& value, int least, int most) {
+    const double n = value.toDouble(double(most) + 1);
+    if (!value.isDouble() || n != std::floor(n) || n < least || n > most)
+        return std::nullopt;
+    return int(n);
+}
+
+std::optional<Colour> colourOf(const QJsonValue& value) {
+    const auto n = wholeIn(value, 0, 0xffffff);
+    return n ? std::optional(Colour(*n)) : std::nullopt;
+}
+
+// A side of a piece's box in hundredths: far beyond any the size cells make.
+constexpr int MostSide = 1'000'000;
+constexpr qsizetype MostSwatches = 64;
+
+Message paletteState(const QJsonObject& o) {
+    const auto shape = wholeIn(o[QStringLiteral("shape")], 0, Palette::ShapeCount - 1);
+    const auto colour = colourOf(o[QStringLiteral("colour")]);
+    const QJsonArray swatches = o[QStringLiteral("swatches")].toArray();
+    const QJsonArray size = o[QStringLiteral("size")].toArray();
+    if (!shape || !colour || swatches.size() > MostSwatches || size.size() != 3)
+        return {};
+    PaletteState m{*shape, *colour, {}, {}};
+    for (const QJsonValue& swatch : swatches) {
+        const auto c = colourOf(swatch);
+        if (!c)
+            return {};
+        m.swatches.push_back(*c);
+    }
+    for (int i = 0; i < 3; ++i) {
+        const auto side = wholeIn(size[i], 1, MostSide);
+        if (!side)
+            return {};
+        m.size[std::size_t(i)] = *side;
+    }
+    return m;
+}
+
+Message shapeClick(const QJsonObject& o) {
+    const auto shape = wholeIn(o[QStringLiteral("shape")], 0, Palette::ShapeCount - 1);
+    return shape ? Message(ShapeClick{*shape}) : Message();
+}
+
+Message colourClick(const QJsonObject& o) {
+    const auto colour = colourOf(o[QStringLiteral("colour")]);
+    return colour ? Message(ColourClick{*colour}) : Message();
 }
 
 Message drag(const QJsonObject& o) {
@@ -314,6 +395,17 @@ Message moved(const QJsonObject& o) {
 
 } // namespace
 
+bool actsOnScene(const Message& message) {
+    return std::visit(Visit{[](const Pick&) { return true; }, [](const Drag&) { return true; },
+                            [](const Add&) { return true; }, [](const Sky&) { return true; },
+                            [](const ShapeClick&) { return true; },
+                            [](const ColourClick&) { return true; },
+                            [](const auto&) {
+                                return false;
+                            }},
+                      message);
+}
+
 QByteArray encode(const Message& message) {
     return QJsonDocument(object(message)).toJson(QJsonDocument::Compact) + '\n';
 }
@@ -345,6 +437,14 @@ Message decode(QByteArrayView line) {
         return dragStatus(o);
     if (kind == QStringLiteral("previewFailed"))
         return previewFailed(o);
+    if (kind == QStringLiteral("sky"))
+        return Sky{};
+    if (kind == QStringLiteral("palette"))
+        return paletteState(o);
+    if (kind == QStringLiteral("shapeClick"))
+        return shapeClick(o);
+    if (kind == QStringLiteral("colourClick"))
+        return colourClick(o);
     return {};
 }
 
@@ -408,12 +508,13 @@ bool KeyRate::take(qint64 ms) {
 } // namespace link
 
 ViewLinking::ViewLinking(EditorState& state, PieceEditing& editing, RowSelection& rows,
-                         GroupEditing& group, const PreviewFile& preview)
+                         GroupEditing& group, const PreviewFile& preview, PaletteEditing& palette)
     : s(state)
     , editing(editing)
     , rows(rows)
     , group(group)
-    , preview(preview) {
+    , preview(preview)
+    , palette(palette) {
     clock.start();
     // Reading a selection of many rows costs a pass over the table: only after it moved.
     const PieceTable* table = &s.SGDilky;
@@ -454,6 +555,14 @@ link::Message ViewLinking::take(link::Message message) {
         addInView(*add);
     else if (const auto* moved = std::get_if<link::Moved>(&message))
         viewFrame = moved->frame;
+    else if (std::holds_alternative<link::Sky>(message))
+        rows.clearSelection();
+    else if (const auto* shape = std::get_if<link::ShapeClick>(&message);
+             shape && keyRate.take(clock.elapsed()))
+        palette.shapeClicked(shape->shape);
+    else if (const auto* colour = std::get_if<link::ColourClick>(&message);
+             colour && keyRate.take(clock.elapsed()))
+        palette.colourClicked(colour->colour);
     else
         message = std::monostate{};
     return message;
@@ -466,6 +575,8 @@ void ViewLinking::pickInView(const link::Pick& pick) {
     s.OverColourColumn = false;
     if (pick.ctrl)
         rows.SGDilkyToggleRow(pick.piece);
+    else if (pick.shift)
+        rows.makeCurrentKeeping(pick.piece);
     else
         editing.selectRow(pick.piece);
 }
@@ -516,10 +627,7 @@ void ViewLinking::moveExactly(int column, int row, double move) {
 
 void ViewLinking::addInView(const link::Add& add) {
     const History::Step step(s.history);
-    const QString shape = s.Tvar.text.isEmpty() ? s.texts.ShapeTexts[7] : s.Tvar.text;
-    editing.PridejClick();
-    const int row = s.SGDilky.rowCount() - 1;
-    s.SGDilky.setCell(PieceTable::ShapeColumn, row, shape);
+    const int row = palette.addFromPalette();
     // Where the piece's box lies from its position: the library's own rule for a piece at 0 0 0.
     const auto atOrigin = piecePlace(s.SGDilky.row(row), s.AxisOrder, s.BackCornerMode);
     for (int axis = 0; axis < 3 && atOrigin; ++axis) {
@@ -581,6 +689,21 @@ QByteArray ViewLinking::statusToSend(bool always) {
     if (!always && statusSent == now)
         return {};
     statusSent = now;
+    return link::encode(now);
+}
+
+QByteArray ViewLinking::paletteToSend(bool always) {
+    const Palette& chosen = palette.chosen();
+    link::PaletteState now{chosen.shape(), chosen.colour(), chosen.swatches(), {}};
+    PieceRow row;
+    for (int column = PieceTable::XColumn; column <= PieceTable::ZColumn; ++column)
+        row[column] = QStringLiteral("0");
+    if (const auto place = piecePlace(palette.fromPalette(row), s.AxisOrder, s.BackCornerMode))
+        for (std::size_t axis = 0; axis < 3; ++axis)
+            now.size[axis] = std::clamp(place->box.extent(int(axis)), 1, link::MostSide);
+    if (!always && paletteSent == now)
+        return {};
+    paletteSent = now;
     return link::encode(now);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Colours.h"
 #include "base/FileIdentity.h"
 
 #include <QByteArray>
@@ -11,6 +12,7 @@
 #include <array>
 #include <functional>
 #include <variant>
+#include <vector>
 
 class QIODevice;
 
@@ -18,6 +20,7 @@ namespace modulino {
 
 struct EditorState;
 class GroupEditing;
+class PaletteEditing;
 class PieceEditing;
 class RowSelection;
 struct PreviewFile;
@@ -43,10 +46,12 @@ struct Hidden {
 struct Frame {
     bool operator==(const Frame&) const = default;
 };
-// View to editor: a click on a piece's body; ctrl tells whether Ctrl was held.
+// View to editor: a click on a piece's body; ctrl tells whether Ctrl was held, shift whether
+// Shift was (and Ctrl not).
 struct Pick {
     int piece = 0;
     bool ctrl = false;
+    bool shift = false;
     bool operator==(const Pick&) const = default;
 };
 // View to editor: a piece let go after a drag with its manipulators, moved by `move` in the
@@ -63,6 +68,29 @@ struct Drag {
 struct Add {
     std::array<int, 3> at{};
     bool operator==(const Add&) const = default;
+};
+// View to editor: a click on the view where no piece is.
+struct Sky {
+    bool operator==(const Sky&) const = default;
+};
+// Editor to view: the palette as the editor's bar shows it (the chosen shape, counted from 0 in
+// the shape list's order; the chosen colour; the swatches in their order), and the box of the
+// piece it makes, in hundredths along the scene's axes.
+struct PaletteState {
+    int shape = 0;
+    Colour colour = White;
+    std::vector<Colour> swatches;
+    std::array<int, 3> size{100, 100, 100};
+    bool operator==(const PaletteState&) const = default;
+};
+// View to editor: a click on a shape, or on a colour, of the view's palette bar.
+struct ShapeClick {
+    int shape = 0;
+    bool operator==(const ShapeClick&) const = default;
+};
+struct ColourClick {
+    Colour colour = White;
+    bool operator==(const ColourClick&) const = default;
 };
 // Editor to view: what the view's status bar says while a piece is dragged: the axis convention
 // in which positions are typed, and the texts it says them with (%1 the piece, %2 its position;
@@ -124,8 +152,13 @@ struct Moved {
     bool operator==(const Moved&) const = default;
 };
 
-using Message = std::variant<std::monostate, Selection, Frame, Pick, Drag, Preview, Key, Place,
-                             Moved, Add, DragStatus, PreviewFailed, Hidden>;
+using Message =
+    std::variant<std::monostate, Selection, Frame, Pick, Drag, Preview, Key, Place, Moved, Add,
+                 DragStatus, PreviewFailed, Sky, PaletteState, ShapeClick, ColourClick, Hidden>;
+
+// A message from the view that edits the scene or its selection, which the editor takes only while
+// the view shows its preview: a pick, a drag, an add, a click on the sky or on the palette.
+bool actsOnScene(const Message& message);
 
 // The line for a message, with its '\n'.
 QByteArray encode(const Message& message);
@@ -168,26 +201,28 @@ private:
 class ViewLinking {
 public:
     ViewLinking(EditorState& state, PieceEditing& editing, RowSelection& rows, GroupEditing& group,
-                const PreviewFile& preview);
+                const PreviewFile& preview, PaletteEditing& palette);
     ~ViewLinking();
     ViewLinking(const ViewLinking&) = delete;
     ViewLinking& operator=(const ViewLinking&) = delete;
 
     // Takes a line from the view; returns the message it carried (std::monostate when ignored).
-    // Picks, drags and adds act on the scene; keys are handed back for the window to act on,
-    // within the key rate (adds count as keys too); where the user put the view is kept for
-    // placeToSend.
+    // Picks, drags, adds and palette clicks act on the scene; keys are handed back for the window
+    // to act on, within the key rate (adds and palette clicks count as keys too); where the user
+    // put the view is kept for placeToSend.
     link::Message take(QByteArrayView line) { return take(link::decode(line)); }
     link::Message take(link::Message message);
     // The piece becomes the current row exactly as a click on its row makes it; with Ctrl it joins
-    // or leaves the selection as a Ctrl+click on its row does.
+    // or leaves the selection as a Ctrl+click on its row does; with Shift it becomes current and
+    // the selection stays.
     void pickInView(const link::Pick& pick);
     // The drag's move, in tenths, is added to the piece's position cells as a value typed into
     // them: one undo step, in the axis convention in force, held within the arrows' range. A move
     // that is not a number leaves its cell as it is.
     void dragInView(const link::Drag& drag);
-    // A new row, as Ins adds one but with the shape shown in the shape list and its box's lowest
-    // corner at `add.at`, held within the arrows' range: one undo step, the new row selected.
+    // A new row, as Ins adds one but made from the palette (its shape, that shape's last sizes,
+    // its colour) and with its box's lowest corner at `add.at`, held within the arrows' range:
+    // one undo step, the new row selected.
     void addInView(const link::Add& add);
 
     // The selection the view should mark.
@@ -202,6 +237,9 @@ public:
     QByteArray failureToSend();
     // The place line for a view that connects, beside the editor's window `editorFrame`.
     QByteArray placeToSend(const QRect& editorFrame, const QRect& screen) const;
+    // The palette line when the palette, or the box of the piece it makes, changed since it was
+    // last sent (or `always`); empty otherwise.
+    QByteArray paletteToSend(bool always = false);
     // The drag status line when the axis convention or its texts changed since it was last sent
     // (or `always`); empty otherwise.
     QByteArray statusToSend(bool always = false);
@@ -217,9 +255,11 @@ private:
     RowSelection& rows;
     GroupEditing& group;
     const PreviewFile& preview;
+    PaletteEditing& palette;
     link::Selection sent{{}, -1};
     std::optional<link::Preview> previewSent;
     std::optional<link::DragStatus> statusSent;
+    std::optional<link::PaletteState> paletteSent;
     bool failureSent = false;
     // The table told of a new selection or of moved rows since the selection was last read.
     bool selectionMoved = true;

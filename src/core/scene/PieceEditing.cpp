@@ -56,6 +56,8 @@ void PieceEditing::DelClick() {
         table.setWholeRowSelect(false);
         return;
     }
+    if (table.currentRow() < 1)
+        return; // nothing chosen (a click on the view's sky)
     const int c = std::clamp(table.currentRow(), 1, table.rowCount() - 1);
     const bool wasLast = c == table.rowCount() - 1;
     table.removeRow(c);

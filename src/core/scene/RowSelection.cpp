@@ -37,6 +37,26 @@ void RowSelection::SGDilkyToggleRow(int row) {
     makeCurrent(after != rows.end() ? *after : rows.back());
 }
 
+void RowSelection::makeCurrentKeeping(int row) {
+    if (!s.SGDilky.isPieceRow(row))
+        return;
+    s.history.stopMerging();
+    anchor = row;
+    if (!s.SGDilky.isPieceRow(s.SGDilky.currentRow())) {
+        editing.selectRow(row);
+        return;
+    }
+    const History::Step step(s.history);
+    makeCurrent(row);
+}
+
+void RowSelection::clearSelection() {
+    const History::Step step(s.history);
+    s.history.stopMerging();
+    s.SGDilky.setCurrentRow(0);
+    s.CurrentRow = 0;
+}
+
 void RowSelection::SGDilkyExtendTo(int row) {
     PieceTable& table = s.SGDilky;
     if (!table.isPieceRow(row))

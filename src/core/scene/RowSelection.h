@@ -20,6 +20,12 @@ public:
     // Shift+click, Shift+arrow keys: the rows from the anchor (the row current when the selection
     // was one row, or the row last toggled) to `row` are the selection; `row` becomes current.
     void SGDilkyExtendTo(int row);
+    // Shift+click on a piece in the view: the row becomes current, the reference for placing;
+    // the selection stays, with the row in it.
+    void makeCurrentKeeping(int row);
+    // A click on the view's sky: no row is selected nor current; the controls keep their values
+    // and edit no row until a row is chosen.
+    void clearSelection();
     // "Vybrat vše" (Ctrl+A).
     void VybratVse1Click();
     // "Vybrat stejný tvar", "Vybrat stejnou barvu": every piece with the current piece's shape

@@ -1,7 +1,8 @@
 // Hosts the X_ITE browser. The program calls modulino.begin (secret) once the page is loaded, then
 // modulino.show (text, keepCamera, url, pictured), modulino.bindViewpoint (index), modulino.home (),
 // modulino.probe (), modulino.patches (), modulino.mark (pieces, current), modulino.frame (),
-// modulino.manipulators (selectedOnly), modulino.placeNew (where Ins puts a new piece) and
+// modulino.manipulators (selectedOnly), modulino.placeNew (where Ins puts a new piece),
+// modulino.newPieceSize (the box of the piece it makes) and
 // modulino.frames (the frames drawn, for the watchdog), for an
 // export modulinoExport.run and modulinoExport.chunk, and for a picture modulinoPicture.capture
 // and modulinoPicture.chunk; answers go back as console lines (host.js), a click on a piece and a
@@ -15,7 +16,7 @@ import { chunk, run } from "./export.js";
 import { begin, reporter } from "./host.js";
 import { home } from "./look.js";
 import * as picture from "./picture.js";
-import { placeNew } from "./placing.js";
+import { placeNew, setNewPieceSize as newPieceSize } from "./placing.js";
 import { followPointer } from "./pointer.js";
 import { frame, manipulators, mark } from "./selection.js";
 import { show } from "./world.js";
@@ -40,6 +41,6 @@ function frames ()
 }
 
 entryPoint ("modulino", { begin, reporter, show, bindViewpoint, home, probe, patches, mark, frame,
-                          manipulators, placeNew, frames });
+                          manipulators, placeNew, newPieceSize, frames });
 entryPoint ("modulinoExport", { run, chunk });
 entryPoint ("modulinoPicture", { capture: picture .capture, chunk: picture .chunk });

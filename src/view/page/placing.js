@@ -13,7 +13,7 @@ import { BoxIndex, hundredths, faceAt, guideLine, restOn, snapDrag, touching } f
 
 const sensorAxes = [["ROVOVLx", 0], ["ROVOVLy", 1], ["ROVOVLz", 2]];
 const moverNames = ["POSx", "POSy", "POSz"];
-const NewPieceSize = [100, 100, 100];
+let newPieceSize = [100, 100, 100]; // the box of the piece Ins makes, as the editor's palette says
 
 let world   = null; // { lines, boxes, index } of the lines last looked at
 let drag    = null; // the piece being dragged or slid
@@ -360,6 +360,13 @@ export function exact (piece)
    return exactly .has (piece);
 }
 
+// The box, in hundredths along the scene's axes, of the piece Ins over the view makes next.
+export function setNewPieceSize (size)
+{
+   if (Array .isArray (size) && size .length === 3 && size .every (side => Number .isInteger (side) && side > 0))
+      newPieceSize = [... size];
+}
+
 // Where a new piece would rest on the surface under the pointer, reported as newPiece.
 export function placeNew ()
 {
@@ -372,7 +379,7 @@ export function placeNew ()
       const under = pointer ? surfaceAt (pointer, 0) : null;
 
       if (under)
-         at = restOn (world ?.index ?? new BoxIndex ([ ]), under .surface, NewPieceSize, under .point, { free: shift }) .box .min;
+         at = restOn (world ?.index ?? new BoxIndex ([ ]), under .surface, newPieceSize, under .point, { free: shift }) .box .min;
    }
    catch (error)
    {

@@ -1,5 +1,6 @@
-// The pointer on the view: a click on a piece and a finished drag of its manipulators reported to
-// the program, and a stand-in made an instance again where the pointer reaches its manipulators.
+// The pointer on the view: a click on a piece or where none is, and a finished drag of its
+// manipulators reported to the program, and a stand-in made an instance again where the pointer
+// reaches its manipulators.
 import { browser } from "./browser.js";
 import { report } from "./host.js";
 import { makeInstances } from "./instances.js";
@@ -146,15 +147,25 @@ export function followPointer (canvas)
       if (pressed && pressed .on === undefined)
          pressed .on = pieceUnder (pressed .at);
 
-      if (!pressed ?.on || event .button !== 0)
+      if (!pressed || event .button !== 0)
          return;
 
       const moved = Math .hypot (event .clientX - pressed .x, event .clientY - pressed .y) > 2;
+
+      // A click where no piece is: nothing stays selected.
+      if (!pressed .on)
+      {
+         if (!moved)
+            report ("sky", { at: [pressed .x, pressed .y] });
+
+         return;
+      }
+
       // X_ITE lets the arrow go in its mouseup, after this.
       const dragged = pressed .on .body ? pressed .on .piece : placing .arrowPressedPiece ();
 
       if (!moved && pressed .on .body)
-         report ("picked", { piece: pressed .on .piece, ctrl: event .ctrlKey, at: [pressed .x, pressed .y] });
+         report ("picked", { piece: pressed .on .piece, ctrl: event .ctrlKey, shift: event .shiftKey, at: [pressed .x, pressed .y] });
       else if (moved && dragged && (!pressed .on .body || await slid))
       {
          // X_ITE ends the drag in its mouseup, which follows this pointerup in the same task;

@@ -69,11 +69,16 @@ void PaletteBar::makeSwatches(const std::vector<Colour>& colours) {
 }
 
 void PaletteBar::follow(const Palette& palette) {
-    shapes[std::size_t(palette.shape())]->setChecked(true);
-    if (const std::vector<Colour> colours = palette.swatches(); colours != shown)
+    follow(palette.shape(), palette.colour(), palette.swatches());
+}
+
+void PaletteBar::follow(int shape, Colour colour, const std::vector<Colour>& colours) {
+    if (shape >= 0 && std::size_t(shape) < shapes.size())
+        shapes[std::size_t(shape)]->setChecked(true);
+    if (colours != shown)
         makeSwatches(colours);
     for (std::size_t i = 0; i < swatches.size(); ++i)
-        swatches[i]->setChecked(shown[i] == palette.colour());
+        swatches[i]->setChecked(shown[i] == colour);
 }
 
 } // namespace modulino

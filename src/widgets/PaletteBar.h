@@ -12,8 +12,9 @@ namespace modulino {
 
 class Palette;
 
-// The bar under the menu: the seven shapes as pictures, the palette's colours as swatches and
-// "…" for any other colour. It shows the core's palette and reports the clicks.
+// The palette bar (under the editor's menu, and in the view's window): the seven shapes as
+// pictures, the palette's colours as swatches and "…" for any other colour. It shows the core's
+// palette and reports the clicks.
 class PaletteBar : public QToolBar {
     Q_OBJECT
 public:
@@ -23,6 +24,8 @@ public:
     void setTexts(const QStringList& shapeNames, const PaletteTexts& texts);
     // Marks the chosen shape and colour; the swatches follow the palette's colours.
     void follow(const Palette& palette);
+    // The same for a palette told by the editor: the shape (from 0), the colour, the swatches.
+    void follow(int shape, Colour colour, const std::vector<Colour>& colours);
 
 signals:
     void shapeClicked(int k);
