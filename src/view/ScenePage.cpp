@@ -347,16 +347,28 @@ void ScenePage::ask(const QString& script, std::function<void(const QVariant&)> 
         });
 }
 
-void ScenePage::markPieces(const QList<int>& pieces, int current) {
+namespace {
+
+QString numbersLiteral(const QList<int>& numbers) {
     QJsonArray list;
-    for (int piece : pieces)
-        list.append(piece);
+    for (int n : numbers)
+        list.append(n);
+    return QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact));
+}
+
+} // namespace
+
+void ScenePage::markPieces(const QList<int>& pieces, int current) {
     const QString script =
-        QStringLiteral("modulino.mark(%1, %2)")
-            .arg(QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact)))
-            .arg(current);
+        QStringLiteral("modulino.mark(%1, %2)").arg(numbersLiteral(pieces)).arg(current);
     lastingScripts[QStringLiteral("mark")] = script;
     call(script, QStringLiteral("mark"));
+}
+
+void ScenePage::hidePieces(const QList<int>& pieces) {
+    const QString script = QStringLiteral("modulino.hide(%1)").arg(numbersLiteral(pieces));
+    lastingScripts[QStringLiteral("hide")] = script;
+    call(script, QStringLiteral("hide"));
 }
 
 void ScenePage::frameMark() {

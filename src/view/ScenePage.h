@@ -53,6 +53,8 @@ public:
     void probe(const QString& function = QStringLiteral("probe"));
     // Outlines the current piece (counted from 1; 0 for none) in this and every later world.
     void markPieces(const QList<int>& pieces, int current);
+    // The pieces (numbered from 1) neither drawn, picked nor framed; none: all drawn.
+    void hidePieces(const QList<int>& pieces);
     // Turns the camera to frame the outlined piece.
     void frameMark();
     // Asks where a new piece would rest on the surface under the pointer; newPieceAt() answers.

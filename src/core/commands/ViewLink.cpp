@@ -104,6 +104,10 @@ QJsonObject object(const Message& message) {
                                      {QStringLiteral("pieces"), runsOf(m.pieces)},
                                      {QStringLiteral("current"), m.current}};
               },
+              [](const Hidden& m) {
+                  return QJsonObject{{QStringLiteral("kind"), QStringLiteral("hidden")},
+                                     {QStringLiteral("pieces"), runsOf(m.pieces)}};
+              },
               [](const Frame&) {
                   return QJsonObject{{QStringLiteral("kind"), QStringLiteral("frame")}};
               },
@@ -177,23 +181,37 @@ std::optional<int> pieceNumber(const QJsonValue& value, bool zero = false) {
     return int(n);
 }
 
-Message selection(const QJsonObject& o) {
-    Selection m;
-    const auto current = pieceNumber(o[QStringLiteral("current")], true);
-    if (!current || !o[QStringLiteral("pieces")].isArray())
-        return {};
-    m.current = *current;
-    for (const QJsonValue& value : o[QStringLiteral("pieces")].toArray()) {
+// Pieces as runsOf writes them; nothing for a malformed run or too many pieces.
+std::optional<QList<int>> piecesOf(const QJsonValue& runs) {
+    if (!runs.isArray())
+        return std::nullopt;
+    QList<int> pieces;
+    for (const QJsonValue& value : runs.toArray()) {
         const QJsonArray run = value.toArray();
         const auto first = pieceNumber(value.isArray() ? run.at(0) : value);
         const auto last = value.isArray() ? pieceNumber(run.at(1)) : first;
         if (!first || !last || *last < *first || (value.isArray() && run.size() != 2) ||
-            m.pieces.size() + (*last - *first) >= MaxSelected)
-            return {};
+            pieces.size() + (*last - *first) >= MaxSelected)
+            return std::nullopt;
         for (int piece = *first; piece <= *last; ++piece)
-            m.pieces << piece;
+            pieces << piece;
     }
-    return m;
+    return pieces;
+}
+
+Message selection(const QJsonObject& o) {
+    const auto current = pieceNumber(o[QStringLiteral("current")], true);
+    const auto pieces = piecesOf(o[QStringLiteral("pieces")]);
+    if (!current || !pieces)
+        return {};
+    return Selection{*pieces, *current};
+}
+
+Message hidden(const QJsonObject& o) {
+    const auto pieces = piecesOf(o[QStringLiteral("pieces")]);
+    if (!pieces)
+        return {};
+    return Hidden{*pieces};
 }
 
 Message pick(const QJsonObject& o) {
@@ -301,6 +319,8 @@ Message decode(QByteArrayView line) {
     const QString kind = o[QStringLiteral("kind")].toString();
     if (kind == QStringLiteral("selection"))
         return selection(o);
+    if (kind == QStringLiteral("hidden"))
+        return hidden(o);
     if (kind == QStringLiteral("frame"))
         return Frame{};
     if (kind == QStringLiteral("pick"))

@@ -33,6 +33,12 @@ struct Selection {
     int current = 0;
     bool operator==(const Selection&) const = default;
 };
+// Editor to view: the pieces hidden in the table (none: all shown); the view neither draws, picks
+// nor frames them.
+struct Hidden {
+    QList<int> pieces;
+    bool operator==(const Hidden&) const = default;
+};
 // Editor to view: turn the camera to frame the current piece.
 struct Frame {
     bool operator==(const Frame&) const = default;
@@ -103,7 +109,7 @@ struct Moved {
 };
 
 using Message = std::variant<std::monostate, Selection, Frame, Pick, Drag, Preview, Key, Place,
-                             Moved, Add, DragStatus, PreviewFailed>;
+                             Moved, Add, DragStatus, PreviewFailed, Hidden>;
 
 // The line for a message, with its '\n'.
 QByteArray encode(const Message& message);

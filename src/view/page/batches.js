@@ -4,6 +4,7 @@
 // make.
 import { browser } from "./browser.js";
 import { planCatchUp } from "./changes.js";
+import { hideIfHidden } from "./hiding.js";
 import { report } from "./host.js";
 import { pieceFactory, retirePieces } from "./pieceUpdates.js";
 import { pieceMaker, setPieceMaker } from "./shownWorld.js";
@@ -79,6 +80,7 @@ async function addSlices (scene, lines, { newer, superseded })
 
          pieces .push (factory .make (line));
          shown .push (line);
+         hideIfHidden (pieces .at (-1), pieces .length);
       }
 
       factory .done ();

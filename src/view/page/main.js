@@ -1,7 +1,8 @@
 // Hosts the X_ITE browser. The program calls modulino.begin (secret) once the page is loaded, then
 // modulino.show (text, keepCamera, url, pictured), modulino.bindViewpoint (index), modulino.home (),
 // modulino.probe (), modulino.patches (), modulino.mark (pieces, current), modulino.frame (),
-// modulino.manipulators (selectedOnly), modulino.placeNew (where Ins puts a new piece) and
+// modulino.manipulators (selectedOnly), modulino.hide (pieces), modulino.placeNew (where Ins puts a
+// new piece) and
 // modulino.frames (the frames drawn, for the watchdog), for an
 // export modulinoExport.run and modulinoExport.chunk, and for a picture modulinoPicture.capture
 // and modulinoPicture.chunk; answers go back as console lines (host.js), a click on a piece and a
@@ -13,6 +14,7 @@ import { bindViewpoint } from "./camera.js";
 import { patches, probe } from "./diagnostics.js";
 import { chunk, run } from "./export.js";
 import { begin, reporter } from "./host.js";
+import { hide } from "./hiding.js";
 import { home } from "./look.js";
 import * as picture from "./picture.js";
 import { placeNew } from "./placing.js";
@@ -40,6 +42,6 @@ function frames ()
 }
 
 entryPoint ("modulino", { begin, reporter, show, bindViewpoint, home, probe, patches, mark, frame,
-                          manipulators, placeNew, frames });
+                          manipulators, placeNew, frames, hide });
 entryPoint ("modulinoExport", { run, chunk });
 entryPoint ("modulinoPicture", { capture: picture .capture, chunk: picture .chunk });

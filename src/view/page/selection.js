@@ -3,6 +3,7 @@
 // outlines are a root node of their own before the pieces, so the pieces stay as the file makes
 // them.
 import { browser } from "./browser.js";
+import { applyHidden, isHidden } from "./hiding.js";
 import { report } from "./host.js";
 import { makeInstances } from "./instances.js";
 import { applyManipulators, setSelectedOnly } from "./manipulators.js";
@@ -68,22 +69,38 @@ function placeOutline ()
 
    const overlaps = overlapping (wanted);
    const pieces   = shownPieces ();
+   const placed   = [ ];
 
    for (const count of wanted)
    {
       const piece = pieces [count - 1];
 
-      if (!piece)
+      if (!piece || isHidden (count))
          continue;
 
-      const box       = pieceBox (piece);
-      const size      = box .size;
-      const margin    = 0.04 + 0.02 * Math .max (size .x, size .y, size .z);
+      const box    = pieceBox (piece);
+      const size   = box .size;
+      const margin = 0.04 + 0.02 * Math .max (size .x, size .y, size .z);
+      const shape  = overlaps .has (count) ? "overlap" : count === selection .current ? "current" : "other";
+
+      placed .push ([box .center .x, box .center .y, box .center .z, size .x + margin, size .y + margin, size .z + margin, shape]);
+   }
+
+   // The same outlines set anew would cost a frame of the whole world, after every followed edit.
+   const key = JSON .stringify (placed);
+
+   if (key === outline .placed)
+      return;
+
+   outline .placed = key;
+
+   for (const [x, y, z, sx, sy, sz, shape] of placed)
+   {
       const transform = scene .createNode ("Transform");
 
-      transform .translation = new X3D .SFVec3f (box .center .x, box .center .y, box .center .z);
-      transform .scale       = new X3D .SFVec3f (size .x + margin, size .y + margin, size .z + margin);
-      transform .children    = new X3D .MFNode (overlaps .has (count) ? outline .overlap : count === selection .current ? outline .current : outline .other);
+      transform .translation = new X3D .SFVec3f (x, y, z);
+      transform .scale       = new X3D .SFVec3f (sx, sy, sz);
+      transform .children    = new X3D .MFNode (outline [shape]);
       transforms .push (transform);
    }
 
@@ -104,8 +121,9 @@ function showSelection ()
    {
       // Selected pieces show their manipulators, which only instances have.
       if (selection .linked)
-         makeInstances (selection .pieces .length > ManyPieces ? [current] : [current, ... selection .pieces]);
+         makeInstances ((selection .pieces .length > ManyPieces ? [current] : [current, ... selection .pieces]) .filter (n => !isHidden (n)));
 
+      applyHidden ();
       placeOutline ();
       showManipulators ();
       report ("marked", { current });
@@ -134,7 +152,7 @@ export function frame ()
    const viewpoint = layer ?.getViewpoint ();
    const instance  = pieceNumbered (selection .current);
 
-   if (viewpoint && instance)
+   if (viewpoint && instance && !isHidden (selection .current))
       viewpoint .lookAtBBox (layer, pieceBox (instance), 1, 2 - 1.618034, false);
 }
 

@@ -5,6 +5,7 @@ import { addPieces } from "./batches.js";
 import { browser } from "./browser.js";
 import { viewpointNames, restoreCamera, saveCamera } from "./camera.js";
 import { collectGarbageSoon, showBusy } from "./garbage.js";
+import { applyHidden } from "./hiding.js";
 import { report, reportFailure } from "./host.js";
 import { addOwnNodes, fitOwnNodes } from "./look.js";
 import { definesPieces, lineValues, splitPieces } from "./pieceLine.js";
@@ -272,6 +273,7 @@ async function showRequest (request)
    if (!done)
       return;
 
+   applyHidden ();
    collectGarbageSoon (shownWorld () .lines .length, () => showing);
 
    // A newer file needs no frames of this one.
