@@ -155,10 +155,22 @@ QByteArray withAllEdited(QByteArray scene, int edit) {
     return scene;
 }
 
+// The viewer's output within ms, the bench's own events (an editor's end of the link) taken
+// meanwhile; whether it came.
+bool waitForOutput(QProcess& viewer, int ms) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!viewer.canReadLine() && waited.elapsed() < ms && viewer.state() == QProcess::Running) {
+        QCoreApplication::processEvents();
+        viewer.waitForReadyRead(5);
+    }
+    return viewer.canReadLine();
+}
+
 // Waits for the viewer's next "shown" line.
 Drawn waitForDrawn(QProcess& viewer, const QElapsedTimer& since) {
     while (viewer.state() == QProcess::Running) {
-        if (!viewer.canReadLine() && !viewer.waitForReadyRead(600000))
+        if (!waitForOutput(viewer, 600000))
             break;
         while (viewer.canReadLine()) {
             const QStringList cells = QString::fromUtf8(viewer.readLine()).trimmed().split('\t');
@@ -278,8 +290,7 @@ CatchUp catchUp(QProcess& viewer, const QElapsedTimer& sinceLastEdit, int quietM
         return (result.ms < 0 && result.failures == 0) || quiet.elapsed() < quietMs;
     };
     while (waiting() && sinceLastEdit.elapsed() < 600000) {
-        if (!viewer.canReadLine())
-            viewer.waitForReadyRead(200);
+        waitForOutput(viewer, 200);
         while (viewer.canReadLine()) {
             const QByteArray line = viewer.readLine();
             if (line.startsWith("shown")) {

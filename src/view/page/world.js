@@ -11,6 +11,7 @@ import { addOwnNodes, fitOwnNodes } from "./look.js";
 import { definesPieces, lineValues, splitPieces } from "./pieceLine.js";
 import { loadedPieces, retirePieces, updatePieces } from "./pieceUpdates.js";
 import { shownPieces } from "./sceneGraph.js";
+import { fitSampling } from "./sampling.js";
 import { remark } from "./selection.js";
 import { drawsStandIns, pieceMaker, setPieceMaker, setShownWorld, shownWorld } from "./shownWorld.js";
 
@@ -247,6 +248,7 @@ async function showRequest (request)
 
    try
    {
+      fitSampling (splitOf (request) .lines .length);
       request .camera = request .keepCamera ? saveCamera () : null;
       done = await followFile (request, timings);
    }
