@@ -54,16 +54,11 @@ function createOutline (scene)
             other: createOutlineShape (scene, [1, 0.55, 0]), overlap: createOutlineShape (scene, [1, 0, 0]) };
 }
 
-// Puts an outline around every selected piece, a little larger than its body.
-function placeOutline ()
+// Where the outlines go: for each selected piece shown, the centre and size of a box a little
+// larger than its body, and the outline's shape.
+function outlinesWanted ()
 {
-   const scene = browser .currentScene;
-
-   if (outline ?.scene !== scene)
-      outline = createOutline (scene);
-
-   const wanted     = new Set (selection .pieces);
-   const transforms = [ ];
+   const wanted = new Set (selection .pieces);
 
    wanted .add (selection .current);
 
@@ -86,25 +81,35 @@ function placeOutline ()
       placed .push ([box .center .x, box .center .y, box .center .z, size .x + margin, size .y + margin, size .z + margin, shape]);
    }
 
-   // The same outlines set anew would cost a frame of the whole world, after every followed edit.
-   const key = JSON .stringify (placed);
+   return placed;
+}
 
+// Puts an outline around every selected piece.
+function placeOutline ()
+{
+   const scene = browser .currentScene;
+
+   if (outline ?.scene !== scene)
+      outline = createOutline (scene);
+
+   const placed = outlinesWanted ();
+   const key    = JSON .stringify (placed);
+
+   // The same outlines set anew would cost a frame of the whole world, after every followed edit.
    if (key === outline .placed)
       return;
 
    outline .placed = key;
-
-   for (const [x, y, z, sx, sy, sz, shape] of placed)
+   outline .group .children = new X3D .MFNode (... placed .map (([x, y, z, sx, sy, sz, shape]) =>
    {
       const transform = scene .createNode ("Transform");
 
       transform .translation = new X3D .SFVec3f (x, y, z);
       transform .scale       = new X3D .SFVec3f (sx, sy, sz);
       transform .children    = new X3D .MFNode (outline [shape]);
-      transforms .push (transform);
-   }
 
-   outline .group .children = new X3D .MFNode (... transforms);
+      return transform;
+   }));
 }
 
 export function mark (pieces, current)
