@@ -14,8 +14,12 @@ import { flushDrawings, holdDrawings } from "./standins/drawing.js";
 
 // How often a frame shows the pieces made so far: every two seconds, or so that drawing takes at
 // most a fifth of the time where a frame takes longer (100,000 pieces with their manipulators).
+// Where frames take long, one comes at the latest when the pieces have doubled since the last, so
+// that a frame never takes much longer than the one before: the program's watchdog allows a
+// frame thrice the slowest of late.
 const FrameMilliseconds = 2000;
 const WorkPerFrame      = 4;
+const SlowFrame         = 1000;
 
 // The maker of the scene's pieces, a new one for a new scene.
 function makerFor (scene, first)
@@ -55,6 +59,7 @@ async function addSlices (scene, lines, { newer, superseded })
    const pieces = [ ];
    let framed   = performance .now ();
    let frame    = 0; // how long the last frame took
+   let drawn    = 0; // the pieces it drew
 
    while (shown .length < lines .length)
    {
@@ -86,7 +91,8 @@ async function addSlices (scene, lines, { newer, superseded })
       factory .done ();
       report ("progress", { made: shown .length, total: lines .length });
 
-      if (performance .now () - framed > Math .max (FrameMilliseconds, WorkPerFrame * frame))
+      if (performance .now () - framed > Math .max (FrameMilliseconds, WorkPerFrame * frame) ||
+          (frame > SlowFrame && shown .length >= 2 * drawn))
       {
          const drawing = performance .now ();
 
@@ -94,6 +100,7 @@ async function addSlices (scene, lines, { newer, superseded })
          await browser .nextFrame ();
          framed = performance .now ();
          frame  = framed - drawing;
+         drawn  = shown .length;
       }
       else
       {

@@ -30,15 +30,30 @@ function entryPoint (name, functions)
 followPointer (document .querySelector ("x3d-canvas"));
 
 // The frames the page was given to draw, counted for the program's watchdog: a page that answers
-// but draws nothing is as hung as one that does not answer.
+// but draws nothing is as hung as one that does not answer. The frames that took longer than a
+// second in the last minute tell it how long a frame of this scene may take.
 let frameCount = 0;
-const nextFrame = window .requestAnimationFrame .bind (window);
+let lastFrame  = performance .now ();
+const slowFrames = [ ]; // [when, milliseconds]
+const nextFrame  = window .requestAnimationFrame .bind (window);
 
-nextFrame (function count () { ++ frameCount; nextFrame (count); });
+nextFrame (function count (now)
+{
+   ++ frameCount;
+
+   if (now - lastFrame > 1000)
+      slowFrames .push ([now, now - lastFrame]);
+
+   while (slowFrames .length && now - slowFrames [0] [0] > 60000)
+      slowFrames .shift ();
+
+   lastFrame = now;
+   nextFrame (count);
+});
 
 function frames ()
 {
-   return frameCount;
+   return [frameCount, Math .round (Math .max (0, ... slowFrames .map (([, ms]) => ms)))];
 }
 
 entryPoint ("modulino", { begin, reporter, show, bindViewpoint, home, probe, patches, mark, frame,
