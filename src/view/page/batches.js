@@ -8,18 +8,10 @@ import { hideIfHidden } from "./hiding.js";
 import { report } from "./host.js";
 import { pieceFactory, retirePieces } from "./pieceUpdates.js";
 import { pieceMaker, setPieceMaker } from "./shownWorld.js";
-import { SliceMilliseconds, pageTurn } from "./slices.js";
+import { SliceMilliseconds, frameDue, pageTurn } from "./slices.js";
 import { PieceMaker } from "./standins/PieceMaker.js";
 import { flushDrawings, holdDrawings } from "./standins/drawing.js";
 
-// How often a frame shows the pieces made so far: every two seconds, or so that drawing takes at
-// most a fifth of the time where a frame takes longer (100,000 pieces with their manipulators).
-// Where frames take long, one comes at the latest when the pieces have doubled since the last, so
-// that a frame never takes much longer than the one before: the program's watchdog allows a
-// frame thrice the slowest of late.
-const FrameMilliseconds = 2000;
-const WorkPerFrame      = 4;
-const SlowFrame         = 1000;
 
 // The maker of the scene's pieces, a new one for a new scene.
 function makerFor (scene, first)
@@ -91,8 +83,7 @@ async function addSlices (scene, lines, { newer, superseded })
       factory .done ();
       report ("progress", { made: shown .length, total: lines .length });
 
-      if (performance .now () - framed > Math .max (FrameMilliseconds, WorkPerFrame * frame) ||
-          (frame > SlowFrame && shown .length >= 2 * drawn))
+      if (frameDue (performance .now () - framed, frame, shown .length, drawn))
       {
          const drawing = performance .now ();
 

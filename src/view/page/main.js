@@ -13,6 +13,7 @@
 import { bindViewpoint } from "./camera.js";
 import { patches, probe } from "./diagnostics.js";
 import { chunk, run } from "./export.js";
+import { FrameClock } from "./frameClock.js";
 import { begin, reporter } from "./host.js";
 import { hide } from "./hiding.js";
 import { home } from "./look.js";
@@ -29,31 +30,15 @@ function entryPoint (name, functions)
 
 followPointer (document .querySelector ("x3d-canvas"));
 
-// The frames the page was given to draw, counted for the program's watchdog: a page that answers
-// but draws nothing is as hung as one that does not answer. The frames that took longer than a
-// second in the last minute tell it how long a frame of this scene may take.
-let frameCount = 0;
-let lastFrame  = performance .now ();
-const slowFrames = [ ]; // [when, milliseconds]
-const nextFrame  = window .requestAnimationFrame .bind (window);
+const clock     = new FrameClock ();
+const nextFrame = window .requestAnimationFrame .bind (window);
 
-nextFrame (function count (now)
-{
-   ++ frameCount;
+nextFrame (function tick (now) { clock .tick (now); nextFrame (tick); });
 
-   if (now - lastFrame > 1000)
-      slowFrames .push ([now, now - lastFrame]);
-
-   while (slowFrames .length && now - slowFrames [0] [0] > 60000)
-      slowFrames .shift ();
-
-   lastFrame = now;
-   nextFrame (count);
-});
-
+// The count of frames and the slowest of late, for the program's watchdog.
 function frames ()
 {
-   return [frameCount, Math .round (Math .max (0, ... slowFrames .map (([, ms]) => ms)))];
+   return [clock .count, clock .slowest];
 }
 
 entryPoint ("modulino", { begin, reporter, show, bindViewpoint, home, probe, patches, mark, frame,
