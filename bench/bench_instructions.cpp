@@ -1,5 +1,5 @@
-// modulino-view --instructions of 100 and 1,000 generated pieces, as PDF and as HTML: the whole
-// process, from start to the file written.
+// modulino-view --render (one picture) and --instructions (as PDF and as HTML) of 100 and 1,000
+// generated pieces: the whole process, from start to the file written.
 // Needs a display: scripts/bench runs it under xvfb-run.
 #include "SceneGenerator.h"
 
@@ -21,27 +21,33 @@ int main(int argc, char* argv[]) {
     QTemporaryDir dir;
     std::printf("%-7s %-7s %-6s %-9s %-8s %s\n", "pieces", "format", "steps", "whole ms", "target",
                 "file");
-    for (const auto& [pieces, targetMs] : {std::pair{100, 20000}, std::pair{1000, 120000}}) {
+    // Targets: a picture within 5 s, the instructions of 1,000 pieces within 30 s.
+    constexpr qint64 PictureTargetMs = 5000;
+    for (const auto& [pieces, targetMs] : {std::pair{100, 20000}, std::pair{1000, 30000}}) {
         const QString scene = dir.filePath(QStringLiteral("scene%1.wrl").arg(pieces));
         QFile file(scene);
         const QByteArray bytes = modulino::bench::generateScene(pieces, 7);
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
             qFatal("cannot write %s", qPrintable(scene));
         file.close();
-        for (const QString format : {"pdf", "html"}) {
+        for (const QString format : {"png", "pdf", "html"}) {
+            const bool picture = format == QStringLiteral("png");
             const QString out = dir.filePath(QStringLiteral("instructions.") + format);
             QElapsedTimer clock;
             clock.start();
             QProcess process;
-            process.start(viewer, {QStringLiteral("--instructions"), out, scene});
+            process.start(viewer,
+                          {picture ? QStringLiteral("--render") : QStringLiteral("--instructions"),
+                           out, scene});
             if (!process.waitForFinished(600000) || process.exitCode() != 0)
                 qFatal("%s failed: %s", qPrintable(viewer),
                        process.readAllStandardError().constData());
             const qint64 ms = clock.elapsed();
             const QByteArrayList said = process.readAllStandardOutput().trimmed().split('\n');
+            const qint64 target = picture ? PictureTargetMs : targetMs;
             std::printf("%-7d %-7s %-6s %-9lld %-8s %.1f MB\n", pieces, qPrintable(format),
-                        said.last().split('\t').value(2).constData(), ms,
-                        ms <= targetMs ? "met" : "MISSED", QFileInfo(out).size() / 1e6);
+                        picture ? "1" : said.last().split('\t').value(2).constData(), ms,
+                        ms <= target ? "met" : "MISSED", QFileInfo(out).size() / 1e6);
         }
     }
     return 0;

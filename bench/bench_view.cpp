@@ -4,15 +4,19 @@
 // and the live link between the editor's window and a viewer window in this process. Needs a
 // display: scripts/bench runs it under xvfb-run. Further arguments choose the piece counts
 // (10 100 1000 10000 when none are given), --live measures the live link alone, --catch-up how
-// soon a 10,000-piece view shows the last of quick edits.
+// soon a 10,000-piece view shows the last of quick edits. With --linked every viewer is an
+// editor's preview: it links to an editor at the file's socket, which marks piece 1 current, so
+// that only that piece shows its manipulators, as in the editor's own preview.
 #include "SceneGenerator.h"
 
 #include "ScenePage.h"
 #include "TModulino.h"
 #include "UpDownArrows.h"
 #include "ViewerWindow.h"
+#include "base/RuntimeSockets.h"
 #include "base/SceneFile.h"
 #include "base/StreamDialogs.h"
+#include "commands/ViewLink.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,6 +24,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QMap>
 #include <QProcess>
 #include <QSignalSpy>
@@ -70,10 +76,63 @@ double rendererRssMb(qint64 viewerPid) {
     return largestKb / 1024;
 }
 
+// The editor's end of the link of a preview file, as far as a viewer sees it: each viewer that
+// connects is told that piece 1 is the current one, and each write of the file (its identity,
+// which the viewer waits for before it shows the file); what the viewer says is dropped.
+class EditorEnd {
+public:
+    explicit EditorEnd(const QString& preview)
+        : preview(preview) {
+        server.listen(modulino::editorSocketPath(preview));
+        QObject::connect(&server, &QLocalServer::newConnection, [this] {
+            while (QLocalSocket* viewer = server.nextPendingConnection()) {
+                QObject::connect(viewer, &QLocalSocket::readyRead, viewer,
+                                 [viewer] { viewer->readAll(); });
+                viewer->write(modulino::link::encode(modulino::link::Selection{{}, 1}));
+                viewers << viewer;
+                written();
+            }
+        });
+        ends()[preview] = this;
+    }
+    ~EditorEnd() { ends().remove(preview); }
+
+    // The editor wrote the preview file.
+    void written() {
+        const auto file = modulino::regularFileAt(preview);
+        for (QLocalSocket* viewer : std::as_const(viewers))
+            if (file && viewer->state() == QLocalSocket::ConnectedState)
+                viewer->write(modulino::link::encode(modulino::link::Preview{*file, preview}));
+    }
+
+    static void tell(const QString& path) {
+        if (EditorEnd* end = ends().value(path))
+            end->written();
+    }
+
+private:
+    static QMap<QString, EditorEnd*>& ends() {
+        static QMap<QString, EditorEnd*> map;
+        return map;
+    }
+
+    QString preview;
+    QLocalServer server;
+    QList<QLocalSocket*> viewers;
+};
+
+bool linked = false; // --linked: every viewer is an editor's preview
+
+std::unique_ptr<EditorEnd> editorFor(const QString& scene) {
+    return linked ? std::make_unique<EditorEnd>(scene) : nullptr;
+}
+
 void writeBytes(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         qFatal("cannot write %s", qPrintable(path));
+    file.close();
+    EditorEnd::tell(path);
 }
 
 void writeScene(const QString& path, int pieces, std::uint32_t seed) {
@@ -96,10 +155,22 @@ QByteArray withAllEdited(QByteArray scene, int edit) {
     return scene;
 }
 
+// The viewer's output within ms, the bench's own events (an editor's end of the link) taken
+// meanwhile; whether it came.
+bool waitForOutput(QProcess& viewer, int ms) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!viewer.canReadLine() && waited.elapsed() < ms && viewer.state() == QProcess::Running) {
+        QCoreApplication::processEvents();
+        viewer.waitForReadyRead(5);
+    }
+    return viewer.canReadLine();
+}
+
 // Waits for the viewer's next "shown" line.
 Drawn waitForDrawn(QProcess& viewer, const QElapsedTimer& since) {
     while (viewer.state() == QProcess::Running) {
-        if (!viewer.canReadLine() && !viewer.waitForReadyRead(600000))
+        if (!waitForOutput(viewer, 600000))
             break;
         while (viewer.canReadLine()) {
             const QStringList cells = QString::fromUtf8(viewer.readLine()).trimmed().split('\t');
@@ -174,6 +245,7 @@ void followedEditsMemory(const char* program, const QTemporaryDir& dir) {
     const QString scene = dir.filePath(QStringLiteral("~prev01.wrl"));
     const QByteArray scene0 = modulino::bench::generateScene(100, 7);
     writeBytes(scene, scene0);
+    const auto editor = editorFor(scene);
     std::unique_ptr<QProcess> viewer(startViewer(program, scene, dir.path()));
     QElapsedTimer clock;
     clock.start();
@@ -218,8 +290,7 @@ CatchUp catchUp(QProcess& viewer, const QElapsedTimer& sinceLastEdit, int quietM
         return (result.ms < 0 && result.failures == 0) || quiet.elapsed() < quietMs;
     };
     while (waiting() && sinceLastEdit.elapsed() < 600000) {
-        if (!viewer.canReadLine())
-            viewer.waitForReadyRead(200);
+        waitForOutput(viewer, 200);
         while (viewer.canReadLine()) {
             const QByteArray line = viewer.readLine();
             if (line.startsWith("shown")) {
@@ -249,7 +320,9 @@ void followedEditsCatchUp(const char* program, const QTemporaryDir& dir) {
     const auto write = [&](const QByteArray& bytes) {
         if (!modulino::writeWholeFile(scene, bytes).isEmpty())
             qFatal("cannot write %s", qPrintable(scene));
+        EditorEnd::tell(scene);
     };
+    const auto editor = editorFor(scene);
     std::unique_ptr<QProcess> viewer;
     int failures = 0; // shown before the last edit
     const auto edit = [&](const QByteArray& bytes, QElapsedTimer& clock) {
@@ -509,20 +582,28 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0); // each figure as soon as it is measured
-    const bool liveOnly = argc == 3 && qstrcmp(argv[2], "--live") == 0;
-    const bool catchUpOnly = argc == 3 && qstrcmp(argv[2], "--catch-up") == 0;
     if (argc < 2) {
         std::fprintf(stderr,
-                     "usage: modulino-bench-view PATH-TO-modulino-view [--live | --catch-up | "
-                     "PIECES...]\n");
+                     "usage: modulino-bench-view PATH-TO-modulino-view [--linked] [--live | "
+                     "--catch-up | PIECES...]\n");
         return 2;
     }
+    QStringList options;
     QList<int> counts;
-    for (int i = 2; i < argc && !liveOnly && !catchUpOnly; ++i)
-        counts << std::atoi(argv[i]);
+    for (int i = 2; i < argc; ++i) {
+        if (argv[i][0] == '-')
+            options << QString::fromLocal8Bit(argv[i]);
+        else
+            counts << std::atoi(argv[i]);
+    }
+    const bool liveOnly = options.contains(QStringLiteral("--live"));
+    const bool catchUpOnly = options.contains(QStringLiteral("--catch-up"));
+    linked = options.contains(QStringLiteral("--linked"));
     if (counts.isEmpty())
         counts = {10, 100, 1000, 10000};
     QTemporaryDir dir;
+    // The editor's sockets, where the viewers look for them.
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir.path()));
     if (catchUpOnly) {
         followedEditsCatchUp(argv[1], dir);
         return 0;
@@ -536,6 +617,7 @@ int main(int argc, char* argv[]) {
     }
     const QString scene = dir.filePath(QStringLiteral("~prev00.wrl"));
     writeScene(scene, 10, 1);
+    const auto editor = editorFor(scene);
 
     QProcess viewer;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -33,6 +33,8 @@ void EditorLink::read() {
         const link::Message message = link::decode(line);
         if (const auto* selection = std::get_if<link::Selection>(&message))
             emit selected(selection->pieces, selection->current);
+        else if (const auto* hidden = std::get_if<link::Hidden>(&message))
+            emit hiddenTold(hidden->pieces);
         else if (std::holds_alternative<link::Frame>(message))
             emit frameRequested();
         else if (const auto* preview = std::get_if<link::Preview>(&message))

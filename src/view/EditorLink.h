@@ -26,6 +26,8 @@ public:
 signals:
     void selected(const QList<int>& pieces, int current);
     void frameRequested();
+    // The pieces hidden in the editor's table, none when all are shown.
+    void hiddenTold(const QList<int>& pieces);
     // The editor wrote its preview, which is now this file, for the scene named sceneName.
     void previewWritten(const FileIdentity& file, const QString& sceneName);
     // Where the window goes, as the editor tells when the link is made.

@@ -27,10 +27,14 @@ const QString AnswerPrefix = QStringLiteral("modulino\t");
 
 // A page that has not answered for HangMs is taken for hung; it is asked every PingMs. The page
 // works in slices, so that it answers while it builds a big world. A page that answers but has
-// drawn no frame for NoFramesMs, while a scene is shown, is taken for hung as well.
+// drawn no frame for NoFramesMs, while a scene is shown, is taken for hung as well; where the
+// page's frames themselves took long of late (a big scene drawn without a graphics card), for
+// thrice the slowest of them, up to MostNoFramesMs: a page is judged by how long it went without a
+// frame against how long its frames take, not by the size of its scene.
 constexpr int HangMs = 6000;
 constexpr int PingMs = 500;
 constexpr int NoFramesMs = 10000;
+constexpr int MostNoFramesMs = 120000;
 // Loading the page itself may take this many times as long, on a busy machine.
 constexpr int LoadPatience = 2;
 
@@ -186,16 +190,25 @@ ScenePage::Ending ScenePage::limitPassed() const {
         return Ending::PageMemory;
     if (residentBytes(QStringLiteral("self")) - viewerBytesAtLoad > viewerGrowthCap())
         return Ending::ViewerMemory;
-    // A hidden page draws nothing, rightly.
-    if (sceneShown && sinceFrame.isValid() && sinceFrame.elapsed() > NoFramesMs && isVisible())
+    // A hidden page draws nothing, rightly; a page busy with a question unanswered is judged by
+    // the first rule, by how long it went without a break.
+    if (sceneShown && !pingSent.isValid() && sinceFrame.isValid() &&
+        sinceFrame.elapsed() > noFramesMs() && isVisible())
         return Ending::NoFrames;
     return Ending::None;
 }
 
 // The page counts the frames it was given; a count that moved, or a page not drawing, restarts
 // the clock.
+int ScenePage::noFramesMs() const {
+    return std::clamp(3 * slowestFrameMs, NoFramesMs, MostNoFramesMs);
+}
+
+// frames: the count of frames and the longest of the last minute's, in milliseconds.
 void ScenePage::frameCount(const QVariant& frames) {
-    const qint64 count = frames.toLongLong();
+    const QVariantList told = frames.toList();
+    const qint64 count = told.value(0).toLongLong();
+    slowestFrameMs = int(std::clamp<qint64>(told.value(1).toLongLong(), 0, MostNoFramesMs));
     if (count != framesSeen || !isVisible() || !sceneShown)
         sinceFrame.start();
     framesSeen = count;
@@ -231,7 +244,7 @@ void ScenePage::processEnded(RenderProcessTerminationStatus status) {
         emit abandoned(t.ViewerMemory.arg(viewerGrowthCap() >> 20), true);
         break;
     case Ending::NoFrames:
-        emit abandoned(t.NoFrames.arg(NoFramesMs / 1000), true);
+        emit abandoned(t.NoFrames.arg(noFramesMs() / 1000), true);
         break;
     case Ending::None:
         if (status != NormalTerminationStatus)
@@ -347,16 +360,28 @@ void ScenePage::ask(const QString& script, std::function<void(const QVariant&)> 
         });
 }
 
-void ScenePage::markPieces(const QList<int>& pieces, int current) {
+namespace {
+
+QString numbersLiteral(const QList<int>& numbers) {
     QJsonArray list;
-    for (int piece : pieces)
-        list.append(piece);
+    for (int n : numbers)
+        list.append(n);
+    return QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact));
+}
+
+} // namespace
+
+void ScenePage::markPieces(const QList<int>& pieces, int current) {
     const QString script =
-        QStringLiteral("modulino.mark(%1, %2)")
-            .arg(QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact)))
-            .arg(current);
+        QStringLiteral("modulino.mark(%1, %2)").arg(numbersLiteral(pieces)).arg(current);
     lastingScripts[QStringLiteral("mark")] = script;
     call(script, QStringLiteral("mark"));
+}
+
+void ScenePage::hidePieces(const QList<int>& pieces) {
+    const QString script = QStringLiteral("modulino.hide(%1)").arg(numbersLiteral(pieces));
+    lastingScripts[QStringLiteral("hide")] = script;
+    call(script, QStringLiteral("hide"));
 }
 
 void ScenePage::frameMark() {

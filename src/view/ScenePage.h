@@ -53,6 +53,8 @@ public:
     void probe(const QString& function = QStringLiteral("probe"));
     // Outlines the current piece (counted from 1; 0 for none) in this and every later world.
     void markPieces(const QList<int>& pieces, int current);
+    // The pieces (numbered from 1) neither drawn, picked nor framed; none: all drawn.
+    void hidePieces(const QList<int>& pieces);
     // Turns the camera to frame the outlined piece.
     void frameMark();
     // Asks where a new piece would rest on the surface under the pointer; newPieceAt() answers.
@@ -130,6 +132,8 @@ private:
     // The limit the page or the viewer passes now, if any.
     Ending limitPassed() const;
     void frameCount(const QVariant& frames);
+    // How long the page may draw no frame while a scene is shown.
+    int noFramesMs() const;
     void processEnded(RenderProcessTerminationStatus status);
     // Runs script once the page is ready; of the scripts waiting with one key only the latest runs.
     void call(const QString& script, const QString& key = QStringLiteral("show"));
@@ -163,6 +167,7 @@ private:
     Ending ending = Ending::None;
     qint64 viewerBytesAtLoad = 0; // the viewer's resident memory when the page was loaded
     qint64 framesSeen = -1;
+    int slowestFrameMs = 0;   // the longest of the page's frames in the last minute
     QElapsedTimer sinceFrame; // since the page last drew a frame, while a scene is shown
     // What tells the scene apart from the one before: another file, or another head.
     QString shownPath;

@@ -135,6 +135,13 @@ void TestViewLink::messages_data() {
         << QByteArray(R"({"kind":"selection","pieces":[[1,2,3]],"current":0})") << Message();
     QTest::newRow("a billion pieces")
         << QByteArray(R"({"kind":"selection","pieces":[[1,1000000000]],"current":0})") << Message();
+    QTest::newRow("hidden") << QByteArray(R"({"kind":"hidden","pieces":[1,[3,5]]})")
+                            << Message(link::Hidden{{1, 3, 4, 5}});
+    QTest::newRow("all shown") << QByteArray(R"({"kind":"hidden","pieces":[]})")
+                               << Message(link::Hidden{});
+    QTest::newRow("hidden run backwards")
+        << QByteArray(R"({"kind":"hidden","pieces":[[5,3]]})") << Message();
+    QTest::newRow("hidden without pieces") << QByteArray(R"({"kind":"hidden"})") << Message();
     QTest::newRow("frame") << QByteArray(R"({"kind":"frame"})") << Message(link::Frame{});
     QTest::newRow("pick") << QByteArray(R"({"kind":"pick","piece":3,"ctrl":false})")
                           << Message(link::Pick{3, false});

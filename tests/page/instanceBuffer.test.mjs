@@ -93,7 +93,7 @@ test ("slots: a kind emptied and filled again, a rewrite in place and a piece dr
    near (buffers .read (slot, 0) .matrix, new Array (16) .fill (0));
 
    buffers .write (slot, 0, placed ([3, 3, 3], [7, 8, 9]), [0.2, 0.4, 0.6]);
-   buffers .changed = false;
+   buffers .takeChange ();
    buffers .write (slot, 0, placed ([1, 2, 3], [7, 8, 9]), [0.6, 0.4, 0.2]);
    assert .ok (buffers .changed);
    near (buffers .read (slot, 0) .matrix, placed ([1, 2, 3], [7, 8, 9]));
@@ -103,3 +103,26 @@ test ("slots: a kind emptied and filled again, a rewrite in place and a piece dr
    near (buffers .read (slot, 0) .matrix, new Array (16) .fill (0));
    assert .equal (buffers .count, 1);
 });
+
+// What a flush gives X_ITE: the slots rewritten since the last, or all where slots came or went.
+const changes = [
+   { name: "nothing since", steps: b => { }, change: null },
+   { name: "one piece rewritten", steps: b => b .write (2, 0, placed ([1, 1, 1], [5, 5, 5]), [1, 1, 1]), change: { first: 2, last: 2 } },
+   { name: "two apart, and one hidden", steps: b => { b .write (3, 1, placed ([1, 1, 1], [0, 0, 0])); b .clear (1); }, change: { first: 1, last: 3 } },
+   { name: "a piece added", steps: b => b .add ("e"), change: { whole: true } },
+   { name: "a piece taken out", steps: b => b .remove (0), change: { whole: true } },
+];
+
+for (const { name, steps, change } of changes)
+{
+   test (`changes: ${name}`, () =>
+   {
+      const buffers = kind (["a", "b", "c", "d"] .map ((piece, i) => [piece, [1, 1, 1], [i, 0, 0], [0, 0, 0]]));
+
+      assert .deepEqual (buffers .takeChange (), { whole: true });
+      steps (buffers);
+      assert .equal (buffers .changed, change !== null);
+      assert .deepEqual (buffers .takeChange (), change);
+      assert .equal (buffers .takeChange (), null);
+   });
+}

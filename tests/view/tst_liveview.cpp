@@ -104,6 +104,7 @@ private slots:
     void initTestCase();
     void followsWithoutF3();
     void pickSelectsRow();
+    void hiddenPieceNotPicked();
     void dragMovesPiece_data();
     void dragMovesPiece();
     void dragSnapsAndInsAddsOnTop();
@@ -254,6 +255,28 @@ void TestLiveView::pickSelectsRow() {
         "[X3D.getBrowser(document.querySelector('x3d-canvas')).currentScene.rootNodes[0]"
         ".children.length]");
     QTRY_COMPARE_WITH_TIMEOUT(evaluate(outlines).at(0).toInt(), 2, Patience);
+}
+
+// A piece the editor hides is neither drawn nor picked in the view, nor framed; shown again, it is.
+void TestLiveView::hiddenPieceNotPicked() {
+    Editor& core = editor->editor();
+    core.editing.selectRow(2);
+    editor->refresh();
+    frameCurrentPiece();
+    core.editing.selectRow(1);
+    editor->refresh();
+    const QString scanned = QStringLiteral("[1]"); // answered once the page took what came before
+    for (const bool hidden : {true, false}) {
+        page()->hidePieces(hidden ? QList<int>{2} : QList<int>{});
+        evaluate(scanned, "an answer after the hidden pieces");
+        click(webView()->rect().center());
+        if (hidden) {
+            QTest::qWait(1500);
+            QCOMPARE(core.state.CurrentRow, 1);
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(core.state.CurrentRow, 2, Patience);
+        }
+    }
 }
 
 void TestLiveView::dragMovesPiece_data() {

@@ -4,17 +4,14 @@
 // make.
 import { browser } from "./browser.js";
 import { planCatchUp } from "./changes.js";
+import { hideIfHidden } from "./hiding.js";
 import { report } from "./host.js";
 import { pieceFactory, retirePieces } from "./pieceUpdates.js";
 import { pieceMaker, setPieceMaker } from "./shownWorld.js";
-import { SliceMilliseconds, pageTurn } from "./slices.js";
+import { SliceMilliseconds, frameDue, pageTurn } from "./slices.js";
 import { PieceMaker } from "./standins/PieceMaker.js";
 import { flushDrawings, holdDrawings } from "./standins/drawing.js";
 
-// How often a frame shows the pieces made so far: every two seconds, or so that drawing takes at
-// most a fifth of the time where a frame takes longer (100,000 pieces with their manipulators).
-const FrameMilliseconds = 2000;
-const WorkPerFrame      = 4;
 
 // The maker of the scene's pieces, a new one for a new scene.
 function makerFor (scene, first)
@@ -54,6 +51,7 @@ async function addSlices (scene, lines, { newer, superseded })
    const pieces = [ ];
    let framed   = performance .now ();
    let frame    = 0; // how long the last frame took
+   let drawn    = 0; // the pieces it drew
 
    while (shown .length < lines .length)
    {
@@ -79,12 +77,13 @@ async function addSlices (scene, lines, { newer, superseded })
 
          pieces .push (factory .make (line));
          shown .push (line);
+         hideIfHidden (pieces .at (-1), pieces .length);
       }
 
       factory .done ();
       report ("progress", { made: shown .length, total: lines .length });
 
-      if (performance .now () - framed > Math .max (FrameMilliseconds, WorkPerFrame * frame))
+      if (frameDue (performance .now () - framed, frame, shown .length, drawn))
       {
          const drawing = performance .now ();
 
@@ -92,6 +91,7 @@ async function addSlices (scene, lines, { newer, superseded })
          await browser .nextFrame ();
          framed = performance .now ();
          frame  = framed - drawing;
+         drawn  = shown .length;
       }
       else
       {

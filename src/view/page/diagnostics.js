@@ -107,6 +107,7 @@ export async function patches ()
 
          const coloured = shape .getGeometryContext ();
 
+         shape .updateInstanceData (new Float32Array (29), 0, 0);
          shape .dispose ();
          box .dispose ();
 

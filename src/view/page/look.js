@@ -3,6 +3,7 @@
 // The program shows the home viewpoint's description in the viewer's language.
 import { browser } from "./browser.js";
 import { homeView, piecesBox } from "./homeView.js";
+import { isHidden } from "./hiding.js";
 import { createScenery } from "./scenery.js";
 import { bodyOf } from "./sceneGraph.js";
 
@@ -19,6 +20,12 @@ function placeHome (viewpoint, frame)
    viewpoint .centerOfRotation = new X3D .SFVec3f (... frame .centerOfRotation);
 }
 
+// The box of the pieces the editor does not hide, which the home camera frames.
+function unhiddenBox (lines)
+{
+   return piecesBox (lines .filter ((line, i) => !isHidden (i + 1)), origin);
+}
+
 // Puts the view's nodes into a new world before it is shown, so that the home viewpoint is the
 // first one and bound at load. reframe: the home camera frames these pieces; otherwise it stays
 // where it stood in the last world, so that a camera kept from there stays put.
@@ -27,7 +34,7 @@ export function addOwnNodes (scene, lines, reframe)
    const box = piecesBox (lines, origin);
 
    if (reframe || !homeFrame)
-      homeFrame = homeView (box);
+      homeFrame = homeView (unhiddenBox (lines));
 
    const home    = scene .createNode ("Viewpoint");
    const scenery = createScenery (X3D, browser, scene);
@@ -36,7 +43,7 @@ export function addOwnNodes (scene, lines, reframe)
    placeHome (home, homeFrame);
    scenery .update (box, origin);
    scene .getRootNodes () .splice (0, 0, home .getValue (), scenery .node .getValue ());
-   own = { scene, home, scenery, lines };
+   own = { scene, home, scenery, lines, fitted: JSON .stringify ([box, origin]) };
 }
 
 // The corner of a piece: DILEK scales about it, so it is DILEK's centre.
@@ -66,10 +73,18 @@ export function fitOwnNodes (pieces, lines)
    }
 
    own .lines = lines;
-   own .scenery .update (piecesBox (lines, origin), origin);
+
+   // A followed edit seldom moves the grid: nodes set anew, even to the same values, cost a frame.
+   const box    = piecesBox (lines, origin);
+   const fitted = JSON .stringify ([box, origin]);
+
+   if (fitted !== own .fitted)
+      own .scenery .update (box, origin);
+
+   own .fitted = fitted;
 }
 
-// The home camera frames the scene as it is now, the user's moves of it undone.
+// The home camera frames the pieces shown now, the user's moves of it undone.
 export function home ()
 {
    const layer = browser .getActiveLayer ();
@@ -77,7 +92,7 @@ export function home ()
    if (!layer || own ?.scene !== browser .currentScene)
       return;
 
-   homeFrame = homeView (piecesBox (own .lines, origin));
+   homeFrame = homeView (unhiddenBox (own .lines));
    placeHome (own .home, homeFrame);
    browser .bindViewpoint (layer, own .home .getValue ());
 }

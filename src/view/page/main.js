@@ -1,8 +1,8 @@
 // Hosts the X_ITE browser. The program calls modulino.begin (secret) once the page is loaded, then
 // modulino.show (text, keepCamera, url, pictured), modulino.bindViewpoint (index), modulino.home (),
 // modulino.probe (), modulino.patches (), modulino.mark (pieces, current), modulino.frame (),
-// modulino.manipulators (selectedOnly), modulino.placeNew (where Ins puts a new piece),
-// modulino.newPieceSize (the box of the piece it makes) and
+// modulino.manipulators (selectedOnly), modulino.hide (pieces), modulino.placeNew (where Ins puts a
+// new piece), modulino.newPieceSize (the box of the piece it makes) and
 // modulino.frames (the frames drawn, for the watchdog), for an
 // export modulinoExport.run and modulinoExport.chunk, and for a picture modulinoPicture.capture
 // and modulinoPicture.chunk; answers go back as console lines (host.js), a click on a piece and a
@@ -13,7 +13,9 @@
 import { bindViewpoint } from "./camera.js";
 import { patches, probe } from "./diagnostics.js";
 import { chunk, run } from "./export.js";
+import { FrameClock } from "./frameClock.js";
 import { begin, reporter } from "./host.js";
+import { hide } from "./hiding.js";
 import { home } from "./look.js";
 import * as picture from "./picture.js";
 import { placeNew, setNewPieceSize as newPieceSize } from "./placing.js";
@@ -28,19 +30,18 @@ function entryPoint (name, functions)
 
 followPointer (document .querySelector ("x3d-canvas"));
 
-// The frames the page was given to draw, counted for the program's watchdog: a page that answers
-// but draws nothing is as hung as one that does not answer.
-let frameCount = 0;
+const clock     = new FrameClock ();
 const nextFrame = window .requestAnimationFrame .bind (window);
 
-nextFrame (function count () { ++ frameCount; nextFrame (count); });
+nextFrame (function tick (now) { clock .tick (now); nextFrame (tick); });
 
+// The count of frames and the slowest of late, for the program's watchdog.
 function frames ()
 {
-   return frameCount;
+   return [clock .count, clock .slowest];
 }
 
 entryPoint ("modulino", { begin, reporter, show, bindViewpoint, home, probe, patches, mark, frame,
-                          manipulators, placeNew, newPieceSize, frames });
+                          manipulators, placeNew, newPieceSize, frames, hide });
 entryPoint ("modulinoExport", { run, chunk });
 entryPoint ("modulinoPicture", { capture: picture .capture, chunk: picture .chunk });

@@ -55,11 +55,14 @@ export function shownPieces ()
    return shownWorld () ?.pieces ?? Array .from (browser .currentScene .getRootNodes (), field => field ?.getValue ()) .filter (isPiece);
 }
 
-// A piece drawn where it stands or not.
-export function hidePiece (piece, hidden)
+// A piece drawn where it stands or not: for a picture, its body; for the editor ("editor"), all
+// of it. A stand-in is hidden while either hides it.
+export function hidePiece (piece, hidden, why = "picture")
 {
    if (isStandIn (piece))
-      piece .hide (hidden);
+      piece .hide (hidden, why);
+   else if (why === "editor")
+      piece .getInnerNode () .setHidden ?.(hidden);
    else
       bodyOf (piece) .dilek .setHidden ?.(hidden);
 }

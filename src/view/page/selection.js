@@ -3,6 +3,7 @@
 // outlines are a root node of their own before the pieces, so the pieces stay as the file makes
 // them.
 import { browser } from "./browser.js";
+import { applyHidden, isHidden } from "./hiding.js";
 import { report } from "./host.js";
 import { makeInstances } from "./instances.js";
 import { applyManipulators, setSelectedOnly } from "./manipulators.js";
@@ -53,7 +54,37 @@ function createOutline (scene)
             other: createOutlineShape (scene, [1, 0.55, 0]), overlap: createOutlineShape (scene, [1, 0, 0]) };
 }
 
-// Puts an outline around every selected piece, a little larger than its body.
+// Where the outlines go: for each selected piece shown, the centre and size of a box a little
+// larger than its body, and the outline's shape.
+function outlinesWanted ()
+{
+   const wanted = new Set (selection .pieces);
+
+   wanted .add (selection .current);
+
+   const overlaps = overlapping (wanted);
+   const pieces   = shownPieces ();
+   const placed   = [ ];
+
+   for (const count of wanted)
+   {
+      const piece = pieces [count - 1];
+
+      if (!piece || isHidden (count))
+         continue;
+
+      const box    = pieceBox (piece);
+      const size   = box .size;
+      const margin = 0.04 + 0.02 * Math .max (size .x, size .y, size .z);
+      const shape  = overlaps .has (count) ? "overlap" : count === selection .current ? "current" : "other";
+
+      placed .push ([box .center .x, box .center .y, box .center .z, size .x + margin, size .y + margin, size .z + margin, shape]);
+   }
+
+   return placed;
+}
+
+// Puts an outline around every selected piece.
 function placeOutline ()
 {
    const scene = browser .currentScene;
@@ -61,33 +92,24 @@ function placeOutline ()
    if (outline ?.scene !== scene)
       outline = createOutline (scene);
 
-   const wanted     = new Set (selection .pieces);
-   const transforms = [ ];
+   const placed = outlinesWanted ();
+   const key    = JSON .stringify (placed);
 
-   wanted .add (selection .current);
+   // The same outlines set anew would cost a frame of the whole world, after every followed edit.
+   if (key === outline .placed)
+      return;
 
-   const overlaps = overlapping (wanted);
-   const pieces   = shownPieces ();
-
-   for (const count of wanted)
+   outline .placed = key;
+   outline .group .children = new X3D .MFNode (... placed .map (([x, y, z, sx, sy, sz, shape]) =>
    {
-      const piece = pieces [count - 1];
-
-      if (!piece)
-         continue;
-
-      const box       = pieceBox (piece);
-      const size      = box .size;
-      const margin    = 0.04 + 0.02 * Math .max (size .x, size .y, size .z);
       const transform = scene .createNode ("Transform");
 
-      transform .translation = new X3D .SFVec3f (box .center .x, box .center .y, box .center .z);
-      transform .scale       = new X3D .SFVec3f (size .x + margin, size .y + margin, size .z + margin);
-      transform .children    = new X3D .MFNode (overlaps .has (count) ? outline .overlap : count === selection .current ? outline .current : outline .other);
-      transforms .push (transform);
-   }
+      transform .translation = new X3D .SFVec3f (x, y, z);
+      transform .scale       = new X3D .SFVec3f (sx, sy, sz);
+      transform .children    = new X3D .MFNode (outline [shape]);
 
-   outline .group .children = new X3D .MFNode (... transforms);
+      return transform;
+   }));
 }
 
 export function mark (pieces, current)
@@ -104,8 +126,9 @@ function showSelection ()
    {
       // Selected pieces show their manipulators, which only instances have.
       if (selection .linked)
-         makeInstances (selection .pieces .length > ManyPieces ? [current] : [current, ... selection .pieces]);
+         makeInstances ((selection .pieces .length > ManyPieces ? [current] : [current, ... selection .pieces]) .filter (n => !isHidden (n)));
 
+      applyHidden ();
       placeOutline ();
       showManipulators ();
       report ("marked", { current });
@@ -134,7 +157,7 @@ export function frame ()
    const viewpoint = layer ?.getViewpoint ();
    const instance  = pieceNumbered (selection .current);
 
-   if (viewpoint && instance)
+   if (viewpoint && instance && !isHidden (selection .current))
       viewpoint .lookAtBBox (layer, pieceBox (instance), 1, 2 - 1.618034, false);
 }
 

@@ -3,6 +3,22 @@
 
 export const SliceMilliseconds = 150;
 
+// How often a load draws a frame of the pieces made so far: every two seconds, or so that drawing
+// takes at most a fifth of the time where a frame takes longer (100,000 pieces with their
+// manipulators). Where frames take long, one comes at the latest when the pieces have doubled
+// since the last, so that no frame takes much longer than the one before: the program's watchdog
+// allows a frame thrice the slowest of late.
+const FrameMilliseconds = 2000;
+const WorkPerFrame      = 4;
+const SlowFrame         = 1000;
+
+// sinceFrame: milliseconds since the last frame, which took lastFrame and drew drawn pieces of the
+// made so far.
+export function frameDue (sinceFrame, lastFrame, made, drawn)
+{
+   return sinceFrame > Math .max (FrameMilliseconds, WorkPerFrame * lastFrame) || (lastFrame > SlowFrame && made >= 2 * drawn);
+}
+
 // The page takes its events before this resolves; a timer would wait at least 4 ms.
 export function pageTurn ()
 {

@@ -5,11 +5,13 @@ import { addPieces } from "./batches.js";
 import { browser } from "./browser.js";
 import { viewpointNames, restoreCamera, saveCamera } from "./camera.js";
 import { collectGarbageSoon, showBusy } from "./garbage.js";
+import { applyHidden } from "./hiding.js";
 import { report, reportFailure } from "./host.js";
 import { addOwnNodes, fitOwnNodes } from "./look.js";
 import { definesPieces, lineValues, splitPieces } from "./pieceLine.js";
 import { loadedPieces, retirePieces, updatePieces } from "./pieceUpdates.js";
 import { shownPieces } from "./sceneGraph.js";
+import { fitSampling } from "./sampling.js";
 import { remark } from "./selection.js";
 import { drawsStandIns, pieceMaker, setPieceMaker, setShownWorld, shownWorld } from "./shownWorld.js";
 
@@ -246,6 +248,7 @@ async function showRequest (request)
 
    try
    {
+      fitSampling (splitOf (request) .lines .length);
       request .camera = request .keepCamera ? saveCamera () : null;
       done = await followFile (request, timings);
    }
@@ -272,6 +275,7 @@ async function showRequest (request)
    if (!done)
       return;
 
+   applyHidden ();
    collectGarbageSoon (shownWorld () .lines .length, () => showing);
 
    // A newer file needs no frames of this one.

@@ -59,8 +59,12 @@ export function holdDrawings (on)
       flushDrawings ();
 }
 
+// Each change of a kind's shapes has X_ITE take the world's shapes anew, and draw a frame.
 export function showStandInManipulators (shown)
 {
+   if (manipulatorsShown === Boolean (shown))
+      return;
+
    manipulatorsShown = Boolean (shown);
 
    for (const drawing of drawings)
@@ -310,16 +314,19 @@ export class KindDrawing
       record .slot = -1;
    }
 
-   // The buffers to X_ITE, when they changed.
+   // What changed in the buffers to X_ITE: all of them where pieces came or went, else only the
+   // slots rewritten (a followed edit's one piece).
    flush ()
    {
-      if (!this .buffers .changed)
+      const change = this .buffers .takeChange ();
+
+      if (!change)
          return;
 
-      this .shapes .forEach ((shape, i) =>
-         shape .setInstanceData (this .buffers .data [i], this .buffers .count, Boolean (this .parts [i] .colourFrom)));
+      this .shapes .forEach ((shape, i) => change .whole
+         ? shape .setInstanceData (this .buffers .data [i], this .buffers .count, Boolean (this .parts [i] .colourFrom))
+         : shape .updateInstanceData (this .buffers .data [i], change .first, change .last));
 
-      this .buffers .changed = false;
       this .group .getBrowser () .addBrowserEvent ();
    }
 
@@ -368,6 +375,9 @@ export class KindDrawing
 
       for (let slot = 0; slot < this .buffers .count; ++ slot)
       {
+         if (this .buffers .owner (slot) .hidden)
+            continue;
+
          const box   = bbox .copy () .multRight (new X3D .Matrix4 (... this .buffers .read (slot, part) .matrix));
          const reach = 1e-3 * Math .max (1, box .size .norm ());
          const d     = box .center .distance (point);

@@ -1,7 +1,9 @@
 // The numbers of one kind's pieces as one instanced draw takes them: a slot for each piece, in
 // every part (each shape the kind draws) a matrix, its normal matrix and, where the part takes the
 // piece's colour, an RGBA colour. Slots stay packed: taking one out moves the last one into its
-// place, so that a draw of count instances draws exactly the pieces of the kind.
+// place, so that a draw of count instances draws exactly the pieces of the kind. What changed
+// since it was last taken is the slots from first to last, or the whole buffer where slots came
+// or went.
 
 export const MatrixFloats = 16;
 export const NormalFloats = 9;
@@ -30,7 +32,32 @@ export class InstanceBuffers
       this .strides = coloured .map (colour => MatrixFloats + NormalFloats + (colour ? ColourFloats : 0));
       this .data    = this .strides .map (stride => new Float32Array (stride * 8));
       this .owners  = [ ];
-      this .changed = true;
+      this .whole   = true;
+      this .first   = Infinity;
+      this .last    = -1;
+   }
+
+   // What changed since the last call: null for nothing, { whole: true }, or { first, last }.
+   takeChange ()
+   {
+      const change = this .whole ? { whole: true } : this .first <= this .last ? { first: this .first, last: this .last } : null;
+
+      this .whole = false;
+      this .first = Infinity;
+      this .last  = -1;
+
+      return change;
+   }
+
+   get changed ()
+   {
+      return this .whole || this .first <= this .last;
+   }
+
+   changedSlot (slot)
+   {
+      this .first = Math .min (this .first, slot);
+      this .last  = Math .max (this .last, slot);
    }
 
    get count ()
@@ -48,6 +75,7 @@ export class InstanceBuffers
 
       this .owners .push (owner);
       this .clear (slot);
+      this .whole = true;
 
       return slot;
    }
@@ -69,14 +97,14 @@ export class InstanceBuffers
       if (this .strides [part] > MatrixFloats + NormalFloats)
          data .set ([... (colour ?? [1, 1, 1]), 1], offset + MatrixFloats + NormalFloats);
 
-      this .changed = true;
+      this .changedSlot (slot);
    }
 
    // A slot's numbers drawn as nothing: all zero.
    clear (slot)
    {
       this .data .forEach ((data, part) => data .fill (0, slot * this .strides [part], (slot + 1) * this .strides [part]));
-      this .changed = true;
+      this .changedSlot (slot);
    }
 
    read (slot, part)
@@ -95,7 +123,7 @@ export class InstanceBuffers
 
       this .owners [slot] = this .owners [last];
       this .owners .pop ();
-      this .changed = true;
+      this .whole = true;
 
       if (slot === last)
          return null;

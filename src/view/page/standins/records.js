@@ -14,7 +14,7 @@ export class StandIn
       this .kind     = kind .instance; // the instance it copies
       this .drawing  = kind .drawing;
       this .slot     = -1;
-      this .hidden   = false;
+      this .hides    = new Set (); // why it is not drawn: "picture", "editor"
       this .makeTree = makeTree;
       this .forgetTree ();
    }
@@ -61,11 +61,20 @@ export class StandIn
       return this .fields .get (name);
    }
 
-   // Drawn where it stands or not.
-   hide (hidden)
+   // Drawn where it stands or not, for why.
+   hide (hidden, why)
    {
-      this .hidden = hidden;
-      this .drawing .write (this, hidden ? null : lineValues (this .line));
+      if (hidden)
+         this .hides .add (why);
+      else
+         this .hides .delete (why);
+
+      this .drawing .write (this, this .hidden ? null : lineValues (this .line));
+   }
+
+   get hidden ()
+   {
+      return this .hides .size > 0;
    }
 
    // Its body in scene coordinates, from the drawn numbers.
