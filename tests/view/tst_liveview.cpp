@@ -26,6 +26,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QWebEngineView>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <unistd.h>
@@ -104,6 +105,7 @@ private slots:
     void dragMovesPiece();
     void dragSnapsAndInsAddsOnTop();
     void selectedPieceSlidesOntoTop();
+    void sizeHandleMeetsNeighbour();
     void forgedLinesMoveNothing_data();
     void forgedLinesMoveNothing();
     void followsEditsWhileBiggerSceneLoads();
@@ -535,6 +537,73 @@ void TestLiveView::selectedPieceSlidesOntoTop() {
         return cells.join(u' ');
     };
     QTRY_COMPARE_WITH_TIMEOUT(position(), QStringLiteral("1.6 2 0"), Patience);
+}
+
+// Where the view shows a scene point, and how it moves for a unit along x: [x, y, dx, dy] in the
+// view's pixels, by the viewpoint's own matrix and field of view.
+QString screenPointScan(double x, double y, double z) {
+    return QStringLiteral(R"(
+(() => {
+   const canvas    = document .querySelector ("x3d-canvas");
+   const viewpoint = X3D .getBrowser (canvas) .getActiveLayer () .getViewpoint ();
+   const view      = viewpoint .getViewMatrix () .copy ();
+   const scale     = Math .min (canvas .clientWidth, canvas .clientHeight) / (2 * Math .tan (viewpoint .getUserFieldOfView () / 2));
+   const at = (x, y, z) => {
+      const p = view .multVecMatrix (new X3D .Vector3 (x, y, z));
+      return [canvas .clientWidth / 2 + scale * p .x / -p .z, canvas .clientHeight / 2 - scale * p .y / -p .z];
+   };
+   const [a, b] = [at (%1, %2, %3), at (%1 + 1, %2, %3)];
+   return [a [0], a [1], b [0] - a [0], b [1] - a [1]];
+})())")
+        .arg(x)
+        .arg(y)
+        .arg(z);
+}
+
+// The first piece's +x size handle, drawn over the view, dragged towards the second piece until
+// its face meets the second's: the status bar says the size as it goes, the editor takes 1.6
+// exactly, the second piece and the position stay, and Ctrl+Z takes it back.
+void TestLiveView::sizeHandleMeetsNeighbour() {
+    Editor& core = editor->editor();
+    core.selection.VybratVse1Click();
+    core.group.DelClick();
+    core.editing.PridejClick();
+    core.editing.PridejClick();
+    QVERIFY(core.editing.SGDilkySetEditText(PieceTable::XColumn, 2, QStringLiteral("1.6")));
+    core.editing.selectRow(1);
+    editor->refresh();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        probe().size() == 2 && probe().at(1).contains(QStringLiteral("\t1.600\t")), Patience);
+    frameCurrentPiece();
+
+    // The front-corner library's unit piece reaches from z = 0 to 1: its +x face's middle.
+    const QJsonArray handle = evaluate(screenPointScan(1, 0.5, 0.5), "the +x face's place");
+    QCOMPARE(handle.size(), 4);
+    const QPointF from(handle[0].toDouble(), handle[1].toDouble());
+    const QPointF unit(handle[2].toDouble(), handle[3].toDouble());
+    QVERIFY2(std::hypot(unit.x(), unit.y()) > 20, "the x axis points at the viewer");
+    const QPointF step = unit / std::hypot(unit.x(), unit.y()) * 2;
+    QWidget* target = webView()->focusProxy();
+    const int steps = core.state.history.stepCount();
+    const QString sized = QStringLiteral("rx 1.6 ");
+    QTest::mousePress(target, Qt::LeftButton, {}, from.toPoint());
+    QPoint at = from.toPoint();
+    for (int n = 1; n <= 200 && !dialogs.viewer->statusBar()->currentMessage().contains(sized);
+         ++n) {
+        at = (from + step * n).toPoint();
+        dragTo(target, at);
+        QTest::qWait(20);
+    }
+    QVERIFY2(dialogs.viewer->statusBar()->currentMessage().contains(sized),
+             qPrintable(dialogs.viewer->statusBar()->currentMessage()));
+    QTest::mouseRelease(target, Qt::LeftButton, {}, at, 50);
+    QTRY_COMPARE_WITH_TIMEOUT(core.state.SGDilky.cell(PieceTable::RxColumn, 1),
+                              QStringLiteral("1.6"), Patience);
+    QCOMPARE(core.state.SGDilky.cell(PieceTable::XColumn, 1), QStringLiteral("0"));
+    QCOMPARE(core.state.SGDilky.cell(PieceTable::RxColumn, 2), QStringLiteral("1"));
+    QCOMPARE(core.state.history.stepCount(), steps + 1);
+    trigger("Zpet1"); // Ctrl+Z
+    QCOMPARE(core.state.SGDilky.cell(PieceTable::RxColumn, 1), QStringLiteral("1"));
 }
 
 // When the editor is gone its view closes.

@@ -14,7 +14,7 @@ namespace {
 
 constexpr int LineCount = 72;
 // Lines after those: a file without them, or with them empty, keeps their built-in texts.
-constexpr int OptionalLineCount = 222;
+constexpr int OptionalLineCount = 223;
 constexpr char EndOfFile = 26; // Ctrl+Z
 
 // A file that is valid UTF-8 is read as UTF-8 (a byte-order mark at its start dropped); anything
@@ -222,6 +222,7 @@ std::array<QString*, LineCount + OptionalLineCount> lineTargets(EditorState& s) 
         &v.SpecialFile, &v.TooBig, &v.OutsideFolder,                // lines 287-289
         &v.PageMemory, &v.ViewerMemory, &v.NoFrames,                // lines 290-292
         &v.NoNetworkWall, &n.SharedFileIgnored,                     // lines 293-294
+        &p.DragSize,                                                // line 295
     };
     // clang-format on
 }

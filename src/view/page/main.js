@@ -12,6 +12,7 @@
 import { bindViewpoint } from "./camera.js";
 import { patches, probe } from "./diagnostics.js";
 import { chunk, run } from "./export.js";
+import { followHandles } from "./handles.js";
 import { begin, reporter } from "./host.js";
 import { home } from "./look.js";
 import * as picture from "./picture.js";
@@ -26,6 +27,7 @@ function entryPoint (name, functions)
 }
 
 followPointer (document .querySelector ("x3d-canvas"));
+followHandles ();
 
 // The frames the page was given to draw, counted for the program's watchdog: a page that answers
 // but draws nothing is as hung as one that does not answer.
