@@ -20,8 +20,8 @@ void addPiece(TestEditor& t, QStringList size, QStringList position) {
     SwapAxesText(position[0], position[1], position[2], order, 0);
     t.editor.editing.PridejClick();
     for (int i = 0; i < 3; ++i) {
-        QVERIFY(t.editor.editing.SGDilkySetEditText(PieceTable::RxColumn + i, t.s.CurrentRow,
-                                                    size[i]));
+        QVERIFY(
+            t.editor.editing.SGDilkySetEditText(PieceTable::RxColumn + i, t.s.CurrentRow, size[i]));
         QVERIFY(t.editor.editing.SGDilkySetEditText(PieceTable::XColumn + i, t.s.CurrentRow,
                                                     position[i]));
     }
@@ -40,8 +40,8 @@ QString place(const TestEditor& t, int row) {
 }
 
 QByteArray resizeLine(int piece, const char* face, const char* by, bool exact) {
-    return QByteArray(R"({"kind":"resize","piece":)") + QByteArray::number(piece) +
-           R"(,"face":")" + face + R"(","by":)" + by + (exact ? R"(,"exact":true})" : "}");
+    return QByteArray(R"({"kind":"resize","piece":)") + QByteArray::number(piece) + R"(,"face":")" +
+           face + R"(","by":)" + by + (exact ? R"(,"exact":true})" : "}");
 }
 
 } // namespace
@@ -81,8 +81,7 @@ void TestSizeHandles::faceDrag_data() {
         {"+z, the front corner follows", "+z", "0.5", false, "1.2 1 2.5 | 0.5 0 -0.5",
          "1.2 1 2.5 | 0.5 0 -1"},
         {"-z shrinks", "-z", "0.5", false, "1.2 1 1.5 | 0.5 0 -1", "1.2 1 1.5 | 0.5 0 -0.5"},
-        {"held at the least size", "+x", "-5", false, "0.1 1 2 | 0.5 0 -1",
-         "0.1 1 2 | 0.5 0 -1"},
+        {"held at the least size", "+x", "-5", false, "0.1 1 2 | 0.5 0 -1", "0.1 1 2 | 0.5 0 -1"},
         {"held at the least size from below", "-x", "5", true, "0.1 1 2 | 1.6 0 -1",
          "0.1 1 2 | 1.6 0 -1"},
         {"held at the greatest size", "+y", "20", false, "1.2 10 2 | 0.5 0 -1",

@@ -158,7 +158,7 @@ void TestViewLink::messages_data() {
     QTest::newRow("add as text") << QByteArray(R"({"kind":"add","at":["1",2,3]})") << Message();
     QTest::newRow("status") << QByteArray(R"({"kind":"status","axisOrder":2,"position":"%1 %2",)"
                                           R"("touches":"t %1","onFloor":"f"})")
-                            << Message(link::DragStatus{2, "%1 %2", "t %1", "f"});
+                            << Message(link::DragStatus{2, "%1 %2", "t %1", "f", ""});
     QTest::newRow("status with the size")
         << QByteArray(R"({"kind":"status","axisOrder":0,"position":"%1 %2","touches":"t %1",)"
                       R"("onFloor":"f","size":"%1 s %2"})")

@@ -268,7 +268,8 @@ Message resize(const QJsonObject& o) {
     const auto face = boxFaceNamed(o[QStringLiteral("face")].toString());
     const QJsonValue by = o[QStringLiteral("by")];
     const QJsonValue exact = o[QStringLiteral("exact")];
-    if (!piece || !face || !by.isDouble() || !(std::abs(by.toDouble()) <= 2.0 * PositionLimit / 100) ||
+    if (!piece || !face || !by.isDouble() ||
+        !(std::abs(by.toDouble()) <= 2.0 * PositionLimit / 100) ||
         !(exact.isBool() || exact.isUndefined()))
         return {};
     return Resize{*piece, *face, int(std::lround(by.toDouble() * 100)), exact.toBool()};
@@ -557,8 +558,8 @@ void ViewLinking::resizeInView(const link::Resize& resize) {
         }
     }
     // The controls show the current row's new cells, the selection stays.
-    if (s.SGDilky.isPieceRow(s.CurrentRow))
-        rows.makeCurrent(s.CurrentRow);
+    if (std::ranges::find(selected, s.CurrentRow) != selected.end())
+        rows.selectRows(selected, s.CurrentRow);
 }
 
 link::Selection ViewLinking::selection() const {

@@ -5,7 +5,6 @@
 #include "vrml/PieceBox.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace modulino {
 
@@ -40,9 +39,9 @@ std::optional<FaceDragResult> dragFace(const PieceRow& row, BoxFace face, int by
     const std::size_t a = std::size_t(face.axis);
     const Box& box = place->box;
     const long long wanted = static_cast<long long>(box.extent(face.axis)) + face.side * by;
-    long long extent = exact ? wanted : (wanted + (wanted >= 0 ? Tenth / 2 : -Tenth / 2)) / Tenth * Tenth;
+    long long extent =
+        exact ? wanted : (wanted + (wanted >= 0 ? Tenth / 2 : -Tenth / 2)) / Tenth * Tenth;
     extent = std::clamp<long long>(extent, range.least, range.most);
-    bool held = exact ? extent != wanted : std::llabs(extent - wanted) > Tenth / 2;
     // The library scales about a corner: the position goes with that corner's face, which is the
     // box's minimum where the size grows along the axis and its maximum where it grows against it.
     const int direction = (face.axis == 2 && !backCorner) ? -1 : 1;
@@ -54,9 +53,8 @@ std::optional<FaceDragResult> dragFace(const PieceRow& row, BoxFace face, int by
         moved.min[a] = moved.max[a] - int(extent);
     const int shift = anchoredAtMin ? moved.min[a] - box.min[a] : moved.max[a] - box.max[a];
     const int position = std::clamp(place->position[a] + shift, -PositionLimit, PositionLimit);
-    held = held || position != place->position[a] + shift;
     return FaceDragResult{sColumn, cellText(*size > 0 ? int(extent) : -int(extent)),
-                          positionColumn(face.axis, axisOrder), cellText(position), held};
+                          positionColumn(face.axis, axisOrder), cellText(position)};
 }
 
 } // namespace modulino

@@ -31,7 +31,6 @@ struct FaceDragResult {
     QString sizeText;
     int positionColumn = 0;
     QString positionText;
-    bool held = false; // the range or the positions' limit stopped the face short
 };
 std::optional<FaceDragResult> dragFace(const PieceRow& row, BoxFace face, int by, bool exact,
                                        int axisOrder, bool backCorner, SizeRange range);

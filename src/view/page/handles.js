@@ -20,6 +20,7 @@ let overlay = null;
 let handles = [ ];
 let held    = null; // the handle pressed: { handle, start, at, resize }
 let hover   = null;
+let drawn   = ""; // what the overlay shows, to draw it again only when it changes
 
 function piecesWithHandles ()
 {
@@ -138,8 +139,16 @@ function draw ()
    if (overlay .width !== width || overlay .height !== height)
       [overlay .width, overlay .height] = [width, height];
 
+   const lit  = held ?.handle ?? hover;
+   const look = JSON .stringify ([width, height, handles .map (h => [h .at, h .to]), lit && handles .findIndex (h => same (h, lit)), held ?.resize ?.box]);
+
+   // Redrawn only when something moved: an idle view stays idle.
+   if (look === drawn)
+      return;
+
+   drawn = look;
+
    const context = overlay .getContext ("2d");
-   const lit     = held ?.handle ?? hover;
 
    context .setTransform (ratio, 0, 0, ratio, 0, 0);
    context .clearRect (0, 0, width, height);
