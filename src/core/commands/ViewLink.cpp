@@ -554,7 +554,8 @@ void ViewLinking::resizeInView(const link::Resize& resize) {
             if (!resized)
                 continue;
             s.SGDilky.setCell(resized->sizeColumn, row, resized->sizeText);
-            s.SGDilky.setCell(resized->positionColumn, row, resized->positionText);
+            if (!resized->positionText.isEmpty())
+                s.SGDilky.setCell(resized->positionColumn, row, resized->positionText);
         }
     }
     // The controls show the current row's new cells, the selection stays.

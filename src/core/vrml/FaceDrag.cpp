@@ -54,7 +54,8 @@ std::optional<FaceDragResult> dragFace(const PieceRow& row, BoxFace face, int by
     const int shift = anchoredAtMin ? moved.min[a] - box.min[a] : moved.max[a] - box.max[a];
     const int position = std::clamp(place->position[a] + shift, -PositionLimit, PositionLimit);
     return FaceDragResult{sColumn, cellText(*size > 0 ? int(extent) : -int(extent)),
-                          positionColumn(face.axis, axisOrder), cellText(position)};
+                          positionColumn(face.axis, axisOrder),
+                          position == place->position[a] ? QString() : cellText(position)};
 }
 
 } // namespace modulino

@@ -30,7 +30,7 @@ struct FaceDragResult {
     int sizeColumn = 0;
     QString sizeText;
     int positionColumn = 0;
-    QString positionText;
+    QString positionText; // empty when the position stays as typed
 };
 std::optional<FaceDragResult> dragFace(const PieceRow& row, BoxFace face, int by, bool exact,
                                        int axisOrder, bool backCorner, SizeRange range);
