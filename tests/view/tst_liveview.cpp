@@ -586,6 +586,10 @@ void TestLiveView::sizeHandleMeetsNeighbour() {
     QWidget* target = webView()->focusProxy();
     const int steps = core.state.history.stepCount();
     const QString sized = QStringLiteral("rx 1.6 ");
+    const QString camera = QStringLiteral(
+        "(() => { const v = X3D.getBrowser(document.querySelector('x3d-canvas')).getActiveLayer()"
+        ".getViewpoint(); return [v._positionOffset.toString() + v._orientationOffset]; })()");
+    const QJsonArray cameraBefore = evaluate(camera, "the camera");
     QTest::mousePress(target, Qt::LeftButton, {}, from.toPoint());
     QPoint at = from.toPoint();
     for (int n = 1; n <= 200 && !dialogs.viewer->statusBar()->currentMessage().contains(sized);
@@ -597,6 +601,7 @@ void TestLiveView::sizeHandleMeetsNeighbour() {
     QVERIFY2(dialogs.viewer->statusBar()->currentMessage().contains(sized),
              qPrintable(dialogs.viewer->statusBar()->currentMessage()));
     QTest::mouseRelease(target, Qt::LeftButton, {}, at, 50);
+    QCOMPARE(evaluate(camera, "the camera"), cameraBefore); // the press did not turn it
     QTRY_COMPARE_WITH_TIMEOUT(core.state.SGDilky.cell(PieceTable::RxColumn, 1),
                               QStringLiteral("1.6"), Patience);
     QCOMPARE(core.state.SGDilky.cell(PieceTable::XColumn, 1), QStringLiteral("0"));
