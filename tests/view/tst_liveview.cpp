@@ -106,6 +106,7 @@ private slots:
     void dragSnapsAndInsAddsOnTop();
     void selectedPieceSlidesOntoTop();
     void sizeHandleMeetsNeighbour();
+    void arrowLandsOnSceneTenth();
     void forgedLinesMoveNothing_data();
     void forgedLinesMoveNothing();
     void followsEditsWhileBiggerSceneLoads();
@@ -609,6 +610,40 @@ void TestLiveView::sizeHandleMeetsNeighbour() {
     QCOMPARE(core.state.history.stepCount(), steps + 1);
     trigger("Zpet1"); // Ctrl+Z
     QCOMPARE(core.state.SGDilky.cell(PieceTable::RxColumn, 1), QStringLiteral("1"));
+}
+
+// The page's own x arrow of a piece at x = 0.85, dragged left by 0.07: the piece lands on the
+// scene's tenth, 0.8, not on 0.75.
+void TestLiveView::arrowLandsOnSceneTenth() {
+    Editor& core = editor->editor();
+    core.selection.VybratVse1Click();
+    core.group.DelClick();
+    core.editing.PridejClick();
+    QVERIFY(core.editing.SGDilkySetEditText(PieceTable::XColumn, 1, QStringLiteral("0.85")));
+    editor->refresh();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        probe().size() == 1 && probe().at(0).contains(QStringLiteral("\t0.850\t")), Patience);
+    frameCurrentPiece();
+
+    const QJsonArray face = evaluate(screenPointScan(1.85, 0.5, 0.5), "the +x face's place");
+    QCOMPARE(face.size(), 4);
+    const QPointF unit(face[2].toDouble(), face[3].toDouble());
+    const double perUnit = std::hypot(unit.x(), unit.y());
+    QVERIFY2(perUnit > 20, "the x axis points at the viewer");
+    const QPointF along = unit / perUnit;
+    // The middle of the arrow, beyond the face's size handle.
+    const QPoint from = (QPointF(face[0].toDouble(), face[1].toDouble()) + along * 50).toPoint();
+    QWidget* target = webView()->focusProxy();
+    QTest::mousePress(target, Qt::LeftButton, {}, from);
+    QPoint at = from;
+    for (int n = 1; n <= 7; ++n) {
+        at = (QPointF(from) - along * (perUnit * 0.01 * n)).toPoint();
+        dragTo(target, at);
+    }
+    QTest::qWait(200);
+    QTest::mouseRelease(target, Qt::LeftButton, {}, at, 50);
+    QTRY_COMPARE_WITH_TIMEOUT(core.state.SGDilky.cell(PieceTable::XColumn, 1),
+                              QStringLiteral("0.8"), Patience);
 }
 
 // When the editor is gone its view closes.
