@@ -246,6 +246,7 @@ function drag (event)
    }
 }
 
+// The release ends the drag and reports it; a cancelled pointer ends it without a word.
 function release (event)
 {
    if (!held)
@@ -254,6 +255,7 @@ function release (event)
    keep (event);
 
    const { handle, at, resize } = held;
+   const done = event .type === "pointerup";
 
    held = null;
 
@@ -261,7 +263,7 @@ function release (event)
    {
       const move = placing .endArrowDrag ();
 
-      if (move)
+      if (move && done)
          report ("dragged", { piece: handle .piece, move, exact: true, at });
 
       return;
@@ -270,7 +272,7 @@ function release (event)
    showSnapGuide (null);
    report ("sizing", { piece: 0 });
 
-   if (resize ?.by)
+   if (resize ?.by && done)
       report ("resized", { piece: resize .piece, face: resize .face, by: resize .by, exact: resize .exact, at });
 }
 
