@@ -261,7 +261,7 @@ function release (event)
 
    if (handle .kind === "move")
    {
-      const move = placing .endArrowDrag ();
+      const move = placing .endArrowDrag (done);
 
       if (move && done)
          report ("dragged", { piece: handle .piece, move, exact: true, at });

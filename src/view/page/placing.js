@@ -266,7 +266,7 @@ export function beginArrowDrag (number, axis)
 
    exactly .add (piece);
    drag = {
-      piece, number, from, axis, shown, moved,
+      piece, number, from, axis, shown, moved, started: shown,
       begin: { min: from .min .map ((v, a) => v + moved [a]), max: from .max .map ((v, a) => v + moved [a]) },
       position: sizeAndPosition (world .lines [number - 1]) [1] .map (hundredths),
       skip: i => i === number - 1,
@@ -296,11 +296,14 @@ export function arrowDragTo (along, free)
 }
 
 // The end of an arrow drag: how far the piece went from its line's place, in scene units, or null
-// when it did not move.
-export function endArrowDrag ()
+// when it did not move. A drag not done (the pointer was cancelled) puts the piece back.
+export function endArrowDrag (done = true)
 {
    const box  = drag ?.begin ? drag .box : null;
    const from = drag ?.from;
+
+   if (box && !done)
+      moveBy (drag .piece, "POSx", drag .started .copy () .subtract (drag .shown));
 
    endDrag ();
 
