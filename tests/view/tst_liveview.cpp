@@ -30,6 +30,7 @@
 #include <functional>
 #include <memory>
 #include <unistd.h>
+#include <utility>
 
 using namespace modulino;
 
@@ -128,6 +129,7 @@ private:
     // Runs `move` (a camera flight) and waits until the camera has settled.
     bool settleCamera(const std::function<void()>& move);
     void frameCurrentPiece();
+    QJsonArray stablePlace(const QString& scan);
     void click(QPoint at);
     void trigger(const char* action) {
         editor->findChild<QAction*>(QLatin1String(action))->trigger();
@@ -541,7 +543,8 @@ void TestLiveView::selectedPieceSlidesOntoTop() {
 }
 
 // Where the view shows a scene point, and how it moves for a unit along x: [x, y, dx, dy] in the
-// view's pixels, by the viewpoint's own matrix and field of view.
+// view's pixels, by the viewpoint's own matrix and field of view (which follows the camera at the
+// next frame: see stablePlace).
 QString screenPointScan(double x, double y, double z) {
     return QStringLiteral(R"(
 (() => {
@@ -561,6 +564,21 @@ QString screenPointScan(double x, double y, double z) {
         .arg(z);
 }
 
+// The scan's answer once two in a row, a frame apart, agree: the camera has stopped.
+QJsonArray TestLiveView::stablePlace(const QString& scan) {
+    QJsonArray last, now;
+    const bool stable = QTest::qWaitFor(
+        [&] {
+            last = std::exchange(now, evaluate(scan, "a place in the view"));
+            QTest::qWait(100);
+            return now.size() == 4 && now == last;
+        },
+        Patience);
+    if (!stable)
+        qWarning("timed out: the camera did not stop");
+    return now;
+}
+
 // The first piece's +x size handle, drawn over the view, dragged towards the second piece until
 // its face meets the second's: the status bar says the size as it goes, the editor takes 1.6
 // exactly, the second piece and the position stay, and Ctrl+Z takes it back.
@@ -578,7 +596,7 @@ void TestLiveView::sizeHandleMeetsNeighbour() {
     frameCurrentPiece();
 
     // The front-corner library's unit piece reaches from z = 0 to 1: its +x face's middle.
-    const QJsonArray handle = evaluate(screenPointScan(1, 0.5, 0.5), "the +x face's place");
+    const QJsonArray handle = stablePlace(screenPointScan(1, 0.5, 0.5));
     QCOMPARE(handle.size(), 4);
     const QPointF from(handle[0].toDouble(), handle[1].toDouble());
     const QPointF unit(handle[2].toDouble(), handle[3].toDouble());
@@ -625,7 +643,7 @@ void TestLiveView::arrowLandsOnSceneTenth() {
         probe().size() == 1 && probe().at(0).contains(QStringLiteral("\t0.850\t")), Patience);
     frameCurrentPiece();
 
-    const QJsonArray face = evaluate(screenPointScan(1.85, 0.5, 0.5), "the +x face's place");
+    const QJsonArray face = stablePlace(screenPointScan(1.85, 0.5, 0.5));
     QCOMPARE(face.size(), 4);
     const QPointF unit(face[2].toDouble(), face[3].toDouble());
     const double perUnit = std::hypot(unit.x(), unit.y());
