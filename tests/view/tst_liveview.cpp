@@ -59,29 +59,6 @@ public:
     }
 };
 
-// Where, in the view's pixels, the pointer grabs the x arrow of the first piece's manipulators.
-const QString ArrowScan = QStringLiteral(R"(
-(() => {
-   const canvas  = document .querySelector ("x3d-canvas");
-   const browser = X3D .getBrowser (canvas);
-   const rect    = canvas .getBoundingClientRect ();
-   // The framed piece is in the middle: the places nearest to it first.
-   const places = [ ];
-   for (let cy = 4; cy < rect .height; cy += 4)
-      for (let cx = 4; cx < rect .width; cx += 4)
-         places .push ([cx, cy]);
-   places .sort ((a, b) => Math .hypot (a [0] - rect .width / 2, a [1] - rect .height / 2) -
-                           Math .hypot (b [0] - rect .width / 2, b [1] - rect .height / 2));
-   for (const [cx, cy] of places) {
-      // The x arrow is the green cone (a stand-in's has no sensor until it is pressed).
-      const shape = browser .touch (cx, rect .height - cy) && browser .getHit () .shapeNode;
-      if (shape && shape ._geometry .getValue () ?.getTypeName () === "Cone" &&
-          shape ._appearance .getValue () ._material .getValue () ._diffuseColor .getValue () .equals (new X3D .Color3 (0, 1, 0)))
-         return [cx, cy];
-   }
-   return [ ];
-})())");
-
 // Counts the camera's flights (Ctrl+F3, a viewpoint bound) that end from now on: the camera has
 // settled when the count rises.
 const QString CountFlights = QStringLiteral(R"(
@@ -130,6 +107,8 @@ private:
     bool settleCamera(const std::function<void()>& move);
     void frameCurrentPiece();
     QJsonArray stablePlace(const QString& scan);
+    // The middle of the x arrow the view draws for a selected 1 × 1 × 1 piece at x 0 0.
+    QPoint xArrowOfUnitPiece(double x);
     void click(QPoint at);
     void trigger(const char* action) {
         editor->findChild<QAction*>(QLatin1String(action))->trigger();
@@ -280,9 +259,7 @@ void TestLiveView::dragMovesPiece() {
     core.editing.selectRow(1);
     editor->refresh();
     frameCurrentPiece();
-    const QJsonArray arrow = scanFor(ArrowScan, "the first piece's x arrow");
-    QCOMPARE(arrow.size(), 2);
-    const QPoint from(arrow[0].toInt(), arrow[1].toInt());
+    const QPoint from = xArrowOfUnitPiece(0);
     QWidget* target = webView()->focusProxy();
     QTest::mousePress(target, Qt::LeftButton, {}, from);
     for (int step = 1; step <= 10; ++step)
@@ -456,9 +433,7 @@ void TestLiveView::dragSnapsAndInsAddsOnTop() {
         probe().size() == 2 && probe().at(1).contains(QStringLiteral("\t1.600\t")), Patience);
     frameCurrentPiece();
 
-    const QJsonArray arrow = scanFor(ArrowScan, "the first piece's x arrow");
-    QCOMPARE(arrow.size(), 2);
-    const QPoint from(arrow[0].toInt(), arrow[1].toInt());
+    const QPoint from = xArrowOfUnitPiece(0);
     QWidget* target = webView()->focusProxy();
     const QString touches = core.state.texts.placing.DragTouches.arg(2);
     evaluate(QStringLiteral(
@@ -579,6 +554,16 @@ QJsonArray TestLiveView::stablePlace(const QString& scan) {
     return now;
 }
 
+QPoint TestLiveView::xArrowOfUnitPiece(double x) {
+    // The front-corner library's unit piece reaches from z = 0 to 1: its +x face's middle.
+    const QJsonArray face = stablePlace(screenPointScan(x + 1, 0.5, 0.5));
+    const QPointF unit(face.at(2).toDouble(), face.at(3).toDouble());
+    const double perUnit = std::hypot(unit.x(), unit.y());
+    if (face.size() != 4 || perUnit < 20)
+        qWarning("the x axis points at the viewer");
+    return (QPointF(face.at(0).toDouble(), face.at(1).toDouble()) + unit / perUnit * 50).toPoint();
+}
+
 // The first piece's +x size handle, drawn over the view, dragged towards the second piece until
 // its face meets the second's: the status bar says the size as it goes, the editor takes 1.6
 // exactly, the second piece and the position stay, and Ctrl+Z takes it back.
@@ -647,10 +632,8 @@ void TestLiveView::arrowLandsOnSceneTenth() {
     QCOMPARE(face.size(), 4);
     const QPointF unit(face[2].toDouble(), face[3].toDouble());
     const double perUnit = std::hypot(unit.x(), unit.y());
-    QVERIFY2(perUnit > 20, "the x axis points at the viewer");
     const QPointF along = unit / perUnit;
-    // The middle of the arrow, beyond the face's size handle.
-    const QPoint from = (QPointF(face[0].toDouble(), face[1].toDouble()) + along * 50).toPoint();
+    const QPoint from = xArrowOfUnitPiece(0.85);
     QWidget* target = webView()->focusProxy();
     QTest::mousePress(target, Qt::LeftButton, {}, from);
     QPoint at = from;

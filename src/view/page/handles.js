@@ -13,7 +13,7 @@ import { selected } from "./selection.js";
 import { snapFace } from "./snapping.js";
 
 const ManyPieces = 20; // beyond this many selected, only the current piece has handles
-const AxisColours = ["#22cc22", "#ee2222", "#eecc00"]; // as the pieces' own arrows: x, y, z
+const AxisColours = ["#e02020", "#20b020", "#2060ff"]; // x, y, z as the view's axes
 const Outline = "rgba(0, 0, 0, 0.75)";
 
 let overlay = null;
@@ -175,11 +175,11 @@ function pointOf (event)
    return [event .clientX - rect .left, event .clientY - rect .top];
 }
 
-// The press is the page's alone: neither the page's other listeners nor X_ITE hear of it, and
-// no mouse events follow it.
+// The press is the page's alone: it goes no further than the window, so neither the page's
+// pointer nor X_ITE hear of it, and no mouse events follow it.
 function keep (event)
 {
-   event .stopImmediatePropagation ();
+   event .stopPropagation ();
    event .preventDefault ();
 }
 
