@@ -488,6 +488,15 @@ void ScenePage::answered(const QJsonObject& answer) {
                     hundredthsTriple(answer[QStringLiteral("position")]).value_or(Triple{}),
                     numbers(answer[QStringLiteral("touches")]),
                     answer[QStringLiteral("onFloor")].toBool());
+    else if (kind == QStringLiteral("resized")) {
+        const auto by = hundredthsTriple(QJsonArray{answer[QStringLiteral("by")], 0, 0});
+        if (by)
+            emit resized(answer[QStringLiteral("piece")].toInt(),
+                         answer[QStringLiteral("face")].toString(), (*by)[0],
+                         answer[QStringLiteral("exact")].toBool(), pointOf(answer));
+    } else if (kind == QStringLiteral("sizing"))
+        emit sizing(answer[QStringLiteral("piece")].toInt(),
+                    hundredthsTriple(answer[QStringLiteral("size")]).value_or(Triple{}));
     else if (kind == QStringLiteral("newPiece"))
         emit newPieceAt(hundredthsTriple(answer[QStringLiteral("at")]));
     else if (kind == QStringLiteral("exported")) {

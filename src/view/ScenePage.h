@@ -100,6 +100,12 @@ signals:
     // it touches and whether it stands on the floor; piece 0 when the drag ended.
     void moving(int piece, const std::array<int, 3>& position, const QList<int>& touches,
                 bool onFloor);
+    // A piece's size handle let go after a drag: the face ("+x", "-z", ...) moved by `by`
+    // hundredths; exact: snapped to another piece's face. at: where the press was.
+    void resized(int piece, const QString& face, int by, bool exact, QPointF at);
+    // While a size handle is dragged: the piece's size along the scene's axes in hundredths;
+    // piece 0 when the drag ended.
+    void sizing(int piece, const std::array<int, 3>& size);
     // Where a new piece's box would start, in hundredths along the scene's axes; nothing when the
     // pointer is not over the view.
     void newPieceAt(const std::optional<std::array<int, 3>>& at);

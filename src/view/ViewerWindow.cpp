@@ -121,6 +121,13 @@ void ViewerWindow::linkToEditor() {
     connect(editor, &EditorLink::previewFailed, this,
             [this](const QString& reason) { statusBar()->showMessage(reason); });
     connect(page, &ScenePage::moving, this, &ViewerWindow::showMoving);
+    connect(page, &ScenePage::sizing, this, &ViewerWindow::showSizing);
+    connect(page, &ScenePage::resized, editor,
+            [this](int piece, const QString& face, int by, bool exact, QPointF at) {
+                const auto named = boxFaceNamed(face);
+                if (named && pointer->takeRelease(at))
+                    editor->send(link::Resize{piece, *named, by, exact});
+            });
     // Ins over the view: the page says where the new piece rests, and is believed once per Ins.
     connect(page, &ScenePage::newPieceAt, editor,
             [this](const std::optional<std::array<int, 3>>& at) {
@@ -159,6 +166,22 @@ void ViewerWindow::showMoving(int piece, const std::array<int, 3>& position,
     if (onFloor)
         parts << dragStatus.onFloor;
     statusBar()->showMessage(parts.join(QStringLiteral(" · ")));
+}
+
+// A piece's size while a size handle is dragged, as the table shows it.
+void ViewerWindow::showSizing(int piece, const std::array<int, 3>& size) {
+    if (piece < 1 || dragStatus.size.isEmpty()) {
+        statusBar()->clearMessage();
+        return;
+    }
+    QStringList cells;
+    for (int column = PieceRow::RxColumn; column <= PieceRow::RzColumn; ++column)
+        for (int axis = 0; axis < 3; ++axis)
+            if (sizeColumn(axis, dragStatus.axisOrder) == column)
+                cells << QStringLiteral("r%1 %2")
+                             .arg(QChar(u'x' + (column - PieceRow::RxColumn)))
+                             .arg(HundredthsText(size[std::size_t(axis)]));
+    statusBar()->showMessage(dragStatus.size.arg(piece).arg(cells.join(QStringLiteral("  "))));
 }
 
 // Keys that mean an edit go to the editor as pressed there. They are actions of the window, which

@@ -55,6 +55,7 @@ private:
     void showMessage(const QString& text);
     static void report(const QStringList& cells);
     void sceneShown(const QStringList& viewpoints, int bound, const QList<int>& milliseconds);
+    void showSizing(int piece, const std::array<int, 3>& size);
     void showMoving(int piece, const std::array<int, 3>& position, const QList<int>& touches,
                     bool onFloor);
 

@@ -165,7 +165,18 @@ void TestViewLink::messages_data() {
     QTest::newRow("add as text") << QByteArray(R"({"kind":"add","at":["1",2,3]})") << Message();
     QTest::newRow("status") << QByteArray(R"({"kind":"status","axisOrder":2,"position":"%1 %2",)"
                                           R"("touches":"t %1","onFloor":"f"})")
-                            << Message(link::DragStatus{2, "%1 %2", "t %1", "f"});
+                            << Message(link::DragStatus{2, "%1 %2", "t %1", "f", ""});
+    QTest::newRow("status with the size")
+        << QByteArray(R"({"kind":"status","axisOrder":0,"position":"%1 %2","touches":"t %1",)"
+                      R"("onFloor":"f","size":"%1 s %2"})")
+        << Message(link::DragStatus{0, "%1 %2", "t %1", "f", "%1 s %2"});
+    QTest::newRow("resize")
+        << QByteArray(R"({"kind":"resize","piece":2,"face":"-z","by":0.35,"exact":true})")
+        << Message(link::Resize{2, {2, -1}, 35, true});
+    QTest::newRow("resize of the bottom")
+        << QByteArray(R"({"kind":"resize","piece":2,"face":"-y","by":0.35})") << Message();
+    QTest::newRow("resize beyond any size")
+        << QByteArray(R"({"kind":"resize","piece":2,"face":"+x","by":1e300})") << Message();
     QTest::newRow("status of no convention")
         << QByteArray(R"({"kind":"status","axisOrder":3,"position":"","touches":"","onFloor":""})")
         << Message();

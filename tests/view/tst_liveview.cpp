@@ -33,6 +33,7 @@
 #include <functional>
 #include <memory>
 #include <unistd.h>
+#include <utility>
 
 using namespace modulino;
 
@@ -61,29 +62,6 @@ public:
     }
 };
 
-// Where, in the view's pixels, the pointer grabs the x arrow of the first piece's manipulators.
-const QString ArrowScan = QStringLiteral(R"(
-(() => {
-   const canvas  = document .querySelector ("x3d-canvas");
-   const browser = X3D .getBrowser (canvas);
-   const rect    = canvas .getBoundingClientRect ();
-   // The framed piece is in the middle: the places nearest to it first.
-   const places = [ ];
-   for (let cy = 4; cy < rect .height; cy += 4)
-      for (let cx = 4; cx < rect .width; cx += 4)
-         places .push ([cx, cy]);
-   places .sort ((a, b) => Math .hypot (a [0] - rect .width / 2, a [1] - rect .height / 2) -
-                           Math .hypot (b [0] - rect .width / 2, b [1] - rect .height / 2));
-   for (const [cx, cy] of places) {
-      // The x arrow is the green cone (a stand-in's has no sensor until it is pressed).
-      const shape = browser .touch (cx, rect .height - cy) && browser .getHit () .shapeNode;
-      if (shape && shape ._geometry .getValue () ?.getTypeName () === "Cone" &&
-          shape ._appearance .getValue () ._material .getValue () ._diffuseColor .getValue () .equals (new X3D .Color3 (0, 1, 0)))
-         return [cx, cy];
-   }
-   return [ ];
-})())");
-
 // Counts the camera's flights (Ctrl+F3, a viewpoint bound) that end from now on: the camera has
 // settled when the count rises.
 const QString CountFlights = QStringLiteral(R"(
@@ -110,6 +88,8 @@ private slots:
     void dragSnapsAndInsAddsOnTop();
     void selectedPieceSlidesOntoTop();
     void paletteAndClicksInView();
+    void sizeHandleMeetsNeighbour();
+    void arrowLandsOnSceneTenth();
     void forgedLinesMoveNothing_data();
     void forgedLinesMoveNothing();
     void followsEditsWhileBiggerSceneLoads();
@@ -132,6 +112,9 @@ private:
     bool settleCamera(const std::function<void()>& move);
     void frameCurrentPiece();
     void click(QPoint at, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers keys = {});
+    QJsonArray stablePlace(const QString& scan);
+    // The middle of the x arrow the view draws for a selected 1 × 1 × 1 piece at x 0 0.
+    QPoint xArrowOfUnitPiece(double x);
     void trigger(const char* action) {
         editor->findChild<QAction*>(QLatin1String(action))->trigger();
     }
@@ -303,9 +286,7 @@ void TestLiveView::dragMovesPiece() {
     core.editing.selectRow(1);
     editor->refresh();
     frameCurrentPiece();
-    const QJsonArray arrow = scanFor(ArrowScan, "the first piece's x arrow");
-    QCOMPARE(arrow.size(), 2);
-    const QPoint from(arrow[0].toInt(), arrow[1].toInt());
+    const QPoint from = xArrowOfUnitPiece(0);
     QWidget* target = webView()->focusProxy();
     QTest::mousePress(target, Qt::LeftButton, {}, from);
     for (int step = 1; step <= 10; ++step)
@@ -479,9 +460,7 @@ void TestLiveView::dragSnapsAndInsAddsOnTop() {
         probe().size() == 2 && probe().at(1).contains(QStringLiteral("\t1.600\t")), Patience);
     frameCurrentPiece();
 
-    const QJsonArray arrow = scanFor(ArrowScan, "the first piece's x arrow");
-    QCOMPARE(arrow.size(), 2);
-    const QPoint from(arrow[0].toInt(), arrow[1].toInt());
+    const QPoint from = xArrowOfUnitPiece(0);
     QWidget* target = webView()->focusProxy();
     const QString touches = core.state.texts.placing.DragTouches.arg(2);
     evaluate(QStringLiteral(
@@ -630,6 +609,134 @@ void TestLiveView::paletteAndClicksInView() {
     QCOMPARE(table.cell(PieceTable::ShapeColumn, 4), cylinder);
     QCOMPARE(table.cell(PieceTable::ColourColumn, 4), red);
     QCOMPARE(table.cell(PieceTable::YColumn, 4).toDouble(), 3.0);
+// Where the view shows a scene point, and how it moves for a unit along x: [x, y, dx, dy] in the
+// view's pixels, by the viewpoint's own matrix and field of view (which follows the camera at the
+// next frame: see stablePlace).
+QString screenPointScan(double x, double y, double z) {
+    return QStringLiteral(R"(
+(() => {
+   const canvas    = document .querySelector ("x3d-canvas");
+   const viewpoint = X3D .getBrowser (canvas) .getActiveLayer () .getViewpoint ();
+   const view      = viewpoint .getViewMatrix () .copy ();
+   const scale     = Math .min (canvas .clientWidth, canvas .clientHeight) / (2 * Math .tan (viewpoint .getUserFieldOfView () / 2));
+   const at = (x, y, z) => {
+      const p = view .multVecMatrix (new X3D .Vector3 (x, y, z));
+      return [canvas .clientWidth / 2 + scale * p .x / -p .z, canvas .clientHeight / 2 - scale * p .y / -p .z];
+   };
+   const [a, b] = [at (%1, %2, %3), at (%1 + 1, %2, %3)];
+   return [a [0], a [1], b [0] - a [0], b [1] - a [1]];
+})())")
+        .arg(x)
+        .arg(y)
+        .arg(z);
+}
+
+// The scan's answer once two in a row, a frame apart, agree: the camera has stopped.
+QJsonArray TestLiveView::stablePlace(const QString& scan) {
+    QJsonArray last, now;
+    const bool stable = QTest::qWaitFor(
+        [&] {
+            last = std::exchange(now, evaluate(scan, "a place in the view"));
+            QTest::qWait(100);
+            return now.size() == 4 && now == last;
+        },
+        Patience);
+    if (!stable)
+        qWarning("timed out: the camera did not stop");
+    return now;
+}
+
+QPoint TestLiveView::xArrowOfUnitPiece(double x) {
+    // The front-corner library's unit piece reaches from z = 0 to 1: its +x face's middle.
+    const QJsonArray face = stablePlace(screenPointScan(x + 1, 0.5, 0.5));
+    const QPointF unit(face.at(2).toDouble(), face.at(3).toDouble());
+    const double perUnit = std::hypot(unit.x(), unit.y());
+    if (face.size() != 4 || perUnit < 20)
+        qWarning("the x axis points at the viewer");
+    return (QPointF(face.at(0).toDouble(), face.at(1).toDouble()) + unit / perUnit * 50).toPoint();
+}
+
+// The first piece's +x size handle, drawn over the view, dragged towards the second piece until
+// its face meets the second's: the status bar says the size as it goes, the editor takes 1.6
+// exactly, the second piece and the position stay, and Ctrl+Z takes it back.
+void TestLiveView::sizeHandleMeetsNeighbour() {
+    Editor& core = editor->editor();
+    core.selection.VybratVse1Click();
+    core.group.DelClick();
+    core.editing.PridejClick();
+    core.editing.PridejClick();
+    QVERIFY(core.editing.SGDilkySetEditText(PieceTable::XColumn, 2, QStringLiteral("1.6")));
+    core.editing.selectRow(1);
+    editor->refresh();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        probe().size() == 2 && probe().at(1).contains(QStringLiteral("\t1.600\t")), Patience);
+    frameCurrentPiece();
+
+    // The front-corner library's unit piece reaches from z = 0 to 1: its +x face's middle.
+    const QJsonArray handle = stablePlace(screenPointScan(1, 0.5, 0.5));
+    QCOMPARE(handle.size(), 4);
+    const QPointF from(handle[0].toDouble(), handle[1].toDouble());
+    const QPointF unit(handle[2].toDouble(), handle[3].toDouble());
+    QVERIFY2(std::hypot(unit.x(), unit.y()) > 20, "the x axis points at the viewer");
+    const QPointF step = unit / std::hypot(unit.x(), unit.y()) * 2;
+    QWidget* target = webView()->focusProxy();
+    const int steps = core.state.history.stepCount();
+    const QString sized = QStringLiteral("rx 1.6 ");
+    const QString camera = QStringLiteral(
+        "(() => { const v = X3D.getBrowser(document.querySelector('x3d-canvas')).getActiveLayer()"
+        ".getViewpoint(); return [v._positionOffset.toString() + v._orientationOffset]; })()");
+    const QJsonArray cameraBefore = evaluate(camera, "the camera");
+    QTest::mousePress(target, Qt::LeftButton, {}, from.toPoint());
+    QPoint at = from.toPoint();
+    for (int n = 1; n <= 200 && !dialogs.viewer->statusBar()->currentMessage().contains(sized);
+         ++n) {
+        at = (from + step * n).toPoint();
+        dragTo(target, at);
+        QTest::qWait(20);
+    }
+    QVERIFY2(dialogs.viewer->statusBar()->currentMessage().contains(sized),
+             qPrintable(dialogs.viewer->statusBar()->currentMessage()));
+    QTest::mouseRelease(target, Qt::LeftButton, {}, at, 50);
+    QCOMPARE(evaluate(camera, "the camera"), cameraBefore); // the press did not turn it
+    QTRY_COMPARE_WITH_TIMEOUT(core.state.SGDilky.cell(PieceTable::RxColumn, 1),
+                              QStringLiteral("1.6"), Patience);
+    QCOMPARE(core.state.SGDilky.cell(PieceTable::XColumn, 1), QStringLiteral("0"));
+    QCOMPARE(core.state.SGDilky.cell(PieceTable::RxColumn, 2), QStringLiteral("1"));
+    QCOMPARE(core.state.history.stepCount(), steps + 1);
+    trigger("Zpet1"); // Ctrl+Z
+    QCOMPARE(core.state.SGDilky.cell(PieceTable::RxColumn, 1), QStringLiteral("1"));
+}
+
+// The page's own x arrow of a piece at x = 0.85, dragged left by 0.07: the piece lands on the
+// scene's tenth, 0.8, not on 0.75.
+void TestLiveView::arrowLandsOnSceneTenth() {
+    Editor& core = editor->editor();
+    core.selection.VybratVse1Click();
+    core.group.DelClick();
+    core.editing.PridejClick();
+    QVERIFY(core.editing.SGDilkySetEditText(PieceTable::XColumn, 1, QStringLiteral("0.85")));
+    editor->refresh();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        probe().size() == 1 && probe().at(0).contains(QStringLiteral("\t0.850\t")), Patience);
+    frameCurrentPiece();
+
+    const QJsonArray face = stablePlace(screenPointScan(1.85, 0.5, 0.5));
+    QCOMPARE(face.size(), 4);
+    const QPointF unit(face[2].toDouble(), face[3].toDouble());
+    const double perUnit = std::hypot(unit.x(), unit.y());
+    const QPointF along = unit / perUnit;
+    const QPoint from = xArrowOfUnitPiece(0.85);
+    QWidget* target = webView()->focusProxy();
+    QTest::mousePress(target, Qt::LeftButton, {}, from);
+    QPoint at = from;
+    for (int n = 1; n <= 7; ++n) {
+        at = (QPointF(from) - along * (perUnit * 0.01 * n)).toPoint();
+        dragTo(target, at);
+    }
+    QTest::qWait(200);
+    QTest::mouseRelease(target, Qt::LeftButton, {}, at, 50);
+    QTRY_COMPARE_WITH_TIMEOUT(core.state.SGDilky.cell(PieceTable::XColumn, 1),
+                              QStringLiteral("0.8"), Patience);
 }
 
 // When the editor is gone its view closes.

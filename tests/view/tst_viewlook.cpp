@@ -1,7 +1,7 @@
 // The view as a person first sees it, under Xvfb: every face of a white piece lit from every
 // viewpoint in the list, a new scene starting at the view's own home viewpoint that Home returns
-// to, manipulators only on the pieces the editor selected unless the option is off, and a saved
-// picture at the view's size or the one chosen.
+// to, no manipulators with an editor (its selection has the view's handles) unless the option is
+// off, and a saved picture at the view's size or the one chosen.
 #include "InProcessView.h"
 #include "ScenePage.h"
 #include "ViewerWindow.h"
@@ -275,11 +275,12 @@ void TestViewLook::manipulators_data() {
     QTest::addColumn<QVariantList>("shown");
     const QVariantList all = {true, true, true};
     QTest::newRow("no editor") << true << QList<int>() << all;
-    QTest::newRow("the current piece") << true << QList<int>{2} << QVariantList{false, true, false};
-    QTest::newRow("a selection of two")
-        << true << QList<int>{1, 3} << QVariantList{true, false, true};
+    // With an editor the selected pieces have the view's own handles instead.
+    const QVariantList none = {false, false, false};
+    QTest::newRow("the current piece") << true << QList<int>{2} << none;
+    QTest::newRow("a selection of two") << true << QList<int>{1, 3} << none;
     QTest::newRow("option off") << false << QList<int>{2} << all;
-    QTest::newRow("option on again") << true << QList<int>{2} << QVariantList{false, true, false};
+    QTest::newRow("option on again") << true << QList<int>{2} << none;
 }
 
 void TestViewLook::manipulators() {

@@ -14,7 +14,7 @@ namespace {
 
 constexpr int LineCount = 72;
 // Lines after those: a file without them, or with them empty, keeps their built-in texts.
-constexpr int OptionalLineCount = 226;
+constexpr int OptionalLineCount = 227;
 constexpr char EndOfFile = 26; // Ctrl+Z
 
 // A file that is valid UTF-8 is read as UTF-8 (a byte-order mark at its start dropped); anything
@@ -224,6 +224,7 @@ std::array<QString*, LineCount + OptionalLineCount> lineTargets(EditorState& s) 
         &v.PageMemory, &v.ViewerMemory, &v.NoFrames,                // lines 290-292
         &v.NoNetworkWall, &n.SharedFileIgnored,                     // lines 293-294
         &h.Skryt, &h.ZobrazitVse, &h.Izolovat, &sp.HiddenCell,      // lines 295-298
+        &p.DragSize,                                                // line 299
     };
     // clang-format on
 }

@@ -108,6 +108,8 @@ struct PlacingTexts {
     // %1 the numbers of the pieces it touches.
     QString DragTouches = QStringLiteral("dotýká se dílků %1");
     QString DragOnFloor = QStringLiteral("stojí na podlaze");
+    // While a size handle is dragged: %1 the piece's number, %2 its size.
+    QString DragSize = QStringLiteral("Dílek %1 má velikost %2");
 };
 
 // Captions and hints of the palette bar and its commands.

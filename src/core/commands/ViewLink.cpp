@@ -101,6 +101,10 @@ QJsonArray runsOf(const QList<int>& pieces) {
     return runs;
 }
 
+QString faceName(const BoxFace& face) {
+    return QString(face.side > 0 ? u'+' : u'-') + QChar(u'x' + face.axis);
+}
+
 QJsonObject object(const Message& message) {
     return std::visit(
         Visit{[](std::monostate) { return QJsonObject(); },
@@ -167,7 +171,8 @@ QJsonObject object(const Message& message) {
                                      {QStringLiteral("axisOrder"), m.axisOrder},
                                      {QStringLiteral("position"), m.position},
                                      {QStringLiteral("touches"), m.touches},
-                                     {QStringLiteral("onFloor"), m.onFloor}};
+                                     {QStringLiteral("onFloor"), m.onFloor},
+                                     {QStringLiteral("size"), m.size}};
               },
               [](const PreviewFailed& m) {
                   return QJsonObject{{QStringLiteral("kind"), QStringLiteral("previewFailed")},
@@ -199,6 +204,15 @@ QJsonObject object(const Message& message) {
               [](const Moved& m) {
                   return QJsonObject{{QStringLiteral("kind"), QStringLiteral("moved")},
                                      {QStringLiteral("frame"), rectArray(m.frame)}};
+              },
+              [](const Resize& m) {
+                  QJsonObject o{{QStringLiteral("kind"), QStringLiteral("resize")},
+                                {QStringLiteral("piece"), m.piece},
+                                {QStringLiteral("face"), faceName(m.face)},
+                                {QStringLiteral("by"), double(m.by) / 100}};
+                  if (m.exact)
+                      o[QStringLiteral("exact")] = true;
+                  return o;
               }},
         message);
 }
@@ -339,13 +353,29 @@ Message add(const QJsonObject& o) {
 
 Message dragStatus(const QJsonObject& o) {
     const QJsonValue order = o[QStringLiteral("axisOrder")];
+    const QJsonValue size = o[QStringLiteral("size")];
     const QJsonValue texts[] = {o[QStringLiteral("position")], o[QStringLiteral("touches")],
-                                o[QStringLiteral("onFloor")]};
+                                o[QStringLiteral("onFloor")],
+                                size.isUndefined() ? QJsonValue(QString()) : size};
     if (!order.isDouble() || order.toDouble() != order.toInt() || order.toInt() < 0 ||
         order.toInt() > 2 ||
         std::ranges::any_of(texts, [](const auto& t) { return !t.isString(); }))
         return {};
-    return DragStatus{order.toInt(), texts[0].toString(), texts[1].toString(), texts[2].toString()};
+    return DragStatus{order.toInt(), texts[0].toString(), texts[1].toString(), texts[2].toString(),
+                      texts[3].toString()};
+}
+
+// A face and a length in scene units, to the hundredth, no longer than any size.
+Message resize(const QJsonObject& o) {
+    const auto piece = pieceNumber(o[QStringLiteral("piece")]);
+    const auto face = boxFaceNamed(o[QStringLiteral("face")].toString());
+    const QJsonValue by = o[QStringLiteral("by")];
+    const QJsonValue exact = o[QStringLiteral("exact")];
+    if (!piece || !face || !by.isDouble() ||
+        !(std::abs(by.toDouble()) <= 2.0 * PositionLimit / 100) ||
+        !(exact.isBool() || exact.isUndefined()))
+        return {};
+    return Resize{*piece, *face, int(std::lround(by.toDouble() * 100)), exact.toBool()};
 }
 
 Message preview(const QJsonObject& o) {
@@ -445,6 +475,8 @@ Message decode(QByteArrayView line) {
         return shapeClick(o);
     if (kind == QStringLiteral("colourClick"))
         return colourClick(o);
+    if (kind == QStringLiteral("resize"))
+        return resize(o);
     return {};
 }
 
@@ -553,6 +585,8 @@ link::Message ViewLinking::take(link::Message message) {
     else if (const auto* add = std::get_if<link::Add>(&message);
              add && keyRate.take(clock.elapsed()))
         addInView(*add);
+    else if (const auto* resize = std::get_if<link::Resize>(&message))
+        resizeInView(*resize);
     else if (const auto* moved = std::get_if<link::Moved>(&message))
         viewFrame = moved->frame;
     else if (std::holds_alternative<link::Sky>(message))
@@ -641,6 +675,35 @@ void ViewLinking::addInView(const link::Add& add) {
     editing.selectRow(row); // the controls show the new row's cells
 }
 
+void ViewLinking::resizeInView(const link::Resize& resize) {
+    const int pressed = resize.piece;
+    if (!s.SGDilky.isPieceRow(pressed))
+        return;
+    const History::Step step(s.history);
+    std::vector<int> selected = rows.selectedRows();
+    if (std::ranges::find(selected, pressed) == selected.end()) {
+        pickInView({pressed, false});
+        selected = {pressed};
+    }
+    const UpDown& sizes = s.upDown(UpDownId::UDrx);
+    const SizeRange range{sizes.min * 10, sizes.max * 10};
+    {
+        const PieceTable::Batch batch(s.SGDilky);
+        for (int row : selected) {
+            const auto resized = dragFace(s.SGDilky.row(row), resize.face, resize.by, resize.exact,
+                                          s.AxisOrder, s.BackCornerMode, range);
+            if (!resized)
+                continue;
+            s.SGDilky.setCell(resized->sizeColumn, row, resized->sizeText);
+            if (!resized->positionText.isEmpty())
+                s.SGDilky.setCell(resized->positionColumn, row, resized->positionText);
+        }
+    }
+    // The controls show the current row's new cells, the selection stays.
+    if (std::ranges::find(selected, s.CurrentRow) != selected.end())
+        rows.selectRows(selected, s.CurrentRow);
+}
+
 link::Selection ViewLinking::selection() const {
     const int current = s.SGDilky.isPieceRow(s.SGDilky.currentRow()) ? s.SGDilky.currentRow() : 0;
     link::Selection selection{{}, current};
@@ -685,7 +748,7 @@ QByteArray ViewLinking::previewToSend(bool always) {
 
 QByteArray ViewLinking::statusToSend(bool always) {
     const PlacingTexts& t = s.texts.placing;
-    link::DragStatus now{s.AxisOrder, t.DragPosition, t.DragTouches, t.DragOnFloor};
+    link::DragStatus now{s.AxisOrder, t.DragPosition, t.DragTouches, t.DragOnFloor, t.DragSize};
     if (!always && statusSent == now)
         return {};
     statusSent = now;

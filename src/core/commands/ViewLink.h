@@ -2,6 +2,7 @@
 
 #include "base/Colours.h"
 #include "base/FileIdentity.h"
+#include "vrml/FaceDrag.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -92,12 +93,23 @@ struct ColourClick {
     Colour colour = White;
     bool operator==(const ColourClick&) const = default;
 };
+// View to editor: a piece's size handle let go after a drag: the face moved by `by` hundredths
+// along its axis. An exact drag (the view snapped the face to another's) keeps the hundredth,
+// any other leaves the size in tenths.
+struct Resize {
+    int piece = 0;
+    BoxFace face;
+    int by = 0;
+    bool exact = false;
+    bool operator==(const Resize&) const = default;
+};
 // Editor to view: what the view's status bar says while a piece is dragged: the axis convention
 // in which positions are typed, and the texts it says them with (%1 the piece, %2 its position;
 // %1 the pieces touched; standing on the floor).
 struct DragStatus {
     int axisOrder = 0;
     QString position, touches, onFloor;
+    QString size; // %1 the piece, %2 its size, while a size handle is dragged
     bool operator==(const DragStatus&) const = default;
 };
 
@@ -152,9 +164,9 @@ struct Moved {
     bool operator==(const Moved&) const = default;
 };
 
-using Message =
-    std::variant<std::monostate, Selection, Frame, Pick, Drag, Preview, Key, Place, Moved, Add,
-                 DragStatus, PreviewFailed, Sky, PaletteState, ShapeClick, ColourClick, Hidden>;
+using Message = std::variant<std::monostate, Selection, Frame, Pick, Drag, Preview, Key, Place,
+                             Moved, Add, DragStatus, PreviewFailed, Sky, PaletteState, ShapeClick,
+                             ColourClick, Hidden, Resize>;
 
 // A message from the view that edits the scene or its selection, which the editor takes only while
 // the view shows its preview: a pick, a drag, an add, a click on the sky or on the palette.
@@ -224,6 +236,10 @@ public:
     // its colour) and with its box's lowest corner at `add.at`, held within the arrows' range:
     // one undo step, the new row selected.
     void addInView(const link::Add& add);
+    // The face of the pressed piece moves by the drag, and so does the same face of every other
+    // selected piece (a piece pressed outside the selection is selected alone first): one undo
+    // step, sizes within their range, the opposite faces where they were.
+    void resizeInView(const link::Resize& resize);
 
     // The selection the view should mark.
     link::Selection selection() const;

@@ -14,6 +14,7 @@ import { bindViewpoint } from "./camera.js";
 import { patches, probe } from "./diagnostics.js";
 import { chunk, run } from "./export.js";
 import { FrameClock } from "./frameClock.js";
+import { followHandles } from "./handles.js";
 import { begin, reporter } from "./host.js";
 import { hide } from "./hiding.js";
 import { home } from "./look.js";
@@ -29,6 +30,7 @@ function entryPoint (name, functions)
 }
 
 followPointer (document .querySelector ("x3d-canvas"));
+followHandles ();
 
 const clock     = new FrameClock ();
 const nextFrame = window .requestAnimationFrame .bind (window);

@@ -1,6 +1,8 @@
 // Which pieces show their manipulators (the ball, the arrows and the guide lines beside the
-// piece's body): by default only the pieces selected in the editor, so that a big scene is not
-// a field of arrows. A viewer without an editor has no selection and shows them as the file says.
+// piece's body): with an editor linked, by default none, the selected pieces having the view's own
+// handles instead (handles.js), so that a big scene is not a field of arrows; all as the file says
+// when the editor asks for every piece's. A viewer without an editor has no selection and shows
+// them as the file says.
 // Hiding takes the manipulators out of the piece's tree, sensors and all, and showing puts back
 // what was there; the piece's line and its body stay as they are.
 
@@ -18,30 +20,22 @@ export function setSelectedOnly (on)
    selectedOnly = Boolean (on);
 }
 
-// Whether the piece numbered n (from 1) shows its manipulators, for the editor's selection;
-// selection is null without an editor.
-export function showsManipulators (n, selection)
-{
-   if (!selectedOnly || !selection)
-      return true;
-
-   return n === selection .current || selection .pieces .includes (n);
-}
-
 // pieces: the shown pieces in file order (instances or stand-ins). Stand-ins show their
-// manipulators all or none: none when only the selected pieces show theirs, which are instances.
+// manipulators all or none: none while an editor's selection has the view's handles instead.
 export function applyManipulators (pieces, selection)
 {
-   showStandInManipulators (!selectedOnly || !selection);
+   const shown = !selectedOnly || !selection;
 
-   pieces .forEach ((piece, i) =>
+   showStandInManipulators (shown);
+
+   pieces .forEach (piece =>
    {
       if (isStandIn (piece))
          return;
 
       try
       {
-         setShown (piece, showsManipulators (i + 1, selection));
+         setShown (piece, shown);
       }
       catch (error)
       {

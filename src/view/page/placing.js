@@ -8,8 +8,10 @@ import { instanceOf } from "./instances.js";
 import { shownBoxes, sizeAndPosition } from "./overlaps.js";
 import { pieceHit } from "./picking.js";
 import { bodyOf, pathTo, shownPieces } from "./sceneGraph.js";
+import { pixelsPerUnitAt } from "./screen.js";
 import { isSelected } from "./selection.js";
-import { BoxIndex, hundredths, faceAt, guideLine, restOn, snapDrag, touching } from "./snapping.js";
+import { showSnapGuide } from "./snapGuide.js";
+import { BoxIndex, hundredths, faceAt, moved as movedBox, restOn, snapDrag, touching } from "./snapping.js";
 
 const sensorAxes = [["ROVOVLx", 0], ["ROVOVLy", 1], ["ROVOVLz", 2]];
 const moverNames = ["POSx", "POSy", "POSz"];
@@ -17,7 +19,6 @@ let newPieceSize = [100, 100, 100]; // the box of the piece Ins makes, as the ed
 
 let world   = null; // { lines, boxes, index } of the lines last looked at
 let drag    = null; // the piece being dragged or slid
-let guide   = null;
 let pointer = null; // where the pointer last was over the view, in X_ITE's pixels
 let shift   = false;
 let arrowLook = false; // the press may have been on an arrow, not looked at yet
@@ -52,47 +53,21 @@ function moveBy (piece, name, by)
    mover ._translation = mover ._translation .getValue () .copy () .add (local);
 }
 
+// The screen's pixels for a unit at the middle of a box.
+function scaleAt (box)
+{
+   return pixelsPerUnitAt (box .min .map ((v, a) => (v + box .max [a]) / 200));
+}
+
 function hundredthsOf (vector)
 {
    return [vector .x, vector .y, vector .z] .map (v => Math .round (v * 100));
 }
 
-// A short line in a colour no piece is made of, shown while a drag snaps.
+// The guide of a snap beside the box, or none.
 function showGuide (snap, box)
 {
-   const scene = browser .currentScene;
-
-   if (guide ?.scene !== scene)
-   {
-      const group      = scene .createNode ("Group");
-      const shape      = scene .createNode ("Shape");
-      const lines      = scene .createNode ("IndexedLineSet");
-      const coordinate = scene .createNode ("Coordinate");
-      const appearance = scene .createNode ("Appearance");
-      const material   = scene .createNode ("Material");
-
-      material .diffuseColor  = new X3D .SFColor (0, 0, 0);
-      material .emissiveColor = new X3D .SFColor (0, 0.9, 1);
-      appearance .material    = material;
-      lines .coordIndex       = new X3D .MFInt32 (0, 1, -1);
-      lines .coord            = coordinate;
-      shape .appearance       = appearance;
-      shape .geometry         = lines;
-      shape .pointerEvents    = false;
-      scene .getRootNodes () .splice (0, 0, group .getValue ());
-      guide = { scene, group, shape, coordinate };
-   }
-
-   if (!snap)
-   {
-      guide .group .children = new X3D .MFNode ();
-      return;
-   }
-
-   const ends = guideLine (box, world .boxes [snap .other], snap .axis, snap .plane);
-
-   guide .coordinate .point = new X3D .MFVec3f (... ends .map (end => new X3D .SFVec3f (... end)));
-   guide .group .children   = new X3D .MFNode (guide .shape);
+   showSnapGuide (snap, box, snap ? world .boxes [snap .other] : null);
 }
 
 // The status bar: where the dragged piece is (its line's position moved) and what it touches.
@@ -136,7 +111,8 @@ function followArrow (piece, number, axis)
          const along    = path .multDirMatrix (now .copy () .subtract (first)) .add (start);
          const place    = [along .x, along .y, along .z] [axis];
          const proposed = place * 100 - moved [axis];
-         const { by, snap } = snapDrag (index, begin, axis, proposed, { free: shift, skip: drag .skip });
+         const { by, snap } = snapDrag (index, begin, axis, proposed,
+            { free: shift, skip: drag .skip, position: drag .position [axis] + moved [axis], pixelsPerUnit: scaleAt (begin) });
          const wrong    = (moved [axis] + by) / 100 - place;
          const box      = { min: [... begin .min], max: [... begin .max] };
 
@@ -263,14 +239,84 @@ function slideTo (at)
    if (!under)
       return;
 
-   const { box, snaps } = restOn (world .index, under .surface, drag .size, under .point, { free: shift, skip: drag .skip });
+   const { box, snaps } = restOn (world .index, under .surface, drag .size, under .point,
+      { free: shift, skip: drag .skip, pixelsPerUnit: pixelsPerUnitAt (under .point .map (v => v / 100)) });
    const wanted = new X3D .Vector3 (... box .min .map ((v, a) => (v - drag .from .min [a]) / 100));
 
    moveBy (drag .piece, "POSx", wanted .copy () .subtract (drag .shown));
    drag .shown = wanted;
+   drag .box   = box;
    drag .slid = true;
    showGuide (snaps [0] ?? null, box);
    tellMoving (box);
+}
+
+// A drag with one of the page's own arrows (handles.js): the piece follows the pointer along the
+// axis, snapped as X_ITE's arrows snap it. False when the piece cannot be dragged.
+export function beginArrowDrag (number, axis)
+{
+   const piece = instanceOf (number);
+
+   if (!piece || !boxes () ?.boxes [number - 1])
+      return false;
+
+   const shown = displacement (piece);
+   const moved = hundredthsOf (shown);
+   const from  = world .boxes [number - 1];
+
+   exactly .add (piece);
+   drag = {
+      piece, number, from, axis, shown, moved, started: shown,
+      begin: { min: from .min .map ((v, a) => v + moved [a]), max: from .max .map ((v, a) => v + moved [a]) },
+      position: sizeAndPosition (world .lines [number - 1]) [1] .map (hundredths),
+      skip: i => i === number - 1,
+      movers: [ ],
+   };
+   drag .box = drag .begin;
+   return true;
+}
+
+// The pointer went `along` scene units along the arrow's axis since the press; free: Shift held.
+export function arrowDragTo (along, free)
+{
+   if (!drag ?.begin)
+      return;
+
+   const { axis, begin, moved } = drag;
+   const { by, snap } = snapDrag (world .index, begin, axis, Math .round (along * 100),
+      { free, skip: drag .skip, position: drag .position [axis] + moved [axis], pixelsPerUnit: scaleAt (begin) });
+   const box    = movedBox (begin, axis, by);
+   const wanted = new X3D .Vector3 (... box .min .map ((v, a) => (v - drag .from .min [a]) / 100));
+
+   moveBy (drag .piece, "POSx", wanted .copy () .subtract (drag .shown));
+   drag .shown = wanted;
+   drag .box   = box;
+   showGuide (snap, box);
+   tellMoving (box);
+}
+
+// The end of an arrow drag: how far the piece went from its line's place, in scene units, or null
+// when it did not move. A drag not done (the pointer was cancelled) puts the piece back.
+export function endArrowDrag (done = true)
+{
+   const box  = drag ?.begin ? drag .box : null;
+   const from = drag ?.from;
+
+   if (box && !done)
+      moveBy (drag .piece, "POSx", drag .started .copy () .subtract (drag .shown));
+
+   endDrag ();
+
+   if (!box || box .min .every ((v, a) => v === from .min [a]))
+      return null;
+
+   return box .min .map ((v, a) => (v - from .min [a]) / 100);
+}
+
+// Where the dragged piece is shown while a drag moves it, or null.
+export function draggedBox (number)
+{
+   return drag ?.number === number ? drag .box ?? null : null;
 }
 
 function endDrag ()
@@ -280,8 +326,7 @@ function endDrag ()
 
    drag = null;
 
-   if (guide)
-      guide .group .children = new X3D .MFNode ();
+   showSnapGuide (null);
 
    report ("moving", { piece: 0 });
 }
@@ -379,7 +424,8 @@ export function placeNew ()
       const under = pointer ? surfaceAt (pointer, 0) : null;
 
       if (under)
-         at = restOn (world ?.index ?? new BoxIndex ([ ]), under .surface, newPieceSize, under .point, { free: shift }) .box .min;
+         at = restOn (world ?.index ?? new BoxIndex ([ ]), under .surface, newPieceSize, under .point,
+            { free: shift, pixelsPerUnit: pixelsPerUnitAt (under .point .map (v => v / 100)) }) .box .min;
    }
    catch (error)
    {

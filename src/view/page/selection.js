@@ -180,3 +180,9 @@ export function manipulators (selectedOnly)
    if (browser .currentScene)
       showManipulators ();
 }
+
+// The editor's selection as last marked: { pieces, current, linked }.
+export function selected ()
+{
+   return selection;
+}

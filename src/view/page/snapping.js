@@ -219,6 +219,33 @@ export function snapDrag (index, start, axis, proposed,
    return { by: stepped (position + proposed) - position, snap: null };
 }
 
+// Where a drag by `proposed` hundredths takes a face of the box ({ axis, side }), the opposite
+// face staying: onto a parallel face of a neighbour within Reach, else to a size of whole tenths;
+// free leaves it where the pointer is. The size stays within least..most. { by, exact, snap, box }:
+// how far the face went, whether to the hundredth, the neighbour it met (snapAlong's answer with
+// its axis) or null, and the box as it becomes.
+export function snapFace (index, box, face, proposed, { free = false, skip, least = 10, most = 1000 } = { })
+{
+   const { axis, side } = face;
+   const extent = box .max [axis] - box .min [axis];
+   const flat   = { min: [... box .min], max: [... box .max] };
+
+   flat .min [axis] = flat .max [axis] = (side > 0 ? box .max [axis] : box .min [axis]) + proposed;
+
+   // A face has no centre to line up along its axis: only faces catch.
+   const snap   = free ? null : snapAlong (index, flat, axis, skip, Infinity);
+   const wanted = extent + side * (proposed + (snap ?.by ?? 0));
+   const size   = Math .min (most, Math .max (least, free || snap ? wanted : stepped (wanted)));
+   const sized  = { min: [... box .min], max: [... box .max] };
+
+   if (side > 0)
+      sized .max [axis] = sized .min [axis] + size;
+   else
+      sized .min [axis] = sized .max [axis] - size;
+
+   return { by: side * (size - extent), exact: free || Boolean (snap), snap: snap && size === wanted ? { ... snap, axis } : null, box: sized };
+}
+
 // The face of the box that a point on its surface lies on: { axis: 1, side: 1 } for the top,
 // axis 0 or 2 and side -1 or 1 for a side. The bottom counts as its nearest side.
 export function faceAt (box, point)

@@ -1,0 +1,314 @@
+// The selected pieces' handles, drawn by the page on a canvas over the view: a move arrow along
+// each axis and a size handle on each face a piece grows from, of one size on the screen and over
+// every piece. A press on one is the page's own: X_ITE never sees it, so the camera stays. A move
+// ends as a drag of X_ITE's arrows ends ("dragged"), a resize as "resized"; each with where the
+// press was, which the program checks against a press it saw there.
+import { handleAt, handlesOf, project, unitsAlong } from "./handleGeometry.js";
+import { report } from "./host.js";
+import { shownBoxes } from "./overlaps.js";
+import * as placing from "./placing.js";
+import { camera, viewCanvas } from "./screen.js";
+import { showSnapGuide } from "./snapGuide.js";
+import { selected } from "./selection.js";
+import { snapFace } from "./snapping.js";
+
+const ManyPieces = 20; // beyond this many selected, only the current piece has handles
+const AxisColours = ["#e02020", "#20b020", "#2060ff"]; // x, y, z as the view's axes
+const Outline = "rgba(0, 0, 0, 0.75)";
+
+let overlay = null;
+let handles = [ ];
+let held    = null; // the handle pressed: { handle, start, at, resize }
+let hover   = null;
+let drawn   = ""; // what the overlay shows, to draw it again only when it changes
+
+function piecesWithHandles ()
+{
+   const { pieces, current, linked } = selected ();
+
+   if (!linked)
+      return [ ];
+
+   const all = pieces .length > ManyPieces ? [current] : [current, ... pieces];
+
+   return [... new Set (all)] .filter (n => n > 0);
+}
+
+// The handles of the selected pieces where the camera shows them now.
+function placeHandles ()
+{
+   const view  = camera ();
+   const world = view ? shownBoxes () : null;
+
+   handles = [ ];
+
+   if (!world || !view .width || !view .height)
+      return;
+
+   for (const n of piecesWithHandles ())
+   {
+      const box = held ?.resize ?.piece === n ? held .resize .box : placing .draggedBox (n) ?? world .boxes [n - 1];
+
+      if (box)
+         handles .push (... handlesOf (view, box, n));
+   }
+}
+
+function drawArrow (context, { from, to, axis }, lit)
+{
+   const [dx, dy] = [to [0] - from [0], to [1] - from [1]];
+   const length   = Math .hypot (dx, dy) || 1;
+   const [ux, uy] = [dx / length, dy / length];
+   const head     = 12;
+
+   context .lineCap = "round";
+
+   for (const [style, width] of [[Outline, lit ? 8 : 6], [AxisColours [axis], lit ? 5 : 3]])
+   {
+      context .strokeStyle = style;
+      context .fillStyle   = style;
+      context .lineWidth   = width;
+      context .beginPath ();
+      context .moveTo (... from);
+      context .lineTo (to [0] - ux * head, to [1] - uy * head);
+      context .stroke ();
+      context .beginPath ();
+      context .moveTo (... to);
+      context .lineTo (to [0] - ux * head - uy * head / 2, to [1] - uy * head + ux * head / 2);
+      context .lineTo (to [0] - ux * head + uy * head / 2, to [1] - uy * head - ux * head / 2);
+      context .closePath ();
+      context .fill ();
+
+      if (style === Outline)
+         context .stroke ();
+   }
+}
+
+function drawSizeHandle (context, { at }, lit)
+{
+   const half = lit ? 7 : 5;
+
+   context .fillStyle   = lit ? "#66eeff" : "#ffffff";
+   context .strokeStyle = Outline;
+   context .lineWidth   = 2;
+   context .fillRect (at [0] - half, at [1] - half, 2 * half, 2 * half);
+   context .strokeRect (at [0] - half, at [1] - half, 2 * half, 2 * half);
+}
+
+// The box a size handle's drag makes, as thin edges.
+function drawBox (context, box)
+{
+   const view    = camera ();
+   const corner  = i => [0, 1, 2] .map (a => ((i >> a) & 1 ? box .max [a] : box .min [a]) / 100);
+   const corners = [0, 1, 2, 3, 4, 5, 6, 7] .map (i => view && project (view, corner (i)));
+
+   context .strokeStyle = "#00e5ff";
+   context .lineWidth   = 1.5;
+   context .beginPath ();
+
+   for (let i = 0; i < 8; ++ i)
+   {
+      for (const bit of [1, 2, 4])
+      {
+         const [a, b] = [corners [i], corners [i | bit]];
+
+         if (!(i & bit) && a && b)
+         {
+            context .moveTo (a .x, a .y);
+            context .lineTo (b .x, b .y);
+         }
+      }
+   }
+
+   context .stroke ();
+}
+
+function draw ()
+{
+   const canvas = viewCanvas ();
+   const ratio  = window .devicePixelRatio || 1;
+
+   placeHandles ();
+
+   if (!canvas)
+      return;
+
+   const width  = Math .round (canvas .clientWidth * ratio);
+   const height = Math .round (canvas .clientHeight * ratio);
+
+   if (overlay .width !== width || overlay .height !== height)
+      [overlay .width, overlay .height] = [width, height];
+
+   const lit  = held ?.handle ?? hover;
+   const look = JSON .stringify ([width, height, handles .map (h => [h .at, h .to]), lit && handles .findIndex (h => same (h, lit)), held ?.resize ?.box]);
+
+   // Redrawn only when something moved: an idle view stays idle.
+   if (look === drawn)
+      return;
+
+   drawn = look;
+
+   const context = overlay .getContext ("2d");
+
+   context .setTransform (ratio, 0, 0, ratio, 0, 0);
+   context .clearRect (0, 0, width, height);
+
+   if (held ?.resize)
+      drawBox (context, held .resize .box);
+
+   for (const handle of handles .filter (h => h .kind === "move"))
+      drawArrow (context, handle, same (handle, lit));
+
+   for (const handle of handles .filter (h => h .kind === "size"))
+      drawSizeHandle (context, handle, same (handle, lit));
+}
+
+function same (a, b)
+{
+   return Boolean (a && b) && a .kind === b .kind && a .piece === b .piece && a .axis === b .axis && a .face ?.name === b .face ?.name;
+}
+
+function pointOf (event)
+{
+   const rect = viewCanvas () .getBoundingClientRect ();
+
+   return [event .clientX - rect .left, event .clientY - rect .top];
+}
+
+// The press is the page's alone: it goes no further than the window, so neither the page's
+// pointer nor X_ITE hear of it, and no mouse events follow it.
+function keep (event)
+{
+   event .stopPropagation ();
+   event .preventDefault ();
+}
+
+function press (event)
+{
+   if (event .button !== 0 || event .ctrlKey || held)
+      return;
+
+   placeHandles ();
+
+   const handle = handleAt (handles, pointOf (event));
+
+   if (!handle)
+      return;
+
+   keep (event);
+
+   if (handle .kind === "move" && !placing .beginArrowDrag (handle .piece, handle .axis))
+      return;
+
+   held = { handle, start: pointOf (event), at: [event .clientX, event .clientY] };
+   viewCanvas () .setPointerCapture ?.(event .pointerId);
+}
+
+function resizeTo (along, free)
+{
+   const { piece, face } = held .handle;
+   const world = shownBoxes ();
+   const box   = world ?.boxes [piece - 1];
+
+   if (!box)
+      return;
+
+   const sized = snapFace (world .index, box, face, Math .round (along * 100), { free, skip: i => i === piece - 1 });
+
+   held .resize = { piece, face: face .name, ... sized };
+   showSnapGuide (sized .snap, sized .box, sized .snap ? world .boxes [sized .snap .other] : null);
+   report ("sizing", { piece, size: sized .box .min .map ((v, a) => sized .box .max [a] - v) });
+}
+
+function drag (event)
+{
+   if (!held)
+   {
+      hover = event .buttons ? null : handleAt (handles, pointOf (event));
+      return;
+   }
+
+   keep (event);
+
+   const [x, y] = pointOf (event);
+   const along  = unitsAlong (held .handle, x - held .start [0], y - held .start [1]);
+
+   try
+   {
+      if (held .handle .kind === "move")
+         placing .arrowDragTo (along, event .shiftKey);
+      else
+         resizeTo (along, event .shiftKey);
+   }
+   catch (error)
+   {
+      console .warn ("handles:", error);
+   }
+}
+
+// The release ends the drag and reports it; a cancelled pointer ends it without a word.
+function release (event)
+{
+   if (!held)
+      return;
+
+   keep (event);
+
+   const { handle, at, resize } = held;
+   const done = event .type === "pointerup";
+
+   held = null;
+
+   if (handle .kind === "move")
+   {
+      const move = placing .endArrowDrag (done);
+
+      if (move && done)
+         report ("dragged", { piece: handle .piece, move, exact: true, at });
+
+      return;
+   }
+
+   showSnapGuide (null);
+   report ("sizing", { piece: 0 });
+
+   if (resize ?.by && done)
+      report ("resized", { piece: resize .piece, face: resize .face, by: resize .by, exact: resize .exact, at });
+}
+
+// Only what the user did counts: an event a script made and dispatched is not trusted.
+function trusted (handler)
+{
+   return event => event .isTrusted ? handler (event) : undefined;
+}
+
+// The canvas over the view, and the listeners that come before any other of the page's.
+export function followHandles ()
+{
+   const canvas = viewCanvas ();
+
+   overlay = document .createElement ("canvas");
+   overlay .style .cssText = "position: fixed; left: 0; top: 0; width: 100%; height: 100%; pointer-events: none;";
+   canvas .after (overlay);
+
+   window .addEventListener ("pointerdown", trusted (press), true);
+   window .addEventListener ("pointermove", trusted (drag), true);
+   window .addEventListener ("pointerup", trusted (release), true);
+   window .addEventListener ("pointercancel", trusted (release), true);
+
+   const frame = () =>
+   {
+      try
+      {
+         draw ();
+      }
+      catch (error)
+      {
+         console .warn ("handles:", error);
+      }
+
+      requestAnimationFrame (frame);
+   };
+
+   requestAnimationFrame (frame);
+}
