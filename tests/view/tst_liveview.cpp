@@ -609,6 +609,8 @@ void TestLiveView::paletteAndClicksInView() {
     QCOMPARE(table.cell(PieceTable::ShapeColumn, 4), cylinder);
     QCOMPARE(table.cell(PieceTable::ColourColumn, 4), red);
     QCOMPARE(table.cell(PieceTable::YColumn, 4).toDouble(), 3.0);
+}
+
 // Where the view shows a scene point, and how it moves for a unit along x: [x, y, dx, dy] in the
 // view's pixels, by the viewpoint's own matrix and field of view (which follows the camera at the
 // next frame: see stablePlace).

@@ -4,6 +4,7 @@
 // ends as a drag of X_ITE's arrows ends ("dragged"), a resize as "resized"; each with where the
 // press was, which the program checks against a press it saw there.
 import { handleAt, handlesOf, project, unitsAlong } from "./handleGeometry.js";
+import { isHidden } from "./hiding.js";
 import { report } from "./host.js";
 import { shownBoxes } from "./overlaps.js";
 import * as placing from "./placing.js";
@@ -31,7 +32,7 @@ function piecesWithHandles ()
 
    const all = pieces .length > ManyPieces ? [current] : [current, ... pieces];
 
-   return [... new Set (all)] .filter (n => n > 0);
+   return [... new Set (all)] .filter (n => n > 0 && !isHidden (n));
 }
 
 // The handles of the selected pieces where the camera shows them now.
