@@ -111,6 +111,7 @@ private:
     // Runs `move` (a camera flight) and waits until the camera has settled.
     bool settleCamera(const std::function<void()>& move);
     void frameCurrentPiece();
+    bool unitPiecesShown(int count, const QString& lastX);
     void click(QPoint at, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers keys = {});
     QJsonArray stablePlace(const QString& scan);
     // The middle of the x arrow the view draws for a selected 1 × 1 × 1 piece at x 0 0.
@@ -444,21 +445,33 @@ QString topFaceScan(double x, double y, double z) {
         .arg(z);
 }
 
+// A new scene of `count` unit pieces, the last at x = lastX, the first current: true once the
+// view shows them and the camera has framed the first.
+bool TestLiveView::unitPiecesShown(int count, const QString& lastX) {
+    Editor& core = editor->editor();
+    core.selection.VybratVse1Click();
+    core.group.DelClick();
+    for (int i = 0; i < count; ++i)
+        core.editing.PridejClick();
+    if (!core.editing.SGDilkySetEditText(PieceTable::XColumn, count, lastX))
+        return false;
+    core.editing.selectRow(1);
+    editor->refresh();
+    const QString shown = QStringLiteral("\t%1\t").arg(lastX.toDouble(), 0, 'f', 3);
+    if (!QTest::qWaitFor(
+            [&] { return probe().size() == count && probe().at(count - 1).contains(shown); },
+            Patience))
+        return false;
+    frameCurrentPiece();
+    return true;
+}
+
 // The first piece's x arrow dragged towards the second stops with its face on the second's: the
 // status bar says it touches it, the editor takes 0.6 exactly. Ins over the second's top adds a
 // piece centred on it, as one step.
 void TestLiveView::dragSnapsAndInsAddsOnTop() {
     Editor& core = editor->editor();
-    core.selection.VybratVse1Click();
-    core.group.DelClick();
-    core.editing.PridejClick();
-    core.editing.PridejClick();
-    QVERIFY(core.editing.SGDilkySetEditText(PieceTable::XColumn, 2, QStringLiteral("1.6")));
-    core.editing.selectRow(1);
-    editor->refresh();
-    QTRY_VERIFY_WITH_TIMEOUT(
-        probe().size() == 2 && probe().at(1).contains(QStringLiteral("\t1.600\t")), Patience);
-    frameCurrentPiece();
+    QVERIFY(unitPiecesShown(2, QStringLiteral("1.6")));
 
     const QPoint from = xArrowOfUnitPiece(0);
     QWidget* target = webView()->focusProxy();
@@ -663,16 +676,7 @@ QPoint TestLiveView::xArrowOfUnitPiece(double x) {
 // exactly, the second piece and the position stay, and Ctrl+Z takes it back.
 void TestLiveView::sizeHandleMeetsNeighbour() {
     Editor& core = editor->editor();
-    core.selection.VybratVse1Click();
-    core.group.DelClick();
-    core.editing.PridejClick();
-    core.editing.PridejClick();
-    QVERIFY(core.editing.SGDilkySetEditText(PieceTable::XColumn, 2, QStringLiteral("1.6")));
-    core.editing.selectRow(1);
-    editor->refresh();
-    QTRY_VERIFY_WITH_TIMEOUT(
-        probe().size() == 2 && probe().at(1).contains(QStringLiteral("\t1.600\t")), Patience);
-    frameCurrentPiece();
+    QVERIFY(unitPiecesShown(2, QStringLiteral("1.6")));
 
     // The front-corner library's unit piece reaches from z = 0 to 1: its +x face's middle.
     const QJsonArray handle = stablePlace(screenPointScan(1, 0.5, 0.5));
@@ -713,14 +717,7 @@ void TestLiveView::sizeHandleMeetsNeighbour() {
 // scene's tenth, 0.8, not on 0.75.
 void TestLiveView::arrowLandsOnSceneTenth() {
     Editor& core = editor->editor();
-    core.selection.VybratVse1Click();
-    core.group.DelClick();
-    core.editing.PridejClick();
-    QVERIFY(core.editing.SGDilkySetEditText(PieceTable::XColumn, 1, QStringLiteral("0.85")));
-    editor->refresh();
-    QTRY_VERIFY_WITH_TIMEOUT(
-        probe().size() == 1 && probe().at(0).contains(QStringLiteral("\t0.850\t")), Patience);
-    frameCurrentPiece();
+    QVERIFY(unitPiecesShown(1, QStringLiteral("0.85")));
 
     const QJsonArray face = stablePlace(screenPointScan(1.85, 0.5, 0.5));
     QCOMPARE(face.size(), 4);
