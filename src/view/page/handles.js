@@ -38,15 +38,21 @@ function piecesWithHandles ()
 // The handles of the selected pieces where the camera shows them now.
 function placeHandles ()
 {
-   const view  = camera ();
-   const world = view ? shownBoxes () : null;
+   const pieces = piecesWithHandles ();
 
    handles = [ ];
+
+   // The boxes of a big scene are made anew after each edit: only when some piece has handles.
+   if (!pieces .length)
+      return;
+
+   const view  = camera ();
+   const world = view ? shownBoxes () : null;
 
    if (!world || !view .width || !view .height)
       return;
 
-   for (const n of piecesWithHandles ())
+   for (const n of pieces)
    {
       const box = held ?.resize ?.piece === n ? held .resize .box : placing .draggedBox (n) ?? world .boxes [n - 1];
 
