@@ -20,7 +20,45 @@ QByteArray hundredths(int value) {
            QByteArray::number(value % 100).rightJustified(2, '0');
 }
 
+QByteArray libraryHead() {
+    QByteArray head;
+    for (const QByteArray& line : frontCornerLibrary())
+        head += line + "\r\n";
+    return head + backgroundLine(DefaultBackground) + "\r\n";
+}
+
+// A brick from (x, y, z) to (x + rx, y + 1, z + rz) in whole units, in the front-corner library's
+// cells (its position names the box's far z face less one).
+QByteArray brickLine(int x, int y, int z, int rx, int rz, bool light) {
+    return "Dilek { velikost " + tenths(rx * 10) + " 1.0 " + tenths(rz * 10) + " poloha " +
+           tenths(x * 10) + ' ' + tenths(y * 10) + ' ' + tenths((z + rz - 1) * 10) +
+           " tvar \"kvadr\" povrch " + (light ? "0.80 0.75 0.60" : "0.55 0.30 0.20") +
+           " ovltransp 0 }\r\n";
+}
+
 } // namespace
+
+QByteArray generateBuiltScene(int pieces) {
+    constexpr int Side = 20; // the tower's walls, one unit thick, around a square of this side
+    QByteArray scene = libraryHead();
+    int made = 0;
+    auto add = [&](const QByteArray& line) {
+        if (made++ < pieces)
+            scene += line;
+    };
+    for (int course = 0; made < pieces; ++course) {
+        const bool light = course % 2 == 0;
+        for (int x = 0; x < Side; x += 2) {
+            add(brickLine(x, course, 0, 2, 1, light));
+            add(brickLine(x, course, Side - 1, 2, 1, light));
+        }
+        for (int z = 1; z + 2 < Side; z += 2) {
+            add(brickLine(0, course, z, 1, 2, !light));
+            add(brickLine(Side - 1, course, z, 1, 2, !light));
+        }
+    }
+    return scene;
+}
 
 QByteArray generateScene(int pieces, std::uint32_t seed) {
     static const char* const shapes[] = {"krychle", "kvadr",  "valec", "kuzel",
@@ -32,9 +70,7 @@ QByteArray generateScene(int pieces, std::uint32_t seed) {
 
     QByteArray scene;
     scene.reserve(16 * 1024 + qsizetype(pieces) * 100);
-    for (const QByteArray& line : frontCornerLibrary())
-        scene += line + "\r\n";
-    scene += backgroundLine(DefaultBackground) + "\r\n";
+    scene += libraryHead();
     for (int i = 0; i < pieces; ++i) {
         scene += "Dilek { velikost " + tenths(between(1, 100)) + ' ' + tenths(between(1, 100)) +
                  ' ' + tenths(between(1, 100)) + " poloha " + tenths(between(-200, 200)) + ' ' +

@@ -10,4 +10,9 @@ namespace modulino::bench {
 // file.
 QByteArray generateScene(int pieces, std::uint32_t seed = 1);
 
+// A built scene of `pieces` pieces as a builder makes one: the walls of a square tower, course on
+// course of bricks in two colours, each course resting on the one below; few kinds, a layer every
+// 38 pieces.
+QByteArray generateBuiltScene(int pieces);
+
 } // namespace modulino::bench

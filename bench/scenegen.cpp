@@ -1,4 +1,5 @@
-// Writes a generated scene file: modulino-scenegen PIECES FILE
+// Writes a generated scene file: modulino-scenegen [--built] PIECES FILE (pieces strewn at random,
+// or with --built a tower built course on course)
 #include "SceneGenerator.h"
 
 #include "base/SceneFile.h"
@@ -8,14 +9,17 @@
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
+    QStringList args = app.arguments();
+    const bool built = args.removeAll(QStringLiteral("--built")) > 0;
     bool ok = false;
     const int pieces = args.value(1).toInt(&ok);
     if (args.size() != 3 || !ok || pieces < 0) {
-        std::fprintf(stderr, "usage: modulino-scenegen PIECES FILE\n");
+        std::fprintf(stderr, "usage: modulino-scenegen [--built] PIECES FILE\n");
         return 2;
     }
-    const QString error = modulino::writeWholeFile(args[2], modulino::bench::generateScene(pieces));
+    const QByteArray scene = built ? modulino::bench::generateBuiltScene(pieces)
+                                   : modulino::bench::generateScene(pieces);
+    const QString error = modulino::writeWholeFile(args[2], scene);
     if (!error.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;

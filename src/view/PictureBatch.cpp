@@ -253,6 +253,7 @@ QJsonObject PictureBatch::pictureRequest() const {
                                       s.AxisOrder, s.BackCornerMode);
         request[QStringLiteral("width")] = request[QStringLiteral("height")] = KindPictureSide;
         request[QStringLiteral("resize")] = true;
+        request[QStringLiteral("keepSize")] = true; // the next kind's picture is as large
         request[QStringLiteral("frame")] = boxObject(place ? place->box : FloorBox);
         request[QStringLiteral("outlines")] = QJsonArray();
         request[QStringLiteral("seeThrough")] = QJsonArray();

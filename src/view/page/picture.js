@@ -13,6 +13,7 @@ const MostFramesToWait = 60;
 const FieldOfView      = Math .PI / 4;
 
 let taken = "";
+let keptSize = null; // the undo () of a size kept for the next picture
 
 // The viewpoint framing a box stays bound for the next pictures of the same world and box: a
 // binding costs a frame.
@@ -154,7 +155,8 @@ function drawOnly (count, also = new Set ())
 }
 
 // The page's canvas takes the size of the picture, out of the window where it is larger, until
-// the picture is taken; the size it had comes back with undo ().
+// the picture is taken (or, with keepSize, until a picture that does not ask for it); the size it
+// had comes back with undo ().
 function resizeCanvas (shown, width, height)
 {
    const element = document .querySelector ("x3d-canvas");
@@ -192,22 +194,38 @@ function holds (scene, node)
    return Array .from (scene .getRootNodes (), field => field ?.getValue ()) .includes (node);
 }
 
-// A viewpoint is bound once a frame has found it in the world; a VRML world jumps to it.
+// A viewpoint is bound once a frame has found it in the world; a VRML world jumps to it. Once bound
+// it is moved for the next frames (a new one would cost a frame and a pass over every piece).
 async function bindHome (scene, frame, azimuth)
 {
-   const key = JSON .stringify ([frame, azimuth]);
+   const key  = JSON .stringify ([frame, azimuth]);
+   const view = homeView (frame, FieldOfView, azimuth);
 
-   if (home .scene === scene && home .frame === key && holds (scene, home .node) &&
+   if (home .scene === scene && holds (scene, home .node) &&
        browser .getActiveLayer () ?.getViewpoint () === home .node)
-      return;
+   {
+      if (home .frame !== key)
+         moveViewpoint (home .node, view);
 
-   const viewpoint = createViewpoint (scene, homeView (frame, FieldOfView, azimuth)) .getValue ();
+      home .frame = key;
+      return;
+   }
+
+   const viewpoint = createViewpoint (scene, view) .getValue ();
 
    scene .getRootNodes () .splice (0, 0, viewpoint);
    home = { scene, frame: key, node: viewpoint };
 
    await browser .nextFrame ();
    viewpoint ._set_bind = true;
+}
+
+function moveViewpoint (viewpoint, view)
+{
+   viewpoint ._position          = new X3D .SFVec3f (... view .position);
+   viewpoint ._orientation       = new X3D .SFRotation (... view .orientation);
+   viewpoint ._positionOffset    = new X3D .SFVec3f ();
+   viewpoint ._orientationOffset = new X3D .SFRotation ();
 }
 
 // request: { width, height } the canvas's size to wait for, or with resize the size to draw
@@ -218,8 +236,10 @@ async function bindHome (scene, frame, azimuth)
 // outlines: boxes to outline; seeThrough: [{ piece, min, max }] pieces hidden and drawn as
 // see-through boxes in their place; azimuth: with frame, the turn in degrees about the vertical
 // to see it from instead of the home view's; light: a light from the camera's upper left that
-// tells the faces of a cone or pyramid apart; multisampling: the samples a pixel from now on (none draws a frame
-// several times faster without a graphics card); jpeg: a JPEG rather than a PNG, made faster.
+// tells the faces of a cone or pyramid apart; keepSize: with resize, the canvas keeps the size
+// for the next pictures, whose resize to the same size then waits for no frame; multisampling:
+// the samples a pixel from now on (none draws a frame several times faster without a graphics
+// card); jpeg: a JPEG rather than a PNG, made faster.
 // Reports "pictured" with the number of pieces to fetch with chunk (), or "failed".
 export async function capture (report, request)
 {
@@ -228,7 +248,9 @@ export async function capture (report, request)
 
    const shown = browser;
    const scene = shown .currentScene;
-   let resized = null;
+   let resized = keptSize;
+
+   keptSize = null;
 
    try
    {
@@ -249,7 +271,16 @@ export async function capture (report, request)
          drawOnly (request .drawn, new Set ((request .seeThrough ?? [ ]) .map (({ piece }) => piece)));
 
       if (request .resize)
-         resized = resizeCanvas (shown, request .width, request .height);
+      {
+         const made = resizeCanvas (shown, request .width, request .height);
+
+         resized ??= made;
+      }
+      else
+      {
+         resized ?.undo ();
+         resized = null;
+      }
 
       outline (scene, request .outlines);
 
@@ -288,7 +319,10 @@ export async function capture (report, request)
    }
    finally
    {
-      resized ?.undo ();
+      if (request .resize && request .keepSize)
+         keptSize = resized;
+      else
+         resized ?.undo ();
    }
 }
 
