@@ -165,7 +165,7 @@ void PictureBatch::showPicture() {
     const EditorState& s = editor->state;
     PieceTable stepScene;
     drawn = picture > 0 ? fillStepScene(stepScene, s.SGDilky, steps, std::size_t(picture - 1)) : -1;
-    showRows((picture > 0 ? stepScene : s.SGDilky).pieceRows(), picture <= 1);
+    showRows((picture > 0 ? stepScene : s.SGDilky).pieceRows(), picture == 0);
 }
 
 // Shows one piece of the kind pictured, as it is in the table.
@@ -175,8 +175,9 @@ void PictureBatch::showKind() {
     showRows({editor->state.SGDilky.row(shown.rows.front())}, false);
 }
 
-// The whole scene and the first step's come as files; each later scene differs from the one
-// before in a few pieces, which go with the picture's request.
+// The whole scene comes as a file; each step's scene differs from the one before in some pieces
+// (the first step's in their order, the later ones in a few), which go with the picture's request:
+// a piece that only moved or changed colour takes its new line in place, no scene is loaded anew.
 void PictureBatch::showRows(const QList<PieceRow>& rows, bool whole) {
     const EditorState& s = editor->state;
     const SceneParts parts{s.prototyp, s.Shape2, rows, s.texts, s.AxisOrder, true};
