@@ -15,8 +15,8 @@ const FieldOfView      = Math .PI / 4;
 let taken = "";
 let keptSize = null; // the undo () of a size kept for the next picture
 
-// The viewpoint framing a box stays bound for the next pictures of the same world and box: a
-// binding costs a frame.
+// The viewpoint framing a box stays bound for the next pictures of the same world, moved to frame
+// another box: a binding costs a frame.
 let home = { scene: null, frame: "", node: null };
 
 function createViewpoint (scene, view)
