@@ -233,6 +233,7 @@ void PictureBatch::sceneShown(const QStringList& viewpoints) {
 QJsonObject PictureBatch::pictureRequest() const {
     QJsonObject request{{QStringLiteral("width"), options.size.width()},
                         {QStringLiteral("height"), options.size.height()}};
+    request[QStringLiteral("sole")] = true; // the next picture asks for its own frame
     if (viewpoint >= 0)
         request[QStringLiteral("viewpoint")] = viewpoint;
     else

@@ -6,6 +6,7 @@ import { browser } from "./browser.js";
 import { homeAzimuth, homeView } from "./homeView.js";
 import { ghostsOf, lightDirection, shadingLight } from "./seeThrough.js";
 import { hidePiece, shownPieces } from "./sceneGraph.js";
+import { holdFollowingFrames, releaseFrames } from "./soleFrames.js";
 import { followPieces } from "./world.js";
 
 const ChunkLength      = 1 << 20;
@@ -173,17 +174,22 @@ function resizeCanvas (shown, width, height)
 }
 
 // The canvas as drawn in the frame that ends now, before the page shows it and lets it go, as a
-// data URL of the type asked for.
-function drawnFrame (shown, type)
+// data URL of the type asked for. sole: no frame follows for what came while it was drawn.
+function drawnFrame (shown, type, sole)
 {
    return new Promise (resolve =>
    {
       const key = Symbol ();
 
       shown .addBrowserEvent ();
+
+      if (sole)
+         holdFollowingFrames ();
+
       shown ._endEvents .addFieldCallback (key, () =>
       {
          shown ._endEvents .removeFieldCallback (key);
+         releaseFrames ();
          resolve (shown .getCanvas () [0] .toDataURL (... type));
       });
    });
@@ -239,7 +245,8 @@ function moveViewpoint (viewpoint, view)
 // tells the faces of a cone or pyramid apart; keepSize: with resize, the canvas keeps the size
 // for the next pictures, whose resize to the same size then waits for no frame; multisampling:
 // the samples a pixel from now on (none draws a frame several times faster without a graphics
-// card); jpeg: a JPEG rather than a PNG, made faster.
+// card); jpeg: a JPEG rather than a PNG, made faster; sole: the picture's frame is followed by no
+// other for what came while it was drawn (the next picture asks for its own).
 // Reports "pictured" with the number of pieces to fetch with chunk (), or "failed".
 export async function capture (report, request)
 {
@@ -308,7 +315,7 @@ export async function capture (report, request)
            (canvas .width !== request .width || canvas .height !== request .height); ++ frame)
          await shown .nextFrame ();
 
-      const url = await drawnFrame (shown, request .jpeg ? ["image/jpeg", 0.92] : ["image/png"]);
+      const url = await drawnFrame (shown, request .jpeg ? ["image/jpeg", 0.92] : ["image/png"], request .sole);
 
       taken = url .slice (url .indexOf (",") + 1);
       report ("pictured", { chunks: Math .ceil (taken .length / ChunkLength), width: canvas .width, height: canvas .height });
