@@ -1,33 +1,19 @@
 // A picture's frame is followed by no other for what came while it was drawn, and every other
-// frame X_ITE asks for still comes. The browser is a stand-in that draws frames as X_ITE does: a
-// frame put off by the frame rate asks again, a moved camera and the events of a frame ask for
-// the next.
+// frame still comes. The browser stands in for X_ITE's: a frame put off by the frame rate asks
+// again, a moved camera and the events of a frame ask for the next.
 import assert from "node:assert/strict";
 import { test } from "node:test";
 
-function fieldOfCallbacks ()
-{
-   const callbacks = new Map ();
-
-   return {
-      addFieldCallback: (key, callback) => callbacks .set (key, callback),
-      removeFieldCallback: key => callbacks .delete (key),
-      fire: () => [... callbacks .values ()] .forEach (callback => callback ()),
-   };
-}
+const field = () => ({ callbacks: new Map (), addFieldCallback (k, f) { this .callbacks .set (k, f); },
+   removeFieldCallback (k) { this .callbacks .delete (k); }, fire () { [... this .callbacks .values ()] .forEach (f => f ()); } });
 
 const browser = {
-   asked: 0, // frames asked for and not yet drawn
-   tainted: false,
-   _prepareEvents: fieldOfCallbacks (),
-   _endEvents: fieldOfCallbacks (),
-   addBrowserEvent () { if (!this .tainted) { this .tainted = true; ++ this .asked; } },
+   asked: 0, tainted: false, _prepareEvents: field (), _endEvents: field (),
+   addBrowserEvent () { if (!this .tainted) [this .tainted, this .asked] = [true, this .asked + 1]; },
    advanceTime () { if (this .tooSoon) return false; if (this .moved) this .addBrowserEvent (); return true; },
-   // Draws the frame asked for, in which events come.
-   frame ({ tooSoon = false, moved = false, events = false } = { })
+   frame ({ tooSoon = false, moved = false, events = false })
    {
-      Object .assign (this, { tooSoon, moved, tainted: false });
-      -- this .asked;
+      Object .assign (this, { tooSoon, moved, tainted: false, asked: this .asked - 1 });
 
       if (!this .advanceTime ())
          return this .addBrowserEvent ();
@@ -46,19 +32,16 @@ globalThis .X3D      = { getBrowser: () => browser };
 
 const { holdFollowingFrames, releaseFrames } = await import ("../../src/view/page/soleFrames.js");
 
-// A picture asks for its frame, holds the following ones and lets them go at the frame's end.
-function picture (frames)
+// Frames drawn after one asked for, held as a picture holds them or not.
+function draw (frames, held)
 {
    browser .addBrowserEvent ();
-   holdFollowingFrames ();
 
-   const key = Symbol ();
-
-   browser ._endEvents .addFieldCallback (key, () =>
+   if (held)
    {
-      browser ._endEvents .removeFieldCallback (key);
-      releaseFrames ();
-   });
+      holdFollowingFrames ();
+      browser ._endEvents .addFieldCallback ("picture", () => browser ._endEvents .removeFieldCallback ("picture") || releaseFrames ());
+   }
 
    frames .forEach (frame => browser .frame (frame));
 }
@@ -67,29 +50,20 @@ const rows = [
    { name: "events in the picture's frame", frames: [{ events: true }], asked: 0 },
    { name: "the camera moved for the picture", frames: [{ moved: true }], asked: 0 },
    { name: "the picture's frame put off by the frame rate", frames: [{ tooSoon: true }, { events: true }], asked: 0 },
-   { name: "no picture: events ask for the next frame", frames: [{ events: true }], asked: 1, plain: true },
-   { name: "after the picture, events ask again", frames: [{ events: true }], asked: 1, after: true },
+   { name: "no picture: events ask for the next frame", frames: [{ events: true }], asked: 1, held: false },
+   { name: "after a picture, events ask again", frames: [{ events: true }], asked: 1, held: false, before: true },
 ];
 
-for (const { name, frames, asked, plain, after } of rows)
+for (const { name, frames, asked, held = true, before = false } of rows)
 {
    test (`sole frames: ${name}`, () =>
    {
       Object .assign (browser, { asked: 0, tainted: false });
 
-      if (after)
-         picture ([{ }]);
+      if (before)
+         draw ([{ }], true);
 
-      if (plain || after)
-      {
-         browser .addBrowserEvent ();
-         frames .forEach (frame => browser .frame (frame));
-      }
-      else
-      {
-         picture (frames);
-      }
-
+      draw (frames, held);
       assert .equal (browser .asked, asked);
    });
 }

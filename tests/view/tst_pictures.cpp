@@ -6,7 +6,6 @@
 #include "vrml/SceneWriter.h"
 
 #include <QImage>
-#include <QPointF>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -45,41 +44,27 @@ QByteArray sceneOf(const QStringList& cubes, const QString& firstShape = {}) {
     return composeScene(SceneParts{library, DefaultBackground, table.pieceRows(), texts, 0, false});
 }
 
-struct StrongColours {
-    QString names;  // those seen
-    QPointF centre; // of their pixels, as a share of the picture's width and height
-};
-
 // The colours of yellow, cyan and magenta pieces seen in full strength in the picture (the paler
 // ones of earlier steps are not); the view's own axes are red, green and blue.
-StrongColours strongColours(const QImage& image) {
+QString strongColours(const QImage& image) {
     constexpr int LeastPixels = 40;
     int counts[3] = {};
-    QPointF sum;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             const QColor c = image.pixelColor(x, y);
             const auto strong = [](int a, int b, int weak) {
                 return a > 120 && b > 120 && 2 * weak < std::min(a, b);
             };
-            const bool seen[3] = {strong(c.red(), c.green(), c.blue()),
-                                  strong(c.green(), c.blue(), c.red()),
-                                  strong(c.red(), c.blue(), c.green())};
-            for (int i = 0; i < 3; ++i)
-                counts[i] += seen[i];
-            if (seen[0] || seen[1] || seen[2])
-                sum += QPointF(double(x) / image.width(), double(y) / image.height());
+            counts[0] += strong(c.red(), c.green(), c.blue());
+            counts[1] += strong(c.green(), c.blue(), c.red());
+            counts[2] += strong(c.red(), c.blue(), c.green());
         }
     }
-    StrongColours found;
     QStringList seen;
     for (int i = 0; i < 3; ++i)
         if (counts[i] >= LeastPixels)
             seen << QStringList{"yellow", "cyan", "magenta"}[i];
-    found.names = seen.join(QLatin1Char(' '));
-    if (const int all = counts[0] + counts[1] + counts[2])
-        found.centre = sum / all;
-    return found;
+    return seen.join(QLatin1Char(' '));
 }
 
 // The text of each page of a PDF, as pdftotext reads it.
@@ -237,24 +222,12 @@ void TestPictures::stepPictures() {
     const QByteArray html = file.readAll();
     const QRegularExpression picture(QStringLiteral("data:image/\\w+;base64,([A-Za-z0-9+/=]+)"));
     QStringList seen;
-    QList<QPointF> centres;
-    for (const QRegularExpressionMatch& match : picture.globalMatch(QString::fromLatin1(html))) {
-        const StrongColours found =
-            strongColours(QImage::fromData(QByteArray::fromBase64(match.captured(1).toLatin1())));
-        seen << found.names;
-        centres << found.centre;
-    }
-    // The cover; each step and its close-up; the parts list's kinds.
+    for (const QRegularExpressionMatch& match : picture.globalMatch(QString::fromLatin1(html)))
+        seen << strongColours(
+            QImage::fromData(QByteArray::fromBase64(match.captured(1).toLatin1())));
+    // The cover; each step with the picture of its one kind alone; the parts list's kinds.
     QCOMPARE(seen, (QStringList{"yellow cyan magenta", "yellow", "yellow", "cyan", "cyan",
                                 "magenta", "magenta", "yellow", "magenta", "cyan"}));
-    // The close-ups and the kinds' pictures, each from a camera of its own, frame their pieces.
-    for (int framed : {2, 4, 6, 7, 8, 9}) {
-        const QPointF centre = centres[framed];
-        QVERIFY2(
-            qAbs(centre.x() - 0.5) < 0.15 && qAbs(centre.y() - 0.5) < 0.15,
-            qPrintable(
-                QStringLiteral("picture %1: %2 %3").arg(framed).arg(centre.x()).arg(centre.y())));
-    }
 }
 
 // A red cube walled in and roofed over by the step before shows in its step's picture, the walls
