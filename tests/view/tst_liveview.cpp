@@ -189,10 +189,15 @@ QJsonArray TestLiveView::scanFor(const QString& scan, const char* what) {
 
 bool TestLiveView::settleCamera(const std::function<void()>& move) {
     evaluate(CountFlights, "the count of camera flights");
-    move();
     const QString flights = QStringLiteral("[window.flights]");
-    if (QTest::qWaitFor([&] { return evaluate(flights).at(0).toInt() > 0; }, Patience))
-        return true;
+    // A flight asked for while the view takes a newer file of the scene may end unseen: asked
+    // again after a while.
+    constexpr int FlightPatience = 30'000;
+    for (int waited = 0; waited < Patience; waited += FlightPatience) {
+        move();
+        if (QTest::qWaitFor([&] { return evaluate(flights).at(0).toInt() > 0; }, FlightPatience))
+            return true;
+    }
     qWarning("timed out: the camera did not settle");
     return false;
 }
@@ -279,10 +284,12 @@ void TestLiveView::dragMovesPiece() {
         core.selection.VybratVse1Click();
         core.group.TvarChange(0); // every line changes: the view loads the file anew
         editor->refresh();
-        QTRY_VERIFY_WITH_TIMEOUT(probe().size() == pieces &&
-                                     probe().last().section(QLatin1Char('\t'), 1, 1) ==
-                                         probe().first().section(QLatin1Char('\t'), 1, 1),
-                                 Patience);
+        const auto allAlike = [&] {
+            const QStringList lines = probe();
+            return lines.size() == pieces && lines.last().section(QLatin1Char('\t'), 1, 1) ==
+                                                 lines.first().section(QLatin1Char('\t'), 1, 1);
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(allAlike(), Patience);
     }
     core.editing.selectRow(1);
     editor->refresh();
@@ -458,9 +465,12 @@ bool TestLiveView::unitPiecesShown(int count, const QString& lastX) {
     core.editing.selectRow(1);
     editor->refresh();
     const QString shown = QStringLiteral("\t%1\t").arg(lastX.toDouble(), 0, 'f', 3);
-    if (!QTest::qWaitFor(
-            [&] { return probe().size() == count && probe().at(count - 1).contains(shown); },
-            Patience))
+    // Each try reads the probe once: the view may change between two reads.
+    const auto shownNow = [&] {
+        const QStringList lines = probe();
+        return lines.size() == count && lines.at(count - 1).contains(shown);
+    };
+    if (!QTest::qWaitFor(shownNow, Patience))
         return false;
     frameCurrentPiece();
     return true;
