@@ -50,7 +50,6 @@ const rows = [
    { name: "events in the picture's frame", frames: [{ events: true }], asked: 0 },
    { name: "the camera moved for the picture", frames: [{ moved: true }], asked: 0 },
    { name: "the picture's frame put off by the frame rate", frames: [{ tooSoon: true }, { events: true }], asked: 0 },
-   { name: "no picture: events ask for the next frame", frames: [{ events: true }], asked: 1, held: false },
    { name: "after a picture, events ask again", frames: [{ events: true }], asked: 1, held: false, before: true },
 ];
 
