@@ -24,8 +24,7 @@ function createViewpoint (scene, view)
 {
    const viewpoint = scene .createNode ("Viewpoint");
 
-   viewpoint .position    = new X3D .SFVec3f (... view .position);
-   viewpoint .orientation = new X3D .SFRotation (... view .orientation);
+   moveViewpoint (viewpoint .getValue (), view);
    viewpoint .fieldOfView = FieldOfView;
 
    return viewpoint;
