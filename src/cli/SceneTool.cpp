@@ -18,9 +18,10 @@ namespace modulino::SceneTool {
 
 namespace {
 
-int open(Editor& editor, const QString& file) {
+int open(Editor& editor, const QString& file,
+         SceneOpening::ValuesTold told = SceneOpening::ValuesTold::Not) {
     editor.disk.lock.setMarking(false);
-    switch (editor.opening.openFile(file)) {
+    switch (editor.opening.openFile(file, told)) {
     case SceneOpening::OpenResult::Opened:
         return Success;
     case SceneOpening::OpenResult::WrongForm:
@@ -168,7 +169,8 @@ int rewriteScene(Editor& editor, const QString& file, const RewriteOptions& opti
         printError(editor.state.texts.MessageTexts[7]);
         return Failure;
     }
-    if (const int code = open(editor, file); code != Success)
+    // Values the rewritten file would hold otherwise than they stood are listed on standard error.
+    if (const int code = open(editor, file, SceneOpening::ValuesTold::All); code != Success)
         return code;
     EditorState& s = editor.state;
     switch (options.library) {

@@ -389,6 +389,18 @@ void TestCli::checkReportsLinesAPasteRefuses() {
     QCOMPARE(QString::fromUtf8(r.err),
              path("bad.wrl") + ":2: velikost: 'NaN' is not a plain finite decimal\n" +
                  path("bad.wrl") + ":3: poloha: '1e308' is not a plain finite decimal\n");
+
+    // Rewriting lists each value it writes otherwise than it stood.
+    const Run rewrite = run({"rewrite", path("bad.wrl")}, work());
+    QCOMPARE(rewrite.code, 0);
+    const Notices n;
+    QCOMPARE(QString::fromUtf8(rewrite.err),
+             QStringList({n.ValuesChanged.arg(path("bad.wrl")),
+                          n.ValueChangedLine.arg("1", "2", "velikost", "NaN nan inf", "1 1 1"),
+                          n.ValueChangedLine.arg("1", "2", "poloha", "inf -inf NaN", "0 - 0"),
+                          n.ValueChangedLine.arg("2", "3", "poloha", "1e308 0 0", "1 0 0")})
+                     .join('\n') +
+                 '\n');
 }
 
 void TestCli::specialInputFiles_data() {

@@ -14,7 +14,7 @@ namespace {
 
 constexpr int LineCount = 72;
 // Lines after those: a file without them, or with them empty, keeps their built-in texts.
-constexpr int OptionalLineCount = 227;
+constexpr int OptionalLineCount = 245;
 constexpr char EndOfFile = 26; // Ctrl+Z
 
 // A file that is valid UTF-8 is read as UTF-8 (a byte-order mark at its start dropped); anything
@@ -225,6 +225,13 @@ std::array<QString*, LineCount + OptionalLineCount> lineTargets(EditorState& s) 
         &v.NoNetworkWall, &n.SharedFileIgnored,                     // lines 293-294
         &h.Skryt, &h.ZobrazitVse, &h.Izolovat, &sp.HiddenCell,      // lines 295-298
         &p.DragSize,                                                // line 299
+        &n.ValuesChanged, &n.ValueChangedLine, &n.ColourShownClamped, // lines 300-302
+        &n.ValuesChangedMore, &n.PasteRefused, &n.NameTooLong,      // lines 303-305
+        &n.PasteFaults.Control, &n.PasteFaults.Tab,                 // lines 306-307
+        &n.PasteFaults.ValueMissing, &n.PasteFaults.ShapeMissing,   // lines 308-309
+        &n.PasteFaults.WordMissing, &n.PasteFaults.NotDecimal,      // lines 310-311
+        &n.PasteFaults.NotControls, &n.PasteFaults.UnknownShape,    // lines 312-313
+        &n.PasteFaults.WrongWord, &n.PasteFaults.AfterBrace,        // lines 314-315
     };
     // clang-format on
 }
