@@ -54,6 +54,8 @@ TModulino::TModulino(UserDialogs* dialogs, QWidget* parent)
     installAccessibility();
     core.FormCreate(QDir::currentPath());
     speakInDialogs(core.state.texts.QtLanguage);
+    if (ownDialogs)
+        ownDialogs->longNameNote = core.state.texts.notices.NameTooLong;
     linkToView();
 
     client = new QWidget(this);
