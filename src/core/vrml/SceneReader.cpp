@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace modulino {
@@ -208,6 +209,14 @@ bool isShapeKeyword(QByteArrayView word) {
 constexpr const char* PieceLineWords[] = {
     "Dilek", "{",  "velikost", "", "", "", "poloha",    "", "", "",
     "tvar",  "\"", "povrch",   "", "", "", "ovltransp", "", "}"};
+// The same as views, their lengths counted once.
+constexpr auto PieceLineWordViews = [] {
+    std::array<QByteArrayView, std::size(PieceLineWords)> views{};
+    for (std::size_t i = 0; i < views.size(); ++i)
+        views[i] = QByteArrayView(PieceLineWords[i],
+                                  qsizetype(std::char_traits<char>::length(PieceLineWords[i])));
+    return views;
+}();
 
 // The words of a line apart by spaces, without the spaces and tabs at its ends; one more than a
 // piece line has at most.
@@ -246,7 +255,7 @@ std::optional<WriterWords> writerWords(QByteArrayView line) {
     WriterWords found;
     std::size_t value = 0;
     for (std::size_t i = 0; i < std::size(PieceLineWords); ++i) {
-        const QByteArrayView want(PieceLineWords[i]);
+        const QByteArrayView want = PieceLineWordViews[i];
         const QByteArrayView word = words.at[i];
         const bool fits = want.isEmpty() ? !word.contains('"')
                           : want == "\""
@@ -261,6 +270,8 @@ std::optional<WriterWords> writerWords(QByteArrayView line) {
     }
     return found;
 }
+
+PieceFields parseLine(QByteArrayView line, bool& readWhole);
 
 // The run of number characters a word starts with.
 QByteArrayView leadingRun(QByteArrayView word) {
@@ -301,13 +312,6 @@ std::optional<QByteArrayList> writtenAfter(QByteArrayView line, QByteArrayView k
 // Each field of a piece line whose values the table holds otherwise than they stood.
 void noteChanges(QByteArrayView line, const PieceFields& f, qsizetype lineNumber, int row,
                  std::vector<ValueChange>& changed) {
-    // The usual line, quickly: the writer's words, each value read whole.
-    if (const auto words = writerWords(line);
-        words && (words->values[9] == "0" || words->values[9] == "1") &&
-        std::ranges::all_of(words->values, [](QByteArrayView word) {
-            return leadingRun(word).size() == word.size();
-        }))
-        return;
     const auto note = [&](const char* field, const QByteArrayList& held) {
         const auto values = writtenAfter(line, field, held.size());
         if (values && *values != held)
@@ -415,13 +419,15 @@ std::optional<std::vector<PieceRow>> pieceRows(const QList<QByteArrayView>& line
             continue;
         if (strict && pieceLineFault(lines[i]))
             return std::nullopt;
-        const PieceFields fields = ParsePieceLine(lines[i]);
+        bool readWhole = false;
+        const PieceFields fields = parseLine(lines[i], readWhole);
         bool colourOutside = false;
         auto row = pieceRow(fields, cells, texts, unsigned(axisOrder), &colourOutside);
         if (!row)
             return std::nullopt;
         rows.push_back(std::move(*row));
-        noteChanges(lines[i], fields, i + 1, int(rows.size()), changed);
+        if (!readWhole)
+            noteChanges(lines[i], fields, i + 1, int(rows.size()), changed);
         if (colourOutside)
             changed.push_back(
                 {i + 1, int(rows.size()), QStringLiteral("povrch"),
@@ -527,7 +533,45 @@ qsizetype pastedPiecesFrom(QByteArrayView text) {
 
 } // namespace
 
-PieceFields ParsePieceLine(QByteArrayView line) {
+namespace {
+
+// What the writer puts before each field of a piece line, and after the last.
+constexpr const char* Between[] = {
+    "Dilek { velikost ", " ",          " ", " poloha ", " ",           " ",
+    " tvar \"",          "\" povrch ", " ", " ",        " ovltransp ", " }"};
+constexpr auto BetweenViews = [] {
+    std::array<QByteArrayView, std::size(Between)> views{};
+    for (std::size_t i = 0; i < views.size(); ++i)
+        views[i] =
+            QByteArrayView(Between[i], qsizetype(std::char_traits<char>::length(Between[i])));
+    return views;
+}();
+
+// Whether the line is exactly what the writer makes of these fields, each read from its place in
+// the line, with a controls value the table holds: then every value was read as it stood.
+bool writtenAsRead(QByteArrayView line, const PieceFields& f) {
+    if (f.O != "0" && f.O != "1")
+        return false;
+    const QByteArrayView fields[] = {f.S1, f.S2, f.S3, f.P1, f.P2, f.P3,
+                                     f.T,  f.C1, f.C2, f.C3, f.O};
+    const char* at = line.data();
+    const char* const end = at + line.size();
+    const auto literal = [&](QByteArrayView part) {
+        if (end - at < part.size() || !std::equal(part.begin(), part.end(), at))
+            return false;
+        at += part.size();
+        return true;
+    };
+    for (std::size_t i = 0; i < std::size(fields); ++i) {
+        if (!literal(BetweenViews[i]) || fields[i].isEmpty() || fields[i].data() != at)
+            return false;
+        at += fields[i].size();
+    }
+    return literal(BetweenViews.back()) && at == end;
+}
+
+// ParsePieceLine, telling whether every value was read as it stood.
+PieceFields parseLine(QByteArrayView line, bool& readWhole) {
     LineScanner scan(line);
     PieceFields f;
     scan.seek();
@@ -541,13 +585,18 @@ PieceFields ParsePieceLine(QByteArrayView line) {
         scan.seek();
         f.O = scan.take();
     }
-    if (const auto words = writerWords(line)) {
+    readWhole = writtenAsRead(line, f);
+    if (const auto words = readWhole ? std::nullopt : writerWords(line)) {
         QByteArrayView* fields[] = {&f.S1, &f.S2, &f.S3, &f.P1, &f.P2,
                                     &f.P3, &f.C1, &f.C2, &f.C3, &f.O};
         for (std::size_t i = 0; i < std::size(fields); ++i)
             *fields[i] = leadingRun(words->values[i]);
         // Values the scanner cannot read may have moved it past the shape's opening quote.
         f.T = LineScanner(words->shape.sliced(1)).name();
+        readWhole = (f.O == "0" || f.O == "1") &&
+                    std::ranges::all_of(words->values, [](QByteArrayView word) {
+                        return leadingRun(word).size() == word.size();
+                    });
     }
     for (QByteArrayView* size : {&f.S1, &f.S2, &f.S3})
         orDefault(*size, "1");
@@ -558,6 +607,13 @@ PieceFields ParsePieceLine(QByteArrayView line) {
     orDefault(f.T, "krychle");
     orDefault(f.O, "0");
     return f;
+}
+
+} // namespace
+
+PieceFields ParsePieceLine(QByteArrayView line) {
+    bool readWhole = false;
+    return parseLine(line, readWhole);
 }
 
 std::optional<QString> pieceLineFault(QByteArrayView line, const LineFaultTexts& says) {
