@@ -14,7 +14,7 @@ namespace {
 
 constexpr int LineCount = 72;
 // Lines after those: a file without them, or with them empty, keeps their built-in texts.
-constexpr int OptionalLineCount = 227;
+constexpr int OptionalLineCount = 246;
 constexpr char EndOfFile = 26; // Ctrl+Z
 
 // A file that is valid UTF-8 is read as UTF-8 (a byte-order mark at its start dropped); anything
@@ -49,6 +49,7 @@ std::array<QString*, LineCount + OptionalLineCount> lineTargets(EditorState& s) 
     BuildingTexts& b = s.texts.building;
     SpokenTexts& sp = s.texts.spoken;
     FileTexts& f = s.texts.files;
+    StandingTexts& st2 = s.texts.standing;
     s.Tvar.items.resize(7);
     QStringList& items = s.Tvar.items;
     // clang-format off
@@ -225,6 +226,13 @@ std::array<QString*, LineCount + OptionalLineCount> lineTargets(EditorState& s) 
         &v.NoNetworkWall, &n.SharedFileIgnored,                     // lines 293-294
         &h.Skryt, &h.ZobrazitVse, &h.Izolovat, &sp.HiddenCell,      // lines 295-298
         &p.DragSize,                                                // line 299
+        &st2.StojiTo, &st2.Hlidat, &st2.AllStand,                   // lines 300-302
+        &st2.NothingUnder, &st2.OnPoint, &st2.OnPointFloor,         // lines 303-305
+        &st2.OnEdge, &st2.OnEdgeFloor, &st2.Carried,                // lines 306-308
+        &st2.TipsOver, &st2.TipsOverFloor, &st2.Slides,             // lines 309-311
+        &st2.SlipsDown, &st2.Towards, &st2.OneFalls,                // lines 312-314
+        &st2.ManyFall, &st2.And, &st2.StandsFirm,                   // lines 315-317
+        &st2.FallingCell,                                           // line 318
     };
     // clang-format on
 }
