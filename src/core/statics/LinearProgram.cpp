@@ -27,6 +27,31 @@ void loadMatrix(glp_prob* p, const SparseMatrix& a, bool transposed) {
     glp_load_matrix(p, int(n), rows.data(), columns.data(), values.data());
 }
 
+// Past this many rows the interior-point method is tried first: the equilibrium of a big
+// structure is so degenerate (many ways to spread the same forces) that the simplex method walks
+// a long way through equally good corners (a 1,000-brick wall: 1.1 s against 8 s).
+constexpr int InteriorRows = 2000;
+
+enum class Answer { Optimal, Infeasible, Failed };
+
+// The interior-point method, where it gives a clear answer; its solution is read with
+// glp_ipt_col_prim.
+Answer solveInterior(glp_prob* p) {
+    glp_iptcp control;
+    glp_init_iptcp(&control);
+    control.msg_lev = GLP_MSG_OFF;
+    if (glp_interior(p, &control) != 0)
+        return Answer::Failed;
+    switch (glp_ipt_status(p)) {
+    case GLP_OPT:
+        return Answer::Optimal;
+    case GLP_NOFEAS:
+        return Answer::Infeasible;
+    default:
+        return Answer::Failed;
+    }
+}
+
 int solve(glp_prob* p) {
     glp_scale_prob(p, GLP_SF_AUTO);
     glp_smcp control;
@@ -52,6 +77,9 @@ bool hasNonNegativeSolution(const SparseMatrix& a, const std::vector<double>& b)
             glp_set_col_bnds(p.get(), c + 1, GLP_LO, 0, 0);
     }
     loadMatrix(p.get(), a, false);
+    if (a.rows > InteriorRows)
+        if (const Answer answer = solveInterior(p.get()); answer != Answer::Failed)
+            return answer == Answer::Optimal;
     if (solve(p.get()) != 0)
         return false; // the presolver found no solution, or the solver gave up
     return glp_get_prim_stat(p.get()) == GLP_FEAS;

@@ -1,6 +1,7 @@
 #include "statics/Standing.h"
 
 #include "statics/LinearProgram.h"
+#include "statics/LoadPath.h"
 
 #include <QDataStream>
 #include <QIODevice>
@@ -47,15 +48,19 @@ public:
         , scene(scene)
         , member(member)
         , friction(friction)
-        , moved(blocks.size()) {}
+        , moved(blocks.size())
+        , held(blocks.size()) {}
 
     std::vector<Movement> judge(const std::vector<int>& structure);
 
 private:
     bool isGround(int block) const {
         return block == Contact::Floor ||
-               (member[std::size_t(block)] && scene.anchored[std::size_t(block)]);
+               (member[std::size_t(block)] &&
+                (scene.anchored[std::size_t(block)] || held[std::size_t(block)]));
     }
+    std::vector<int> surroundings(int block, const std::vector<int>& part) const;
+    std::vector<Movement> moversAround(int block, const std::vector<int>& part);
     Equilibrium equilibriumOf(const std::vector<int>& part) const;
     std::vector<Movement> moversOf(const std::vector<int>& part);
     Movement movementOf(int block, const double* y) const;
@@ -70,7 +75,8 @@ private:
     const std::vector<bool>& member;
     double friction;
     std::vector<bool> moved;
-    std::vector<int> rowOf;
+    // Blocks held where they are while the blocks around an unsupported one are judged alone.
+    std::vector<bool> held;
 };
 
 Equilibrium Judging::equilibriumOf(const std::vector<int>& part) const {
@@ -258,6 +264,47 @@ std::vector<Movement> Judging::moversOf(const std::vector<int>& part) {
     return movers;
 }
 
+// The blocks that an unsupported block's fate hangs on first: itself, what rests on it, and what
+// leans on either, up to a few dozen blocks.
+std::vector<int> Judging::surroundings(int block, const std::vector<int>& part) const {
+    constexpr std::size_t Most = 48;
+    std::vector<int> around{block};
+    std::vector<bool> in(blocks.size()), inPart(blocks.size());
+    in[std::size_t(block)] = true;
+    for (int b : part)
+        inPart[std::size_t(b)] = true;
+    for (std::size_t next = 0; next < around.size() && around.size() <= Most; ++next)
+        for (int c : scene.ofBlock[std::size_t(around[next])]) {
+            const Contact& contact = scene.contacts[std::size_t(c)];
+            const int other = contact.below == around[next] ? contact.above : contact.below;
+            const bool restsOn = contact.bearing() && contact.above == other;
+            if (other == Contact::Floor || !inPart[std::size_t(other)] || in[std::size_t(other)] ||
+                contact.carrying.empty() || (contact.bearing() && !restsOn))
+                continue;
+            in[std::size_t(other)] = true;
+            around.push_back(other);
+        }
+    std::sort(around.begin(), around.end());
+    return around;
+}
+
+// The blocks that move because `block` cannot pass its loads straight down. Judged first with
+// its surroundings alone and the rest of the structure held: a way to move found there is a way
+// in the whole structure too. Where the surroundings stand so held, the whole decides.
+std::vector<Movement> Judging::moversAround(int block, const std::vector<int>& part) {
+    const std::vector<int> around = surroundings(block, part);
+    if (around.size() < part.size()) {
+        for (int b : part)
+            held[std::size_t(b)] = !std::binary_search(around.begin(), around.end(), b);
+        std::vector<Movement> movers = moversOf(around);
+        for (int b : part)
+            held[std::size_t(b)] = false;
+        if (!movers.empty())
+            return movers;
+    }
+    return moversOf(part);
+}
+
 std::vector<Movement> Judging::judge(const std::vector<int>& structure) {
     std::vector<Movement> all;
     std::vector<bool> left(blocks.size());
@@ -273,7 +320,11 @@ std::vector<Movement> Judging::judge(const std::vector<int>& structure) {
             if (std::none_of(part.begin(), part.end(),
                              [&](int block) { return near[std::size_t(block)]; }))
                 continue;
-            for (Movement& m : moversOf(part))
+            const auto unsupported = firstUnsupported(
+                blocks, scene, part, [this](int block) { return isGround(block); });
+            if (!unsupported)
+                continue;
+            for (Movement& m : moversAround(*unsupported, part))
                 found.push_back(m);
         }
         if (found.empty())
