@@ -52,9 +52,10 @@ std::vector<PieceMovement> movementsOf(const EditorState& s, double friction, St
     return out;
 }
 
-QString movementInWords(const TextTables& t, const PieceMovement& m, bool withWay) {
+namespace {
+
+QString wordsFor(const TextTables& t, const PieceMovement& m, bool withWay, const QString& piece) {
     const StandingTexts& w = t.standing;
-    const QString piece = pieceName(t, m.row);
     const QString other = QString::number(m.other);
     QString said;
     switch (m.why) {
@@ -76,6 +77,16 @@ QString movementInWords(const TextTables& t, const PieceMovement& m, bool withWa
         break;
     }
     return withWay ? said + QLatin1Char(' ') + w.Towards.arg(arrowOf(m)) : said;
+}
+
+} // namespace
+
+QString movementInWords(const TextTables& t, const PieceMovement& m, bool withWay) {
+    return wordsFor(t, m, withWay, pieceName(t, m.row));
+}
+
+QString reasonInWords(const TextTables& t, const PieceMovement& m) {
+    return wordsFor(t, m, true, QString()).trimmed();
 }
 
 QString standingInWords(const TextTables& t, const std::vector<PieceMovement>& movements) {

@@ -29,6 +29,8 @@ std::vector<PieceMovement> movementsOf(const EditorState& s, double friction = D
 // Why, in words: "Dílek 2 se překlopí přes hranu dílku 1", and "směrem +x" after it with `withWay`
 // where the way is level.
 QString movementInWords(const TextTables& t, const PieceMovement& m, bool withWay);
+// The same without the piece: "se překlopí přes hranu dílku 1 směrem +x".
+QString reasonInWords(const TextTables& t, const PieceMovement& m);
 // "Dílky 2 a 3 by spadly: dílek 2 se překlopí přes hranu dílku 1": the pieces, then why the first
 // ones move (those not merely carried); "Všechny dílky stojí." when none moves.
 QString standingInWords(const TextTables& t, const std::vector<PieceMovement>& movements);
