@@ -70,6 +70,7 @@ TModulino::TModulino(UserDialogs* dialogs, QWidget* parent)
     buildPlacing();
     buildPalette();
     buildHiding();
+    buildStanding();
     buildSpeaking();
     stackControls();
     applyCaptions();
@@ -184,6 +185,7 @@ void TModulino::refresh() {
     refreshPalette();
     refreshSpeaking();
     followScene();
+    refreshStanding();
 }
 
 void TModulino::closeEvent(QCloseEvent* event) {

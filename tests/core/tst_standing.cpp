@@ -1,5 +1,8 @@
 #include "base/TextTables.h"
+#include "commands/StandingCheck.h"
 #include "statics/Standing.h"
+
+#include "TestEditor.h"
 
 #include <QTest>
 
@@ -56,6 +59,7 @@ private slots:
     void standing_data();
     void standing();
     void stagesAndMemo();
+    void checkInTheEditor();
 };
 
 // Weights are volumes (a unit cube weighs 1), μ the friction; "c.o.m." the centre of mass. A
@@ -221,6 +225,39 @@ void TestStanding::stagesAndMemo() {
     QCOMPARE(memo.size(), 2);
     memo.forgetUnused();
     QCOMPARE(memo.size(), 0);
+}
+
+// "Stojí to?" marks and says what would fall; the setting keeps the marks current after each
+// edit, and without it an edit takes them away.
+void TestStanding::checkInTheEditor() {
+    TestEditor t;
+    PieceTable& table = t.editor.state.SGDilky;
+    for (const char* p : {"krychle 1 1 1 0 0 0", "kvádr 3 0.2 1 0 1 0", "krychle 1 1 1 2 1.2 0"}) {
+        table.appendRows({piece(QString::fromUtf8(p))});
+    }
+    StandingCheck& check = t.editor.standing;
+    QCOMPARE(check.StojiToClick(),
+             QStringLiteral("Dílky 2 a 3 by spadly: dílek 2 se překlopí přes hranu dílku 1"));
+    QVERIFY(!check.isMarked(1) && check.isMarked(2) && check.isMarked(3));
+    QCOMPARE(check.toView(), (link::Falling{{2, 3}, {"+x", "-y"}}));
+    const int version = check.marksVersion();
+
+    table.setCell(PieceRow::XColumn, 3, QStringLiteral("0")); // the cube a counterweight
+    check.afterHandler();
+    QVERIFY(!check.isMarked(2)); // off: an edit takes the marks away
+    QVERIFY(check.marksVersion() > version);
+
+    check.HlidatClick(true);
+    QVERIFY(check.marks().empty());
+    table.setCell(PieceRow::XColumn, 3, QStringLiteral("1.5"));
+    check.afterHandler();
+    QCOMPARE(standingInWords(t.editor.state.texts, check.marks()),
+             QStringLiteral("Dílky 2 a 3 by spadly: dílek 2 se překlopí přes hranu dílku 1"));
+    table.setCell(PieceRow::YColumn, 1, QStringLiteral("5"));
+    check.afterHandler();
+    QCOMPARE(standingInWords(t.editor.state.texts, check.marks()),
+             QStringLiteral("Dílky 1, 2 a 3 by spadly: dílek 1 nemá nic pod sebou; dílek 2 "
+                            "nemá nic pod sebou"));
 }
 
 QTEST_GUILESS_MAIN(TestStanding)

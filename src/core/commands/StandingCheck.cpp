@@ -157,6 +157,15 @@ void StandingCheck::afterHandler() {
         setMarks({});
 }
 
+link::Falling StandingCheck::toView() const {
+    link::Falling falling;
+    for (const PieceMovement& m : shown) {
+        falling.pieces << m.row;
+        falling.ways << arrowOf(m);
+    }
+    return falling;
+}
+
 bool StandingCheck::isMarked(int row) const {
     return row > 0 && std::size_t(row) < markedRows.size() && markedRows[std::size_t(row)];
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commands/ViewLink.h"
 #include "statics/Standing.h"
 
 #include <QList>
@@ -60,6 +61,8 @@ public:
     bool isMarked(int row) const;
     // Bumped whenever the marks change, for whoever shows them.
     int marksVersion() const { return version; }
+    // The marks as the view shows them.
+    link::Falling toView() const;
 
 private:
     void mark();
