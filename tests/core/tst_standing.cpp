@@ -5,6 +5,7 @@
 #include "TestEditor.h"
 
 #include <QTest>
+#include <cmath>
 
 using namespace modulino;
 
@@ -60,6 +61,8 @@ private slots:
     void standing();
     void stagesAndMemo();
     void checkInTheEditor();
+    void regions_data();
+    void regions();
 };
 
 // Weights are volumes (a unit cube weighs 1), μ the friction; "c.o.m." the centre of mass. A
@@ -258,6 +261,79 @@ void TestStanding::checkInTheEditor() {
     QCOMPARE(standingInWords(t.editor.state.texts, check.marks()),
              QStringLiteral("Dílky 1, 2 a 3 by spadly: dílek 1 nemá nic pod sebou; dílek 2 "
                             "nemá nic pod sebou"));
+}
+
+namespace {
+
+// A region as its corners "u,v u,v …", each to two decimals.
+QString cornersOf(const Region& r) {
+    QStringList out;
+    for (const Point2& p : r.corners)
+        out << QStringLiteral("%1,%2")
+                   .arg(std::round(p.u * 100) / 100 + 0.0, 0, 'f', 2)
+                   .arg(std::round(p.v * 100) / 100 + 0.0, 0, 'f', 2);
+    return out.join(QLatin1Char(' '));
+}
+
+Region regionOf(const QString& text) {
+    Region r;
+    for (const QString& corner : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        r.corners.push_back(
+            {corner.section(u',', 0, 0).toDouble(), corner.section(u',', 1, 1).toDouble()});
+    return r;
+}
+
+} // namespace
+
+// Where two sections meet, and what of that carries once shrunk by a margin of 0.1.
+void TestStanding::regions_data() {
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<QString>("met");
+    QTest::addColumn<QString>("carrying"); // the meeting shrunk, lines and points kept
+    const QString square = QStringLiteral("0,0 2,0 2,2 0,2");
+    QTest::newRow("squares overlapping") << square << "1,1 3,1 3,3 1,3"
+                                         << "2.00,1.00 2.00,2.00 1.00,2.00 1.00,1.00"
+                                         << "1.90,1.10 1.90,1.90 1.10,1.90 1.10,1.10";
+    QTest::newRow("a sliver thinner than the margins") << square << "1.9,0 3,0 3,2 1.9,2"
+                                                       << "1.90,0.00 2.00,0.00 2.00,2.00 1.90,2.00"
+                                                       << "";
+    QTest::newRow("a point inside") << square << "1,1"
+                                    << "1.00,1.00"
+                                    << "1.00,1.00";
+    QTest::newRow("a point outside") << square << "3,1"
+                                     << ""
+                                     << "";
+    // On the rim: within the face, but not within its margin.
+    QTest::newRow("a point on the edge") << square << "2,1"
+                                         << "2.00,1.00"
+                                         << "";
+    QTest::newRow("a ridge across") << square << "1,-1 1,3"
+                                    << "1.00,0.00 1.00,2.00"
+                                    << "1.00,0.10 1.00,1.90";
+    QTest::newRow("ridges in line") << "0,0 0,2"
+                                    << "0,1 0,3"
+                                    << "0.00,1.00 0.00,2.00"
+                                    << "0.00,1.10 0.00,1.90";
+    QTest::newRow("ridges side by side") << "0,0 0,2"
+                                         << "1,0 1,2"
+                                         << ""
+                                         << "";
+    QTest::newRow("lines crossing") << "0,0 2,2"
+                                    << "0,2 2,0"
+                                    << "1.00,1.00"
+                                    << "1.00,1.00";
+}
+
+void TestStanding::regions() {
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(QString, met);
+    QFETCH(QString, carrying);
+    const Region ra = regionOf(a), rb = regionOf(b);
+    QCOMPARE(cornersOf(intersection(ra, rb)), met);
+    QCOMPARE(cornersOf(intersection(eroded(ra, 0.1, true), eroded(rb, 0.1, true))), carrying);
+    QCOMPARE(cornersOf(intersection(rb, ra)).isEmpty(), met.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestStanding)

@@ -120,7 +120,7 @@ Region lineOnLine(Point2 a, Point2 b, Point2 c, Point2 d, double slack) {
         const double denominator = cross({}, {b.u - a.u, b.v - a.v}, {d.u - c.u, d.v - c.v});
         if (denominator == 0)
             return {};
-        const double t = cross(a, c, d) / -denominator;
+        const double t = cross(a, c, d) / denominator;
         const Point2 p = along(a, b, t);
         return pointOnLine(p, a, b, slack).empty() ? Region{} : pointOnLine(p, c, d, slack);
     }
