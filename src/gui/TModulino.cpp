@@ -72,6 +72,7 @@ TModulino::TModulino(UserDialogs* dialogs, QWidget* parent)
     buildPlacing();
     buildPalette();
     buildHiding();
+    buildStanding();
     buildSpeaking();
     stackControls();
     applyCaptions();
@@ -186,6 +187,7 @@ void TModulino::refresh() {
     refreshPalette();
     refreshSpeaking();
     followScene();
+    refreshStanding();
 }
 
 void TModulino::closeEvent(QCloseEvent* event) {

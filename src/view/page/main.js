@@ -3,7 +3,8 @@
 // modulino.probe (), modulino.patches (), modulino.mark (pieces, current), modulino.frame (),
 // modulino.manipulators (selectedOnly), modulino.hide (pieces), modulino.placeNew (where Ins puts a
 // new piece), modulino.newPieceSize (the box of the piece it makes) and
-// modulino.frames (the frames drawn, for the watchdog), for an
+// modulino.frames (the frames drawn, for the watchdog), modulino.falling (pieces, ways) (the
+// pieces that would fall, outlined with an arrow of their way), for an
 // export modulinoExport.run and modulinoExport.chunk, and for a picture modulinoPicture.capture
 // and modulinoPicture.chunk; answers go back as console lines (host.js), a click on a piece and a
 // finished drag among them.
@@ -13,6 +14,7 @@
 import { bindViewpoint } from "./camera.js";
 import { patches, probe } from "./diagnostics.js";
 import { chunk, run } from "./export.js";
+import { falling } from "./falling.js";
 import { FrameClock } from "./frameClock.js";
 import { followHandles } from "./handles.js";
 import { begin, reporter } from "./host.js";
@@ -44,6 +46,6 @@ function frames ()
 }
 
 entryPoint ("modulino", { begin, reporter, show, bindViewpoint, home, probe, patches, mark, frame,
-                          manipulators, placeNew, newPieceSize, frames, hide });
+                          manipulators, placeNew, newPieceSize, frames, hide, falling });
 entryPoint ("modulinoExport", { run, chunk });
 entryPoint ("modulinoPicture", { capture: picture .capture, chunk: picture .chunk });
