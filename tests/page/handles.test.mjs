@@ -81,17 +81,20 @@ test ("the handle under the pointer, and how far a drag goes along its axis", ()
    assert .ok (Math .abs (unitsAlong (plusX, 0, 25)) < 1e-9);
 });
 
-test ("a dragged face meets a parallel face within reach, else makes a size of whole tenths", () =>
+test ("a dragged face makes a size of whole tenths, or meets a parallel face nearer than that", () =>
 {
    const index = new BoxIndex ([box ("0 0 0 1 1 1"), box ("1.6 0 0 2.6 1.25 1")]);
    const skip  = i => i === 0;
    const rows = [
       ["+x", 33, { }, 30, false],
-      ["+x", 45, { }, 60, true],            // onto the neighbour's face
-      ["+x", 33, { free: true }, 33, true], // Shift
+      ["+x", 58, { }, 60, true],            // onto the neighbour's face
+      ["+x", 45, { }, 50, false],           // 1.5 is nearer than the face at 1.6
+      ["+x", 33, { free: true }, 30, false], // Shift: tenths
       ["-x", 200, { }, 90, false],          // held at the least size
       ["+y", 62, { }, 60, false],
-      ["+y", 20, { }, 25, true],            // level with the neighbour's top
+      ["+y", 24, { }, 25, true],            // level with the neighbour's top
+      ["+y", 20, { }, 20, false],
+      ["+y", 23, { pixelsPerUnit: 800 }, 20, false], // 8 pixels are 0.01
       ["+x", 2000, { }, 900, false],        // held at the greatest size
    ];
 

@@ -522,8 +522,7 @@ void TestLiveView::dragSnapsAndInsAddsOnTop() {
     }
     QVERIFY2(dialogs.viewer->statusBar()->currentMessage().contains(touches),
              qPrintable(dialogs.viewer->statusBar()->currentMessage()));
-    dragTo(target, at + QPoint(3, 0)); // still within reach
-    QTest::mouseRelease(target, Qt::LeftButton, {}, at + QPoint(3, 0), 50);
+    QTest::mouseRelease(target, Qt::LeftButton, {}, at, 50);
     QTRY_COMPARE_WITH_TIMEOUT(core.state.SGDilky.cell(PieceTable::XColumn, 1),
                               QStringLiteral("0.6"), Patience);
     QVERIFY(waitShown());
