@@ -23,8 +23,7 @@ PointerJudge::PointerJudge(UserPointer* pointer, EditorLink* editor,
 const pointing::PointedScene& PointerJudge::scene() {
     const QStringList lines = shownLines();
     // Equal lists that share their data compare at once: the boxes are made once a version.
-    if (lines != boxedLines || backCorner != boxedCorner ||
-        known.boxes.size() != std::size_t(lines.size())) {
+    if (lines != boxedLines || backCorner != boxedCorner) {
         known.boxes = pieceBoxes(lines, backCorner);
         boxedLines = lines;
         boxedCorner = backCorner;
