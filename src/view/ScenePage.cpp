@@ -84,12 +84,6 @@ QList<int> numbers(const QJsonValue& value) {
     return list;
 }
 
-// Where the press of a pick or drag was; nowhere a press can be when the page does not say.
-QPointF pointOf(const QJsonObject& answer) {
-    const QJsonArray at = answer[QStringLiteral("at")].toArray();
-    return {at.at(0).toDouble(-1e9), at.at(1).toDouble(-1e9)};
-}
-
 using Triple = std::array<int, 3>;
 
 // Three whole numbers of hundredths within any place a cell can hold.
@@ -266,7 +260,9 @@ void ScenePage::showIn(const QString& text, const QString& path, const BeneathFo
                        const QString& name, bool keepCamera) {
     // Where no wall keeps the network from a script, nothing of the scene runs.
     const QString shown = networkWalled() ? text : scriptFreeScene(text);
-    const QString head = splitScenePieces(shown).head;
+    ScenePieces split = splitScenePieces(shown);
+    const QString head = std::move(split.head);
+    shownLines = std::move(split.lines);
     const bool newScene =
         std::exchange(shownPath, path) != path || std::exchange(shownHead, head) != head;
     if (newScene && sceneShown) {
@@ -411,6 +407,12 @@ void ScenePage::setNewPieceSize(const std::array<int, 3>& size) {
     call(script, QStringLiteral("newPieceSize"));
 }
 
+void ScenePage::setBackCorner(bool back) {
+    const QString script = QStringLiteral("modulino.backCorner(%1)").arg(back ? "true" : "false");
+    lastingScripts[QStringLiteral("backCorner")] = script;
+    call(script, QStringLiteral("backCorner"));
+}
+
 void ScenePage::call(const QString& script, const QString& key) {
     if (ready)
         runJavaScript(script);
@@ -480,31 +482,16 @@ void ScenePage::answered(const QJsonObject& answer) {
         emit failed(answer[QStringLiteral("message")].toString());
     else if (kind == QStringLiteral("probed"))
         emit probed(strings(answer[QStringLiteral("lines")]));
-    else if (kind == QStringLiteral("picked"))
-        emit picked(answer[QStringLiteral("piece")].toInt(),
-                    answer[QStringLiteral("ctrl")].toBool(),
-                    answer[QStringLiteral("shift")].toBool(), pointOf(answer));
-    else if (kind == QStringLiteral("sky"))
-        emit clickedSky(pointOf(answer));
+    else if (const auto claim = pointing::claimOf(answer))
+        emit claimed(*claim);
     else if (kind == QStringLiteral("marked"))
         emit marked(answer[QStringLiteral("current")].toInt());
-    else if (kind == QStringLiteral("dragged")) {
-        const QJsonArray move = answer[QStringLiteral("move")].toArray();
-        emit dragged(answer[QStringLiteral("piece")].toInt(),
-                     {move[0].toDouble(), move[1].toDouble(), move[2].toDouble()},
-                     answer[QStringLiteral("exact")].toBool(), pointOf(answer));
-    } else if (kind == QStringLiteral("moving"))
+    else if (kind == QStringLiteral("moving"))
         emit moving(answer[QStringLiteral("piece")].toInt(),
                     hundredthsTriple(answer[QStringLiteral("position")]).value_or(Triple{}),
                     numbers(answer[QStringLiteral("touches")]),
                     answer[QStringLiteral("onFloor")].toBool());
-    else if (kind == QStringLiteral("resized")) {
-        const auto by = hundredthsTriple(QJsonArray{answer[QStringLiteral("by")], 0, 0});
-        if (by)
-            emit resized(answer[QStringLiteral("piece")].toInt(),
-                         answer[QStringLiteral("face")].toString(), (*by)[0],
-                         answer[QStringLiteral("exact")].toBool(), pointOf(answer));
-    } else if (kind == QStringLiteral("sizing"))
+    else if (kind == QStringLiteral("sizing"))
         emit sizing(answer[QStringLiteral("piece")].toInt(),
                     hundredthsTriple(answer[QStringLiteral("size")]).value_or(Triple{}));
     else if (kind == QStringLiteral("newPiece"))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "commands/ViewPointing.h"
+
 #include <QElapsedTimer>
 #include <QJsonObject>
 #include <QMap>
@@ -64,6 +66,10 @@ public:
     void placeNewPiece();
     // The box of the piece placeNewPiece() places, in hundredths along the scene's axes.
     void setNewPieceSize(const std::array<int, 3>& size);
+    // The corner by which the linked editor's pieces stand in their boxes.
+    void setBackCorner(bool back);
+    // The piece lines of the scene last given to the page.
+    const QStringList& shownPieceLines() const { return shownLines; }
     // Makes the shown world's pieces into a file of the format ("glb", "gltf", "stl" or "x3d";
     // STL in scale millimetres per unit), handed over through exported().
     void exportScene(const QString& format, double scale);
@@ -92,20 +98,14 @@ signals:
     // A big scene grows piece by piece: made of total pieces are in the view so far.
     void progress(int made, int total);
     void probed(const QStringList& lines);
-    // A click on a piece's body; a piece let go after a drag, moved in scene units. at: where
-    // the press was, in the view's pixels.
-    void picked(int piece, bool ctrl, bool shift, QPointF at);
-    // A click where no piece is.
-    void clickedSky(QPointF at);
-    // exact: the view snapped the move to a neighbour, to the hundredth.
-    void dragged(int piece, const std::array<double, 3>& move, bool exact, QPointF at);
+    // What the page says a press of the user's did: a click on a piece or where none is, a
+    // handle's drag, a slide (commands/ViewPointing.h), each with where the press was and the
+    // camera the page drew with.
+    void claimed(const pointing::Claim& claim);
     // While a piece is dragged: its position along the scene's axes in hundredths, the pieces
     // it touches and whether it stands on the floor; piece 0 when the drag ended.
     void moving(int piece, const std::array<int, 3>& position, const QList<int>& touches,
                 bool onFloor);
-    // A piece's size handle let go after a drag: the face ("+x", "-z", ...) moved by `by`
-    // hundredths; exact: snapped to another piece's face. at: where the press was.
-    void resized(int piece, const QString& face, int by, bool exact, QPointF at);
     // While a size handle is dragged: the piece's size along the scene's axes in hundredths;
     // piece 0 when the drag ended.
     void sizing(int piece, const std::array<int, 3>& size);
@@ -181,6 +181,7 @@ private:
     // What tells the scene apart from the one before: another file, or another head.
     QString shownPath;
     QString shownHead;
+    QStringList shownLines; // its piece lines
     // What a page made anew is told again: the outline and the manipulators.
     QMap<QString, QString> lastingScripts;
     // A scene sent that the page has not taken yet, and the newest one to send when it has: a page

@@ -4,6 +4,7 @@
 #include "Language.h"
 #include "NetworkWall.h"
 #include "PictureSaving.h"
+#include "PointerJudge.h"
 #include "ScenePage.h"
 #include "SceneSource.h"
 #include "SpokenScene.h"
@@ -102,20 +103,11 @@ void ViewerWindow::linkToEditor() {
     connect(editor, &EditorLink::lost, this, &ViewerWindow::editorGone);
     connect(editor, &EditorLink::placeTold, this, &ViewerWindow::placeBesideEditor);
     addEditKeys();
-    connect(page, &ScenePage::picked, editor, [this](int piece, bool ctrl, bool shift, QPointF at) {
-        if (pointer->takeRelease(at))
-            editor->send(link::Pick{piece, ctrl, shift});
-    });
-    connect(page, &ScenePage::clickedSky, editor, [this](QPointF at) {
-        if (pointer->takeRelease(at))
-            editor->send(link::Sky{});
-    });
+    auto* judge = new PointerJudge(
+        pointer, editor, [this] { return page->shownPieceLines(); }, this);
+    connect(page, &ScenePage::claimed, judge, &PointerJudge::judge);
+    connect(editor, &EditorLink::cornerTold, page, &ScenePage::setBackCorner);
     new ViewPalette(this, view, page, editor, options);
-    connect(page, &ScenePage::dragged, editor,
-            [this](int piece, const std::array<double, 3>& move, bool exact, QPointF at) {
-                if (pointer->takeRelease(at))
-                    editor->send(link::Drag{piece, move, exact});
-            });
     connect(editor, &EditorLink::statusTold, this,
             [this](const link::DragStatus& told) { dragStatus = told; });
     // Stands until the next scene is loaded.
@@ -123,12 +115,6 @@ void ViewerWindow::linkToEditor() {
             [this](const QString& reason) { statusBar()->showMessage(reason); });
     connect(page, &ScenePage::moving, this, &ViewerWindow::showMoving);
     connect(page, &ScenePage::sizing, this, &ViewerWindow::showSizing);
-    connect(page, &ScenePage::resized, editor,
-            [this](int piece, const QString& face, int by, bool exact, QPointF at) {
-                const auto named = boxFaceNamed(face);
-                if (named && pointer->takeRelease(at))
-                    editor->send(link::Resize{piece, *named, by, exact});
-            });
     // Ins over the view: the page says where the new piece rests, and is believed once per Ins.
     connect(page, &ScenePage::newPieceAt, editor,
             [this](const std::optional<std::array<int, 3>>& at) {

@@ -77,6 +77,26 @@ void clickOnSky(qint64 pid) {
         0);
 }
 
+// The user's drag over the sky of the viewer's window, which turns the camera.
+void dragOverSky(qint64 pid) {
+    QProcess search;
+    search.start(QStringLiteral("xdotool"),
+                 {QStringLiteral("search"), QStringLiteral("--sync"),
+                  QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), QString::number(pid)});
+    QVERIFY(search.waitForFinished(10000));
+    const QString window = QString::fromLatin1(search.readAll().trimmed().split('\n').last());
+    QStringList drag{
+        QStringLiteral("mousemove"), QStringLiteral("--window"), window,
+        QStringLiteral("12"),        QStringLiteral("90"),       QStringLiteral("mousedown"),
+        QStringLiteral("1")};
+    for (int step = 1; step <= 8; ++step)
+        drag << QStringLiteral("sleep") << QStringLiteral("0.05") << QStringLiteral("mousemove")
+             << QStringLiteral("--window") << window << QString::number(12 + 10 * step)
+             << QString::number(90 + 5 * step);
+    drag << QStringLiteral("mouseup") << QStringLiteral("1");
+    QCOMPARE(QProcess::execute(QStringLiteral("xdotool"), drag), 0);
+}
+
 // The processes below pid, as the kernel lists their parents.
 QList<qint64> descendantsOf(qint64 pid) {
     QMultiHash<qint64, qint64> children;
@@ -111,9 +131,9 @@ private slots:
 private:
     QByteArray nextOutcome(QProcess* viewer, QByteArray* output);
     void startViewer(QProcess* viewer, const QString& path, const QString& workFolder = {});
-    // Plays the editor of the file at path: each version written is announced as its preview,
-    // and what the view sends is kept.
-    void actAsEditor(const QString& path);
+    // Plays the editor of the file at path, with the pieces `selected`: each version written is
+    // announced as its preview, and what the view sends is kept.
+    void actAsEditor(const QString& path, const QList<int>& selected);
     void announce();
 
     QTemporaryDir dir;
@@ -123,6 +143,7 @@ private:
     QLocalServer editor;
     QLocalSocket* editorLink = nullptr;
     QString previewPath;
+    QList<int> selected;
     QByteArray fromView;
 };
 
@@ -164,17 +185,22 @@ void TestHostile::initTestCase() {
     });
 }
 
-void TestHostile::actAsEditor(const QString& path) {
+void TestHostile::actAsEditor(const QString& path, const QList<int>& selected) {
     previewPath = path;
+    this->selected = selected;
     fromView.clear();
     QLocalServer::removeServer(modulino::editorSocketPath(path));
     QVERIFY(editor.listen(modulino::editorSocketPath(path)));
 }
 
 void TestHostile::announce() {
-    if (editorLink)
-        editorLink->write(modulino::link::encode(
-            modulino::link::Preview{*modulino::regularFileAt(previewPath), QStringLiteral("x")}));
+    if (!editorLink)
+        return;
+    editorLink->write(modulino::link::encode(
+        modulino::link::Preview{*modulino::regularFileAt(previewPath), QStringLiteral("x")}));
+    if (!selected.isEmpty())
+        editorLink->write(
+            modulino::link::encode(modulino::link::Selection{selected, selected.first()}));
 }
 
 void TestHostile::startViewer(QProcess* viewer, const QString& path, const QString& workFolder) {
@@ -202,8 +228,10 @@ void TestHostile::scene_data() {
     QTest::addColumn<QByteArrayList>("printed"); // what the scene's scripts print
     QTest::addColumn<QByteArrayList>("absent");  // what is never printed, after the scene too
     QTest::addColumn<bool>("mendedAtOnce");      // the good scene is back before the outcome
-    QTest::addColumn<QString>("setting");        // click: the user clicks the sky, with an editor
-                                                 // linked; no-wall; or the working folder
+    QTest::addColumn<QString>("setting");        // click or drag: the user clicks the sky, or
+                                                 // drags over it with the first piece selected,
+                                                 // with an editor linked; no-wall; or the working
+                                                 // folder
 
     const QByteArray shown = "shown", message = "message";
     const auto row = [](const char* name, const char* file, const char* how, QByteArray outcome,
@@ -242,6 +270,8 @@ void TestHostile::scene_data() {
     row("folder swapped after the scene was shown", "read-swapped", "swap", shown);
     row("forged drag after a real click", "forged-drag", "text", shown, {}, "click",
         {"the user released"});
+    row("forged data drag on a real camera drag", "forged-data-drag", "text", shown, {}, "drag",
+        {"the user pressed", "moved a piece by its arrow"});
     row("clipboard written after a real click", "clipboard", "text", shown, {}, "click",
         {"the user released"});
     row("another user's lang.txt", "lang-shared", "fifo", message, {"PWNED"}, "shared");
@@ -276,9 +306,10 @@ void TestHostile::scene() {
     QVERIFY(QDir().mkpath(folder));
     const QString shownPath = folder + QStringLiteral("/shown-") + file + QStringLiteral(".wrl");
     writeFile(shownPath, GoodScene);
-    const bool click = setting == QStringLiteral("click");
+    const bool drag = setting == QStringLiteral("drag");
+    const bool click = setting == QStringLiteral("click") || drag;
     if (click)
-        actAsEditor(shownPath);
+        actAsEditor(shownPath, drag ? QList<int>{1} : QList<int>{});
 
     QProcess viewer;
     startViewer(&viewer, shownPath, click ? QString() : setting);
@@ -311,7 +342,10 @@ void TestHostile::scene() {
     }
     if (click) {
         QGuiApplication::clipboard()->setText(QStringLiteral("the user's own"));
-        clickOnSky(viewer.processId());
+        if (drag)
+            dragOverSky(viewer.processId());
+        else
+            clickOnSky(viewer.processId());
     }
     QTest::qWait(how == QStringLiteral("swap") ? 3000 : 1000); // what the scripts began goes on
     if (how == QStringLiteral("swap")) {

@@ -2,12 +2,12 @@
 // modulino.show (text, keepCamera, url, pictured), modulino.bindViewpoint (index), modulino.home (),
 // modulino.probe (), modulino.patches (), modulino.mark (pieces, current), modulino.frame (),
 // modulino.manipulators (selectedOnly), modulino.hide (pieces), modulino.placeNew (where Ins puts a
-// new piece), modulino.newPieceSize (the box of the piece it makes) and
-// modulino.frames (the frames drawn, for the watchdog), modulino.falling (pieces, ways) (the
-// pieces that would fall, outlined with an arrow of their way), for an
-// export modulinoExport.run and modulinoExport.chunk, and for a picture modulinoPicture.capture
-// and modulinoPicture.chunk; answers go back as console lines (host.js), a click on a piece and a
-// finished drag among them.
+// new piece), modulino.newPieceSize (the box of the piece it makes), modulino.backCorner (the
+// corner the linked editor places pieces by), modulino.frames (the frames drawn, for the
+// watchdog) and modulino.falling (pieces, ways) (the pieces that would fall, outlined with an
+// arrow of their way), for an export modulinoExport.run and modulinoExport.chunk, and for a
+// picture modulinoPicture.capture and modulinoPicture.chunk; answers go back as console lines
+// (host.js), a click on a piece and a finished drag among them.
 //
 // A scene's scripts run in this page and may replace any global: the entry points are frozen
 // and neither can be replaced nor deleted.
@@ -20,6 +20,7 @@ import { followHandles } from "./handles.js";
 import { begin, reporter } from "./host.js";
 import { hide } from "./hiding.js";
 import { home } from "./look.js";
+import { setBackCorner as backCorner } from "./overlaps.js";
 import * as picture from "./picture.js";
 import { placeNew, setNewPieceSize as newPieceSize } from "./placing.js";
 import { followPointer } from "./pointer.js";
@@ -46,6 +47,6 @@ function frames ()
 }
 
 entryPoint ("modulino", { begin, reporter, show, bindViewpoint, home, probe, patches, mark, frame,
-                          manipulators, placeNew, newPieceSize, frames, hide, falling });
+                          manipulators, placeNew, newPieceSize, frames, hide, falling, backCorner });
 entryPoint ("modulinoExport", { run, chunk });
 entryPoint ("modulinoPicture", { capture: picture .capture, chunk: picture .chunk });
