@@ -47,6 +47,7 @@ function frames ()
 }
 
 entryPoint ("modulino", { begin, reporter, show, bindViewpoint, home, probe, patches, mark, frame,
-                          manipulators, placeNew, newPieceSize, frames, hide, falling, backCorner });
+                          manipulators, placeNew, newPieceSize, frames, hide, falling,
+                          backCorner });
 entryPoint ("modulinoExport", { run, chunk });
 entryPoint ("modulinoPicture", { capture: picture .capture, chunk: picture .chunk });
