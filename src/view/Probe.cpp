@@ -5,6 +5,7 @@
 #include "XiteLocation.h"
 
 #include "base/SceneFile.h"
+#include "base/StreamDialogs.h"
 #include "base/TargetCheck.h"
 
 #include <QCoreApplication>
@@ -15,7 +16,9 @@
 namespace modulino::view {
 
 void printTo(std::FILE* stream, const QString& text) {
-    std::fputs(text.toUtf8().constData(), stream);
+    QString lines = text;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    std::fputs(escapedControls(lines).toUtf8().constData(), stream);
     std::fputc('\n', stream);
     std::fflush(stream);
 }

@@ -1,8 +1,11 @@
 #include "ScenePage.h"
 
+#include "FreezeWatch.h"
 #include "Language.h"
 #include "NetworkWall.h"
 #include "PageScheme.h"
+#include "Probe.h"
+#include "Restart.h"
 #include "ScenePieces.h"
 #include "SceneSource.h"
 
@@ -34,7 +37,9 @@ const QString AnswerPrefix = QStringLiteral("modulino\t");
 constexpr int HangMs = 6000;
 constexpr int PingMs = 500;
 constexpr int NoFramesMs = 10000;
-constexpr int MostNoFramesMs = 120000;
+constexpr int MostNoFramesMs = FreezeWatch::MostLimitMs;
+// A watch this much later than planned was held up with the page: the process was stopped.
+constexpr int LateMs = 3000;
 // Loading the page itself may take this many times as long, on a busy machine.
 constexpr int LoadPatience = 2;
 
@@ -116,9 +121,9 @@ ScenePage::ScenePage(const QString& xiteDir, QObject* parent)
     using S = QWebEngineSettings;
     for (const S::WebAttribute off :
          {S::LocalContentCanAccessFileUrls, S::LocalContentCanAccessRemoteUrls,
-          S::JavascriptCanOpenWindows, S::JavascriptCanAccessClipboard, S::PluginsEnabled,
-          S::FullScreenSupportEnabled, S::DnsPrefetchEnabled, S::PdfViewerEnabled,
-          S::NavigateOnDropEnabled, S::XSSAuditingEnabled})
+          S::JavascriptCanOpenWindows, S::JavascriptCanAccessClipboard, S::JavascriptCanPaste,
+          S::PluginsEnabled, S::FullScreenSupportEnabled, S::DnsPrefetchEnabled,
+          S::PdfViewerEnabled, S::NavigateOnDropEnabled, S::XSSAuditingEnabled})
         settings()->setAttribute(off, false);
     settings()->setAttribute(S::WebRTCPublicInterfacesOnly, true);
     settings()->setAttribute(S::WebGLEnabled, true);
@@ -131,6 +136,7 @@ ScenePage::ScenePage(const QString& xiteDir, QObject* parent)
             [this](RenderProcessTerminationStatus status) { processEnded(status); });
     connect(&watchdog, &QTimer::timeout, this, &ScenePage::watch);
     watchdog.start(PingMs);
+    sinceWatch.start();
     pageUrl.setScheme(PageFiles::Scheme.toString());
     pageUrl.setHost(host);
     pageUrl.setPath(QStringLiteral("/viewer.html"));
@@ -161,6 +167,15 @@ bool ScenePage::acceptNavigationRequest(const QUrl& url, NavigationType, bool is
 // Asks the page for a sign of life and the frames it drew; one that has not answered the last
 // question for hangMs, or passes a limit, is ended (processEnded makes it again).
 void ScenePage::watch() {
+    // A watch much later than planned: the viewer was stopped (SIGSTOP) or the machine slept, and
+    // the page could draw or answer no more than the watch could look. Its clocks start again.
+    if (sinceWatch.restart() > PingMs + LateMs) {
+        if (pingSent.isValid())
+            pingSent.start();
+        if (sinceFrame.isValid())
+            sinceFrame.start();
+        return;
+    }
     if (!ready) {
         if (pingSent.isValid() && pingSent.elapsed() > (loadAsked ? LoadPatience : 1) * hangMs)
             end(Ending::Hung);
@@ -209,12 +224,17 @@ void ScenePage::frameCount(const QVariant& frames) {
     const QVariantList told = frames.toList();
     const qint64 count = told.value(0).toLongLong();
     slowestFrameMs = int(std::clamp<qint64>(told.value(1).toLongLong(), 0, MostNoFramesMs));
+    FreezeWatch::frameTook(slowestFrameMs);
     if (count != framesSeen || !isVisible() || !sceneShown)
         sinceFrame.start();
     framesSeen = count;
 }
 
 void ScenePage::end(Ending why) {
+    // Drawing nothing while answering, the page waits for the viewer's own drawing (its GPU
+    // thread), which ending the page would not free: the viewer ends or starts anew, where it can.
+    if (why == Ending::NoFrames)
+        FreezeWatch::endFrozenDrawing();
     if (renderProcessPid() <= 0)
         return;
     ending = why;
@@ -229,8 +249,10 @@ void ScenePage::processEnded(RenderProcessTerminationStatus status) {
     sceneShown = false;
     // The new page takes the newest scene that the ended one had not taken yet.
     showSent = false;
-    if (!nextShow.isEmpty())
+    if (!nextShow.isEmpty()) {
         waitingScripts[QStringLiteral("show")] = std::exchange(nextShow, {});
+        waitingVersion = nextVersion;
+    }
     QTimer::singleShot(0, this, &ScenePage::loadPage);
     const ViewerTexts& t = texts();
     switch (why) {
@@ -255,15 +277,17 @@ void ScenePage::processEnded(RenderProcessTerminationStatus status) {
 
 void ScenePage::showScene(const QString& text, const QString& path, bool keepCamera) {
     const QFileInfo file(path);
-    showIn(text, path, BeneathFolder::open(file.absolutePath()), file.fileName(), keepCamera);
+    showIn(text, {path, std::nullopt}, BeneathFolder::open(file.absolutePath()), file.fileName(),
+           keepCamera);
 }
 
 void ScenePage::showScene(const SceneSource& source, const QString& path, bool keepCamera) {
-    showIn(source.text, path, source.folder, source.name, keepCamera);
+    showIn(source.text, {path, source.file}, source.folder, source.name, keepCamera);
 }
 
-void ScenePage::showIn(const QString& text, const QString& path, const BeneathFolder& folder,
+void ScenePage::showIn(const QString& text, const Version& version, const BeneathFolder& folder,
                        const QString& name, bool keepCamera) {
+    const QString& path = version.path;
     // Where no wall keeps the network from a script, nothing of the scene runs.
     const QString shown = networkWalled() ? text : scriptFreeScene(text);
     const QString head = splitScenePieces(shown).head;
@@ -281,25 +305,36 @@ void ScenePage::showIn(const QString& text, const QString& path, const BeneathFo
     sinceFrame.start();
     const QString script =
         QStringLiteral("modulino.show(%1, %2, %3, %4)")
-            .arg(literal(shown), keepCamera ? QStringLiteral("true") : QStringLiteral("false"),
+            .arg(literal(PageFiles::instance()->offerText(host, shown.toUtf8()).toString()),
+                 keepCamera ? QStringLiteral("true") : QStringLiteral("false"),
                  literal(PageFiles::instance()->showFolder(host, folder, name).toString()),
                  everyScenePictured ? QStringLiteral("true") : QStringLiteral("false"));
     if (!ready) {
         call(script);
+        waitingVersion = version;
         return;
     }
     if (showSent) {
         nextShow = script;
+        nextVersion = version;
         return;
     }
     showSent = true;
+    sentVersion = version;
     runJavaScript(script);
 }
 
+// The page draws the version it took from now on: should a drawing freeze the viewer, that
+// version is not shown again after the start anew. Until the page said it has shown it, that
+// version stays the one to blame: a page made anew, or taking the next version while the first
+// draw hangs, does not clear it.
 void ScenePage::sceneTaken() {
     showSent = false;
+    if (sentVersion.file && !std::exchange(drawingUnproven, true))
+        restart::setDrawing(sentVersion.path, *sentVersion.file);
     if (!nextShow.isEmpty()) {
         showSent = true;
+        sentVersion = nextVersion;
         runJavaScript(std::exchange(nextShow, {}));
     }
 }
@@ -428,6 +463,7 @@ void ScenePage::pageLoaded(bool ok) {
     runJavaScript(QStringLiteral("modulino.begin(%1)").arg(literal(secret)));
     viewerBytesAtLoad = residentBytes(QStringLiteral("self"));
     sinceFrame.invalidate();
+    framesSeen = 0; // a new page counts from the start
     // A page made anew is told what the one before it was.
     QMap<QString, QString> waiting = std::exchange(waitingScripts, {});
     for (auto lasting = lastingScripts.cbegin(); lasting != lastingScripts.cend(); ++lasting)
@@ -435,6 +471,7 @@ void ScenePage::pageLoaded(bool ok) {
             waiting.insert(lasting.key(), lasting.value());
     if (const QString show = waiting.take(QStringLiteral("show")); !show.isEmpty()) {
         showSent = show.startsWith(QStringLiteral("modulino.show("));
+        sentVersion = waitingVersion;
         runJavaScript(show); // the scene first, then what works on it
     }
     for (const QString& script : std::as_const(waiting))
@@ -446,7 +483,7 @@ void ScenePage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QS
     // X_ITE reports through the console too; MODULINO_VIEW_CONSOLE=1 shows it on standard error.
     static const bool echo = qEnvironmentVariableIntValue("MODULINO_VIEW_CONSOLE") != 0;
     if (echo)
-        std::fprintf(stderr, "%s:%d: %s\n", qPrintable(source), line, qPrintable(message));
+        printTo(stderr, QStringLiteral("%1:%2: %3").arg(source).arg(line).arg(message));
     // A line without the secret was written by a scene's script.
     const QString prefix = AnswerPrefix + secret + QLatin1Char('\t');
     if (secret.isEmpty() || !message.startsWith(prefix))
@@ -456,12 +493,13 @@ void ScenePage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QS
 
 void ScenePage::answered(const QJsonObject& answer) {
     const QString kind = answer[QStringLiteral("kind")].toString();
-    if (kind == QStringLiteral("shown"))
+    if (kind == QStringLiteral("shown")) {
+        drawingUnproven = false;
         emit shown(strings(answer[QStringLiteral("names")]),
                    answer[QStringLiteral("bound")].toInt(),
                    numbers(answer[QStringLiteral("milliseconds")])
                        << answer[QStringLiteral("heapMegabytes")].toInt());
-    else if (kind == QStringLiteral("taken"))
+    } else if (kind == QStringLiteral("taken"))
         sceneTaken();
     else if (kind == QStringLiteral("progress"))
         emit progress(answer[QStringLiteral("made")].toInt(),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/FileIdentity.h"
+
 #include <QElapsedTimer>
 #include <QJsonObject>
 #include <QMap>
@@ -143,7 +145,12 @@ private:
     void processEnded(RenderProcessTerminationStatus status);
     // Runs script once the page is ready; of the scripts waiting with one key only the latest runs.
     void call(const QString& script, const QString& key = QStringLiteral("show"));
-    void showIn(const QString& text, const QString& path, const BeneathFolder& folder,
+    // A version of a file handed to the page, when it came from a file.
+    struct Version {
+        QString path;
+        std::optional<FileIdentity> file;
+    };
+    void showIn(const QString& text, const Version& version, const BeneathFolder& folder,
                 const QString& name, bool keepCamera);
     void answered(const QJsonObject& answer);
     void sceneTaken();
@@ -164,6 +171,7 @@ private:
     QString secret;
     QMap<QString, QString> waitingScripts;
     QTimer watchdog;
+    QElapsedTimer sinceWatch;
     QElapsedTimer pingSent; // invalid while no ping is waiting for its answer
     bool loadAsked = false; // the question waiting is the page's load
     int pings = 0;
@@ -184,6 +192,9 @@ private:
     // busy drawing a big world takes one call a frame, and would take every rewrite in turn.
     bool showSent = false;
     QString nextShow;
+    // The versions in the scripts sent, waiting for the page, or to send next.
+    Version sentVersion, waitingVersion, nextVersion;
+    bool drawingUnproven = false; // the version taken for the drawing is not shown yet
     std::shared_ptr<char> alive = std::make_shared<char>();
 };
 

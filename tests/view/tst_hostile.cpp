@@ -235,6 +235,7 @@ void TestHostile::scene_data() {
     for (const char* file : {"endless-loop", "memory-bomb", "huge-grid", "array-bomb"})
         row(file, file, "text", message);
     row("texture-bomb", "texture-bomb", "text", message);
+    row("looping shader", "looping-shader", "text", message);
     row("burner answering pings", "burner", "text", {});
     row("outlives its scene", "outlive", "text", shown, {"outlived its scene"});
     row("fifo as the scene", "fifo-scene", "fifo", message);
@@ -244,6 +245,8 @@ void TestHostile::scene_data() {
         {"the user released"});
     row("clipboard written after a real click", "clipboard", "text", shown, {}, "click",
         {"the user released"});
+    row("frames writing the clipboard after a real click", "frame-clipboard", "text", shown, {},
+        "click", {"frames alive: 0"});
     row("another user's lang.txt", "lang-shared", "fifo", message, {"PWNED"}, "shared");
     row("no wall: the script stays off", "scripted", "text", shown, {"script ran"}, "no-wall");
     // Ended and then shown, or shown at once when the mend came before the loop began.
@@ -328,6 +331,9 @@ void TestHostile::scene() {
         QCOMPARE(nextOutcome(&viewer, &output), QByteArray("shown"));
     const qsizetype goodAgain = output.size();
     QTest::qWait(1000);
+    // While the view is open: what the editor's Ctrl+V would take.
+    if (click)
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("the user's own"));
     viewer.terminate();
     QVERIFY(viewer.waitForFinished(10000));
     output += viewer.readAll();
@@ -342,7 +348,6 @@ void TestHostile::scene() {
         QVERIFY2(!output.mid(setting.isEmpty() ? goodAgain : 0).contains(text), output.constData());
     if (click) {
         QVERIFY2(!fromView.contains("\"pick") && !fromView.contains("\"drag"), fromView);
-        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("the user's own"));
         editor.close();
         editorLink = nullptr;
     }
