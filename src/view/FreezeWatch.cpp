@@ -72,8 +72,8 @@ bool FreezeWatch::endFrozenDrawing() {
     return false;
 }
 
-void FreezeWatch::frameTook(int milliseconds) {
-    limitMs = std::clamp(3 * milliseconds, LimitMs, MostLimitMs);
+void FreezeWatch::allowFrames(int milliseconds) {
+    limitMs = std::clamp(milliseconds, LimitMs, MostLimitMs);
 }
 
 } // namespace modulino::view

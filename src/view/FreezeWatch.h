@@ -24,9 +24,9 @@ public:
     // ends it as a frozen window's thread would be (onFrozen) and does not return. False where no
     // watch was started: the caller ends the page alone.
     static bool endFrozenDrawing();
-    // The longest frame a page drew of late: a scene whose frames take long (a big one without a
-    // graphics card) may hold the window's thread for thrice that, up to MostLimitMs.
-    static void frameTook(int milliseconds);
+    // How long a page's frame may take now (a big scene without a graphics card takes long): the
+    // window's thread may wait that long for it, from LimitMs up to MostLimitMs.
+    static void allowFrames(int milliseconds);
 };
 
 } // namespace modulino::view

@@ -20,6 +20,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <ctime>
 #include <unistd.h>
 
 namespace modulino::view {
@@ -34,7 +35,7 @@ const QString AnswerPrefix = QStringLiteral("modulino\t");
 // page's frames themselves took long of late (a big scene drawn without a graphics card), for
 // thrice the slowest of them, up to MostNoFramesMs: a page is judged by how long it went without a
 // frame against how long its frames take, not by the size of its scene.
-constexpr int HangMs = 6000;
+constexpr int HangMs = 10000;
 constexpr int PingMs = 500;
 constexpr int NoFramesMs = 10000;
 constexpr int MostNoFramesMs = FreezeWatch::MostLimitMs;
@@ -67,6 +68,17 @@ qint64 residentBytes(const QString& process) {
         return 0;
     const QList<QByteArray> fields = statm.readLine(256).split(' ');
     return fields.value(1).toLongLong() * ::sysconf(_SC_PAGESIZE);
+}
+
+// The processor time of the viewer's threads but the calling one (the window's): Chromium's GPU
+// thread and the software renderer's threads among them, in nanoseconds.
+qint64 drawingWorkNs() {
+    const auto ns = [](clockid_t clock) {
+        timespec used{};
+        clock_gettime(clock, &used);
+        return qint64(used.tv_sec) * 1'000'000'000 + used.tv_nsec;
+    };
+    return ns(CLOCK_PROCESS_CPUTIME_ID) - ns(CLOCK_THREAD_CPUTIME_ID);
 }
 
 // A JavaScript string literal holding text.
@@ -153,7 +165,7 @@ void ScenePage::loadPage() {
     ready = false;
     loadExpected = true;
     if (!pingSent.isValid()) {
-        pingSent.start();
+        startWaiting();
         loadAsked = true;
     }
     setUrl(pageUrl);
@@ -171,14 +183,15 @@ void ScenePage::watch() {
     // the page could draw or answer no more than the watch could look. Its clocks start again.
     if (sinceWatch.restart() > PingMs + LateMs) {
         if (pingSent.isValid())
-            pingSent.start();
+            startWaiting();
         if (sinceFrame.isValid())
             sinceFrame.start();
         return;
     }
     if (!ready) {
-        if (pingSent.isValid() && pingSent.elapsed() > (loadAsked ? LoadPatience : 1) * hangMs)
-            end(Ending::Hung);
+        if (const Ending passed = silencePassed((loadAsked ? LoadPatience : 1) * hangMs);
+            passed != Ending::None)
+            end(passed);
         return;
     }
     if (const Ending passed = limitPassed(); passed != Ending::None) {
@@ -187,7 +200,7 @@ void ScenePage::watch() {
     }
     if (pingSent.isValid())
         return;
-    pingSent.start();
+    startWaiting();
     loadAsked = false;
     ask(QStringLiteral("modulino.frames()"), [this, ping = ++pings](const QVariant& frames) {
         if (ping != pings)
@@ -197,9 +210,28 @@ void ScenePage::watch() {
     });
 }
 
-ScenePage::Ending ScenePage::limitPassed() const {
-    if (pingSent.isValid() && pingSent.elapsed() > hangMs)
+// A page silent for longer than patience is hung, unless it waited for the viewer's own drawing
+// (Chromium's GPU thread in this process, software GL without a graphics card), which then worked
+// a tenth of that time at least: a big scene's frames take long there. Such a page is judged by
+// how long its frames may take, and a drawing longer than that is frozen.
+ScenePage::Ending ScenePage::silencePassed(qint64 patience) const {
+    if (!pingSent.isValid() || pingSent.elapsed() <= patience)
+        return Ending::None;
+    const bool drawing = drawingWorkNs() - workAtWaiting > pingSent.elapsed() * 100'000;
+    if (!drawing)
         return Ending::Hung;
+    return pingSent.elapsed() > std::max<qint64>(patience, noFramesMs()) ? Ending::NoFrames
+                                                                         : Ending::None;
+}
+
+void ScenePage::startWaiting() {
+    pingSent.start();
+    workAtWaiting = drawingWorkNs();
+}
+
+ScenePage::Ending ScenePage::limitPassed() const {
+    if (const Ending passed = silencePassed(hangMs); passed != Ending::None)
+        return passed;
     if (renderProcessPid() > 0 &&
         residentBytes(QString::number(renderProcessPid())) > pageMemoryCap())
         return Ending::PageMemory;
@@ -208,23 +240,29 @@ ScenePage::Ending ScenePage::limitPassed() const {
     // A hidden page draws nothing, rightly; a page busy with a question unanswered is judged by
     // the first rule, by how long it went without a break.
     if (sceneShown && !pingSent.isValid() && sinceFrame.isValid() &&
-        sinceFrame.elapsed() > noFramesMs() && isVisible())
+        sinceFrame.elapsed() > noFramesMs() && isVisible()) {
         return Ending::NoFrames;
+    }
     return Ending::None;
 }
 
 // The page counts the frames it was given; a count that moved, or a page not drawing, restarts
 // the clock.
+// A load draws every piece made so far in each frame: where the pieces have grown since the
+// slowest frame, a frame may take that much longer.
 int ScenePage::noFramesMs() const {
-    return std::clamp(3 * slowestFrameMs, NoFramesMs, MostNoFramesMs);
+    const double grown = std::max(1.0, double(piecesMade) / std::max(1, piecesAtSlowest));
+    return int(std::clamp(3 * slowestFrameMs * grown, double(NoFramesMs), double(MostNoFramesMs)));
 }
 
 // frames: the count of frames and the longest of the last minute's, in milliseconds.
 void ScenePage::frameCount(const QVariant& frames) {
     const QVariantList told = frames.toList();
     const qint64 count = told.value(0).toLongLong();
-    slowestFrameMs = int(std::clamp<qint64>(told.value(1).toLongLong(), 0, MostNoFramesMs));
-    FreezeWatch::frameTook(slowestFrameMs);
+    const int slowest = int(std::clamp<qint64>(told.value(1).toLongLong(), 0, MostNoFramesMs));
+    if (std::exchange(slowestFrameMs, slowest) != slowest)
+        piecesAtSlowest = piecesMade;
+    FreezeWatch::allowFrames(noFramesMs());
     if (count != framesSeen || !isVisible() || !sceneShown)
         sinceFrame.start();
     framesSeen = count;
@@ -464,6 +502,7 @@ void ScenePage::pageLoaded(bool ok) {
     viewerBytesAtLoad = residentBytes(QStringLiteral("self"));
     sinceFrame.invalidate();
     framesSeen = 0; // a new page counts from the start
+    piecesMade = piecesAtSlowest = 0;
     // A page made anew is told what the one before it was.
     QMap<QString, QString> waiting = std::exchange(waitingScripts, {});
     for (auto lasting = lastingScripts.cbegin(); lasting != lastingScripts.cend(); ++lasting)
@@ -501,10 +540,10 @@ void ScenePage::answered(const QJsonObject& answer) {
                        << answer[QStringLiteral("heapMegabytes")].toInt());
     } else if (kind == QStringLiteral("taken"))
         sceneTaken();
-    else if (kind == QStringLiteral("progress"))
-        emit progress(answer[QStringLiteral("made")].toInt(),
-                      answer[QStringLiteral("total")].toInt());
-    else if (kind == QStringLiteral("failed"))
+    else if (kind == QStringLiteral("progress")) {
+        piecesMade = answer[QStringLiteral("made")].toInt();
+        emit progress(piecesMade, answer[QStringLiteral("total")].toInt());
+    } else if (kind == QStringLiteral("failed"))
         emit failed(answer[QStringLiteral("message")].toString());
     else if (kind == QStringLiteral("probed"))
         emit probed(strings(answer[QStringLiteral("lines")]));

@@ -139,6 +139,9 @@ private:
     void end(Ending why);
     // The limit the page or the viewer passes now, if any.
     Ending limitPassed() const;
+    Ending silencePassed(qint64 patience) const;
+    // A question is sent, or the page is loaded: its answer is waited for from now.
+    void startWaiting();
     void frameCount(const QVariant& frames);
     // How long the page may draw no frame while a scene is shown.
     int noFramesMs() const;
@@ -172,8 +175,9 @@ private:
     QMap<QString, QString> waitingScripts;
     QTimer watchdog;
     QElapsedTimer sinceWatch;
-    QElapsedTimer pingSent; // invalid while no ping is waiting for its answer
-    bool loadAsked = false; // the question waiting is the page's load
+    QElapsedTimer pingSent;   // invalid while no ping is waiting for its answer
+    qint64 workAtWaiting = 0; // the viewer's drawing work when the answer was first waited for
+    bool loadAsked = false;   // the question waiting is the page's load
     int pings = 0;
     int hangMs; // how long the page may be silent before it is taken for hung
     int leastHangMs = 0;
@@ -182,6 +186,8 @@ private:
     qint64 viewerBytesAtLoad = 0; // the viewer's resident memory when the page was loaded
     qint64 framesSeen = -1;
     int slowestFrameMs = 0;   // the longest of the page's frames in the last minute
+    int piecesMade = 0;       // by the load in progress, as the page last said
+    int piecesAtSlowest = 0;  // made when the slowest frame was told
     QElapsedTimer sinceFrame; // since the page last drew a frame, while a scene is shown
     // What tells the scene apart from the one before: another file, or another head.
     QString shownPath;
