@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
+#include <QWebEngineCookieStore>
 #include <QWebEngineProfile>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
@@ -93,6 +94,10 @@ QWebEngineProfile* PageFiles::profile() {
         made->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
         made->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
         made->setSpellCheckEnabled(false);
+        // No cookies, and with them (in this QtWebEngine) no local storage, IndexedDB or cache
+        // of a page: nothing a scene stores outlives its document or fills the viewer's memory.
+        made->cookieStore()->setCookieFilter(
+            [](const QWebEngineCookieStore::FilterRequest&) { return false; });
         made->installUrlSchemeHandler(QByteArray(Scheme.data()), instance());
         made->setUrlRequestInterceptor(new PageOnly(made));
         return made;

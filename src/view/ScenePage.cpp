@@ -41,6 +41,8 @@ constexpr int NoFramesMs = 10000;
 constexpr int MostNoFramesMs = FreezeWatch::MostLimitMs;
 // A watch this much later than planned was held up with the page: the process was stopped.
 constexpr int LateMs = 3000;
+// What the page says of a failure is shown up to this long: X_ITE quotes the line at fault.
+constexpr qsizetype MostMessageLength = 4096;
 // Loading the page itself may take this many times as long, on a busy machine.
 constexpr int LoadPatience = 2;
 
@@ -328,7 +330,7 @@ void ScenePage::showIn(const QString& text, const Version& version, const Beneat
     const QString& path = version.path;
     // Where no wall keeps the network from a script, nothing of the scene runs.
     const QString shown = networkWalled() ? text : scriptFreeScene(text);
-    const QString head = splitScenePieces(shown).head;
+    const QByteArray head = sceneHead(shown);
     const bool newScene =
         std::exchange(shownPath, path) != path || std::exchange(shownHead, head) != head;
     if (newScene && sceneShown) {
@@ -544,7 +546,7 @@ void ScenePage::answered(const QJsonObject& answer) {
         piecesMade = answer[QStringLiteral("made")].toInt();
         emit progress(piecesMade, answer[QStringLiteral("total")].toInt());
     } else if (kind == QStringLiteral("failed"))
-        emit failed(answer[QStringLiteral("message")].toString());
+        emit failed(answer[QStringLiteral("message")].toString().left(MostMessageLength));
     else if (kind == QStringLiteral("probed"))
         emit probed(strings(answer[QStringLiteral("lines")]));
     else if (kind == QStringLiteral("picked"))

@@ -191,7 +191,7 @@ private:
     QElapsedTimer sinceFrame; // since the page last drew a frame, while a scene is shown
     // What tells the scene apart from the one before: another file, or another head.
     QString shownPath;
-    QString shownHead;
+    QByteArray shownHead;
     // What a page made anew is told again: the outline and the manipulators.
     QMap<QString, QString> lastingScripts;
     // A scene sent that the page has not taken yet, and the newest one to send when it has: a page

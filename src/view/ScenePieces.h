@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -14,6 +15,9 @@ struct ScenePieces {
 };
 
 ScenePieces splitScenePieces(const QString& text);
+// What tells a head from another, as the split gives it, found from the text's end without
+// splitting the whole text: a digest of the text before its last piece lines.
+QByteArray sceneHead(const QString& text);
 
 // The scene with nothing that runs: each piece line a plain box of the piece's size, place and
 // colour, over the file's background colour. Shown where no wall keeps a script off the network.

@@ -49,14 +49,16 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
-// Puts at path, in one rename, a FIFO or a sparse file of 1 GiB (4 KB on disk).
+// Puts at path, in one rename, a FIFO or a sparse file (4 KB on disk) of 1 GiB, or of NUL bytes
+// below the size limit.
 void replaceWith(const QString& path, const QString& how) {
     const QByteArray made = QFile::encodeName(path + QStringLiteral(".new"));
     if (how == QStringLiteral("fifo")) {
         QCOMPARE(::mkfifo(made.constData(), 0600), 0);
     } else {
         writeFile(QFile::decodeName(made), "#VRML V2.0 utf8\n");
-        QCOMPARE(::truncate(made.constData(), qint64(1) << 30), 0);
+        QCOMPARE(::truncate(made.constData(), how == QStringLiteral("nul") ? 60 << 20 : 1 << 30),
+                 0);
     }
     QCOMPARE(::rename(made.constData(), QFile::encodeName(path).constData()), 0);
 }
@@ -196,7 +198,7 @@ void TestHostile::startViewer(QProcess* viewer, const QString& path, const QStri
 
 void TestHostile::scene_data() {
     QTest::addColumn<QString>("file");
-    QTest::addColumn<QString>("how");            // how the file is put: text, fifo, sparse or swap
+    QTest::addColumn<QString>("how"); // how the file is put: text, fifo, sparse, nul or swap
     QTest::addColumn<QByteArray>("outcome");     // what the window reports: "shown", "message", or
                                                  // either ("")
     QTest::addColumn<QByteArrayList>("printed"); // what the scene's scripts print
@@ -236,10 +238,12 @@ void TestHostile::scene_data() {
         row(file, file, "text", message);
     row("texture-bomb", "texture-bomb", "text", message);
     row("looping shader", "looping-shader", "text", message);
+    row("storage kept for later documents", "storage", "text", shown, {"stored in"}, "scenes");
     row("burner answering pings", "burner", "text", {});
     row("outlives its scene", "outlive", "text", shown, {"outlived its scene"});
     row("fifo as the scene", "fifo-scene", "fifo", message);
     row("sparse 1 GiB scene", "sparse-scene", "sparse", message);
+    row("NUL bytes under the size limit", "nul-scene", "nul", message);
     row("folder swapped after the scene was shown", "read-swapped", "swap", shown);
     row("forged drag after a real click", "forged-drag", "text", shown, {}, "click",
         {"the user released"});

@@ -151,6 +151,24 @@ for (const name of ["RTCPeerConnection", "webkitRTCPeerConnection", "RTCDataChan
    }
 }
 
+// The program's profile refuses every storage a page may keep (local and session storage,
+// IndexedDB, the cache API), so that nothing a scene stores outlives its document or fills the
+// viewer's memory. X_ITE keeps its options in localStorage: it gets a plain object of this
+// document's instead, in the page's own memory.
+for (const name of ["localStorage", "sessionStorage"])
+{
+   const methods = {
+      getItem (key) { return Object .hasOwn (this, key) ? this [key] : null; },
+      setItem (key, value) { this [key] = String (value); },
+      removeItem (key) { delete this [key]; },
+      clear () { for (const key of Object .keys (this)) delete this [key]; },
+      key (index) { return Object .keys (this) [index] ?? null; },
+      get length () { return Object .keys (this) .length; },
+   };
+
+   Object .defineProperty (window, name, { value: Object .create (methods), enumerable: true, configurable: true });
+}
+
 // Rewriting the document wipes the page's listeners above, and inserting HTML through an
 // editing command goes round the wrapped methods: the page needs neither.
 for (const name of ["open", "write", "writeln"])
