@@ -30,6 +30,7 @@
 #include <QWebEngineView>
 #include <QtConcurrent/QtConcurrentRun>
 #include <cstdio>
+#include <malloc.h>
 
 namespace modulino::view {
 
@@ -430,6 +431,9 @@ void ViewerWindow::sceneShown(const QStringList& names, int bound, const QList<i
     for (int ms : milliseconds)
         cells << QString::number(ms);
     report(cells); // where the time went: parse or update, world, first frames
+    // What each version freed goes back to the system: the drawing threads' allocators would keep
+    // it, and a long followed session grew by it.
+    ::malloc_trim(0);
     scenesUnanswered = 0;
     everShown = true;
     endedFile.reset();

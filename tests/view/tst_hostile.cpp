@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUdpSocket>
+#include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -190,7 +191,7 @@ void TestHostile::startViewer(QProcess* viewer, const QString& path, const QStri
     const QString noWall = QStringLiteral("no-wall");
     if (workFolder == noWall)
         env.insert(QStringLiteral("MODULINO_VIEW_NO_WALL"), QStringLiteral("1"));
-    else if (!workFolder.isEmpty())
+    else if (!workFolder.isEmpty() && workFolder != QStringLiteral("stop"))
         viewer->setWorkingDirectory(dir.filePath(workFolder));
     viewer->setProcessEnvironment(env);
     viewer->start(QStringLiteral(MODULINO_VIEW_PROGRAM), {path});
@@ -198,14 +199,15 @@ void TestHostile::startViewer(QProcess* viewer, const QString& path, const QStri
 
 void TestHostile::scene_data() {
     QTest::addColumn<QString>("file");
-    QTest::addColumn<QString>("how"); // how the file is put: text, fifo, sparse, nul or swap
-    QTest::addColumn<QByteArray>("outcome");     // what the window reports: "shown", "message", or
-                                                 // either ("")
+    QTest::addColumn<QString>("how");        // how the file is put: text, fifo, sparse, nul or swap
+    QTest::addColumn<QByteArray>("outcome"); // what the window reports: "shown", "message", or
+                                             // either ("")
     QTest::addColumn<QByteArrayList>("printed"); // what the scene's scripts print
     QTest::addColumn<QByteArrayList>("absent");  // what is never printed, after the scene too
     QTest::addColumn<bool>("mendedAtOnce");      // the good scene is back before the outcome
     QTest::addColumn<QString>("setting");        // click: the user clicks the sky, with an editor
-                                                 // linked; no-wall; or the working folder
+                                                 // linked; stop: the viewer is stopped; no-wall;
+                                                 // or the working folder
 
     const QByteArray shown = "shown", message = "message";
     const auto row = [](const char* name, const char* file, const char* how, QByteArray outcome,
@@ -239,6 +241,7 @@ void TestHostile::scene_data() {
     row("texture-bomb", "texture-bomb", "text", message);
     row("looping shader", "looping-shader", "text", message);
     row("storage kept for later documents", "storage", "text", shown, {"stored in"}, "scenes");
+    row("the viewer stopped 12 s and continued", "stopped", "text", shown, {}, "stop");
     row("burner answering pings", "burner", "text", {});
     row("outlives its scene", "outlive", "text", shown, {"outlived its scene"});
     row("fifo as the scene", "fifo-scene", "fifo", message);
@@ -319,6 +322,11 @@ void TestHostile::scene() {
     if (click) {
         QGuiApplication::clipboard()->setText(QStringLiteral("the user's own"));
         clickOnSky(viewer.processId());
+    }
+    if (setting == QStringLiteral("stop")) { // longer than any limit: nothing is ended for it
+        QCOMPARE(::kill(pid_t(viewer.processId()), SIGSTOP), 0);
+        QTest::qWait(12000);
+        QCOMPARE(::kill(pid_t(viewer.processId()), SIGCONT), 0);
     }
     QTest::qWait(how == QStringLiteral("swap") ? 3000 : 1000); // what the scripts began goes on
     if (how == QStringLiteral("swap")) {
