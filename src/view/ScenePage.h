@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/ViewPointing.h"
+#include "base/FileIdentity.h"
 
 #include <QElapsedTimer>
 #include <QJsonObject>
@@ -140,13 +141,21 @@ private:
     void end(Ending why);
     // The limit the page or the viewer passes now, if any.
     Ending limitPassed() const;
+    Ending silencePassed(qint64 patience) const;
+    // A question is sent, or the page is loaded: its answer is waited for from now.
+    void startWaiting();
     void frameCount(const QVariant& frames);
     // How long the page may draw no frame while a scene is shown.
     int noFramesMs() const;
     void processEnded(RenderProcessTerminationStatus status);
     // Runs script once the page is ready; of the scripts waiting with one key only the latest runs.
     void call(const QString& script, const QString& key = QStringLiteral("show"));
-    void showIn(const QString& text, const QString& path, const BeneathFolder& folder,
+    // A version of a file handed to the page, when it came from a file.
+    struct Version {
+        QString path;
+        std::optional<FileIdentity> file;
+    };
+    void showIn(const QString& text, const Version& version, const BeneathFolder& folder,
                 const QString& name, bool keepCamera);
     void answered(const QJsonObject& answer);
     void sceneTaken();
@@ -167,8 +176,10 @@ private:
     QString secret;
     QMap<QString, QString> waitingScripts;
     QTimer watchdog;
-    QElapsedTimer pingSent; // invalid while no ping is waiting for its answer
-    bool loadAsked = false; // the question waiting is the page's load
+    QElapsedTimer sinceWatch;
+    QElapsedTimer pingSent;   // invalid while no ping is waiting for its answer
+    qint64 workAtWaiting = 0; // the viewer's drawing work when the answer was first waited for
+    bool loadAsked = false;   // the question waiting is the page's load
     int pings = 0;
     int hangMs; // how long the page may be silent before it is taken for hung
     int leastHangMs = 0;
@@ -177,10 +188,12 @@ private:
     qint64 viewerBytesAtLoad = 0; // the viewer's resident memory when the page was loaded
     qint64 framesSeen = -1;
     int slowestFrameMs = 0;   // the longest of the page's frames in the last minute
+    int piecesMade = 0;       // by the load in progress, as the page last said
+    int piecesAtSlowest = 0;  // made when the slowest frame was told
     QElapsedTimer sinceFrame; // since the page last drew a frame, while a scene is shown
     // What tells the scene apart from the one before: another file, or another head.
     QString shownPath;
-    QString shownHead;
+    QByteArray shownHead;
     QStringList shownLines; // its piece lines
     // What a page made anew is told again: the outline and the manipulators.
     QMap<QString, QString> lastingScripts;
@@ -188,6 +201,9 @@ private:
     // busy drawing a big world takes one call a frame, and would take every rewrite in turn.
     bool showSent = false;
     QString nextShow;
+    // The versions in the scripts sent, waiting for the page, or to send next.
+    Version sentVersion, waitingVersion, nextVersion;
+    bool drawingUnproven = false; // the version taken for the drawing is not shown yet
     std::shared_ptr<char> alive = std::make_shared<char>();
 };
 

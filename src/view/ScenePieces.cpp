@@ -2,6 +2,7 @@
 
 #include "base/Hundredths.h"
 
+#include <QCryptographicHash>
 #include <QRegularExpression>
 #include <cmath>
 
@@ -77,6 +78,27 @@ ScenePieces splitScenePieces(const QString& text) {
     return {lines.first(start).join(QLatin1Char('\n')) +
                 QStringLiteral("\n%1").arg(lines.size() - end),
             lines.mid(start, end - start)};
+}
+
+QByteArray sceneHead(const QString& text) {
+    // The lines from the end, one at a time, never the whole text at once: a file is up to 64 MiB.
+    qsizetype end = text.size(); // the head is the text before end
+    bool pieces = false;
+    while (end > 0) {
+        qsizetype start = end;
+        while (start > 0 && text[start - 1] != u'\n' && text[start - 1] != u'\r')
+            --start;
+        const QStringView line = QStringView(text).sliced(start, end - start);
+        if (line.isEmpty() ? pieces : !piecePattern().match(line).hasMatch())
+            break;
+        pieces = pieces || !line.isEmpty();
+        end = std::max<qsizetype>(start - 1, 0);
+        if (end > 0 && text[end] == u'\n' && text[end - 1] == u'\r')
+            --end;
+    }
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(QByteArrayView(reinterpret_cast<const char*>(text.constData()), end * 2));
+    return hash.result();
 }
 
 QString scriptFreeScene(const QString& text) {

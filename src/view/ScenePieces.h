@@ -2,6 +2,7 @@
 
 #include "commands/ViewPointing.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -16,6 +17,9 @@ struct ScenePieces {
 };
 
 ScenePieces splitScenePieces(const QString& text);
+// What tells a head from another, as the split gives it, found from the text's end without
+// splitting the whole text: a digest of the text before its last piece lines.
+QByteArray sceneHead(const QString& text);
 
 // The boxes of piece lines, in hundredths along the scene's axes, as the page makes them
 // (page/snapping.js): the library scales a unit box about its front corner (0, 0, 1) or, with

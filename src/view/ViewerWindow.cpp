@@ -1,10 +1,14 @@
 #include "ViewerWindow.h"
 
+#include "ClipboardGuard.h"
 #include "EditorLink.h"
+#include "FreezeWatch.h"
 #include "Language.h"
 #include "NetworkWall.h"
 #include "PictureSaving.h"
 #include "PointerJudge.h"
+#include "Probe.h"
+#include "Restart.h"
 #include "ScenePage.h"
 #include "SceneSource.h"
 #include "SpokenScene.h"
@@ -27,6 +31,7 @@
 #include <QWebEngineView>
 #include <QtConcurrent/QtConcurrentRun>
 #include <cstdio>
+#include <malloc.h>
 
 namespace modulino::view {
 
@@ -70,6 +75,7 @@ ViewerWindow::ViewerWindow(const QString& path, const QString& xiteDir)
         showMessage(missingXiteMessage());
         return;
     }
+    ClipboardGuard::install();
     page = new ScenePage(xiteDir, this);
     view->setPage(page);
     connect(page, &ScenePage::shown, this, &ViewerWindow::sceneShown);
@@ -87,6 +93,8 @@ ViewerWindow::ViewerWindow(const QString& path, const QString& xiteDir)
         statusBar()->addPermanentWidget(new QLabel(texts().NoNetworkWall, this));
     followFile();
     linkToEditor();
+    if (const auto frozen = restart::frozenVersion(); frozen && frozen->first == filePath)
+        frozenFile = frozen->second;
     reload();
 }
 
@@ -346,6 +354,22 @@ void ViewerWindow::sourceRead() {
         return;
     }
     shownFile = source.file;
+    // Started anew after the drawing of this file froze: that version waits for the next, which
+    // is shown with the note of why the view started anew.
+    if (frozenFile) {
+        const QString why = texts().NoFrames.arg(FreezeWatch::LimitMs / 1000);
+        const bool told = std::exchange(frozenTold, true);
+        if (source.file == *frozenFile) {
+            if (!told)
+                showMessage(why);
+            return;
+        }
+        frozenFile.reset();
+        if (!told) {
+            report({QStringLiteral("message"), why.simplified()});
+            endedNote = why;
+        }
+    }
     statusBar()->showMessage(texts().Loading.arg(source.pieces));
     shownPieces = source.pieces;
     // X_ITE draws, and runs the scripts, only while its view is visible.
@@ -385,8 +409,7 @@ void ViewerWindow::showMessage(const QString& text) {
 void ViewerWindow::report(const QStringList& cells) {
     static const bool timings = qEnvironmentVariableIntValue("MODULINO_VIEW_TIMINGS") != 0;
     if (timings) {
-        std::printf("%s\n", qPrintable(cells.join(QLatin1Char('\t'))));
-        std::fflush(stdout);
+        printTo(stdout, cells.join(QLatin1Char('\t')));
     }
 }
 
@@ -395,6 +418,9 @@ void ViewerWindow::sceneShown(const QStringList& names, int bound, const QList<i
     for (int ms : milliseconds)
         cells << QString::number(ms);
     report(cells); // where the time went: parse or update, world, first frames
+    // What each version freed goes back to the system: the drawing threads' allocators would keep
+    // it, and a long followed session grew by it.
+    ::malloc_trim(0);
     scenesUnanswered = 0;
     everShown = true;
     endedFile.reset();

@@ -1,5 +1,5 @@
 // Hosts the X_ITE browser. The program calls modulino.begin (secret) once the page is loaded, then
-// modulino.show (text, keepCamera, url, pictured), modulino.bindViewpoint (index), modulino.home (),
+// modulino.show (textUrl, keepCamera, url, pictured), modulino.bindViewpoint (index), modulino.home (),
 // modulino.probe (), modulino.patches (), modulino.mark (pieces, current), modulino.frame (),
 // modulino.manipulators (selectedOnly), modulino.hide (pieces), modulino.placeNew (where Ins puts a
 // new piece), modulino.newPieceSize (the box of the piece it makes), modulino.backCorner (the
@@ -17,7 +17,7 @@ import { chunk, run } from "./export.js";
 import { falling } from "./falling.js";
 import { FrameClock } from "./frameClock.js";
 import { followHandles } from "./handles.js";
-import { begin, reporter } from "./host.js";
+import { begin, report, reportFailure, reporter } from "./host.js";
 import { hide } from "./hiding.js";
 import { home } from "./look.js";
 import { setBackCorner as backCorner } from "./overlaps.js";
@@ -25,7 +25,28 @@ import * as picture from "./picture.js";
 import { placeNew, setNewPieceSize as newPieceSize } from "./placing.js";
 import { followPointer } from "./pointer.js";
 import { frame, manipulators, mark } from "./selection.js";
-import { show } from "./world.js";
+import { show as showText } from "./world.js";
+
+// The program hands a scene's text over as a file of the page's own, not inside the script that
+// calls: a literal of it would take several times its memory. Taken before any scene ran.
+const TextRequest = XMLHttpRequest;
+
+function show (textUrl, ... rest)
+{
+   const request = new TextRequest ();
+
+   request .open ("GET", textUrl);
+   request .responseType = "text";
+   request .onload  = () => request .status === 200 ? showText (request .response, ... rest) : failed ();
+   request .onerror = failed;
+   request .send ();
+
+   function failed ()
+   {
+      report ("taken");
+      reportFailure (new Error ("The scene's text did not come: " + textUrl));
+   }
+}
 
 function entryPoint (name, functions)
 {
