@@ -12,12 +12,14 @@
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QLibraryInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
 #include <QProgressDialog>
 
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -89,6 +91,18 @@ void keepDialogSettingsForThisRun() {
     Q_UNUSED(redirected);
 }
 
+// The colour dialog's HTML field takes "ff0000" as it takes "#ff0000" (Qt's own wants the '#').
+void takeHexWithoutHash(QColorDialog& dialog) {
+    auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("qt_colorname_lineedit"));
+    if (!field)
+        return;
+    QObject::connect(field, &QLineEdit::textEdited, &dialog, [&dialog](const QString& text) {
+        static const QRegularExpression hex(QStringLiteral("^[0-9A-Fa-f]{6}$"));
+        if (hex.match(text).hasMatch())
+            dialog.setCurrentColor(QColor(QLatin1Char('#') + text));
+    });
+}
+
 } // namespace
 
 QtDialogs::QtDialogs(QWidget* parent)
@@ -130,11 +144,11 @@ std::optional<QString> QtDialogs::chooseFileToOpen(const QString& folder) {
     prepare(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);
-    if (!lastOpened.isEmpty())
-        dialog.selectFile(lastOpened);
+    if (!lastChosen.isEmpty())
+        dialog.selectFile(lastChosen);
     const auto chosen = chosenFile(dialog);
     if (chosen)
-        lastOpened = *chosen;
+        lastChosen = *chosen;
     return chosen;
 }
 
@@ -146,7 +160,10 @@ std::optional<QString> QtDialogs::chooseFileToSave(const QString& fileName, cons
     dialog.setDefaultSuffix(QStringLiteral("wrl"));
     if (!fileName.isEmpty())
         dialog.selectFile(fileName);
-    return chosenFile(dialog);
+    const auto chosen = chosenFile(dialog);
+    if (chosen)
+        lastChosen = *chosen;
+    return chosen;
 }
 
 std::optional<UserDialogs::FileChoice> QtDialogs::chooseFileToExport(const QString& fileName,
@@ -222,10 +239,11 @@ void QtDialogs::progress(const QString& text, qint64 done, qint64 total) {
 }
 
 std::optional<Colour> QtDialogs::chooseColour(Colour initial) {
-    const QColor chosen = QColorDialog::getColor(toQColor(initial), parent);
-    if (!chosen.isValid())
+    QColorDialog dialog(toQColor(initial), parent);
+    takeHexWithoutHash(dialog);
+    if (dialog.exec() != QDialog::Accepted || !dialog.selectedColor().isValid())
         return std::nullopt;
-    return fromQColor(chosen);
+    return fromQColor(dialog.selectedColor());
 }
 
 void QtDialogs::openInViewer(const QString& path) {

@@ -39,7 +39,7 @@ private:
     QString windowTitle() const;
 
     QPointer<QWidget> parent;
-    QString lastOpened; // the open dialog offers the file it gave last time
+    QString lastChosen; // the open dialog offers the scene opened or saved last
     QPointer<QProgressDialog> working;
 };
 

@@ -73,6 +73,7 @@ TModulino::TModulino(UserDialogs* dialogs, QWidget* parent)
     buildSpeaking();
     stackControls();
     applyCaptions();
+    buildMenuKeys();
     refresh();
 
     resize(minimumSizeHint());
@@ -157,6 +158,7 @@ void TModulino::refresh() {
     const EditorState& s = core.state;
     setLabelText(jmeno, s.jmeno);
     varovani->setText(displayText(s.varovani));
+    varovani->setVisible(!s.varovani.isEmpty()); // no empty label for a screen reader
     {
         const QSignalBlocker quiet(Tvar);
         Tvar->setCurrentIndex(s.Tvar.selected < Tvar->count() ? s.Tvar.selected : -1);

@@ -18,7 +18,7 @@ using namespace modulino;
 namespace {
 
 constexpr int LineCount = 72;
-constexpr int ShippedLineCount = 299;       // with the captions and messages after line 72
+constexpr int ShippedLineCount = 323;       // with the captions and messages after line 72
 constexpr int LinesBeforeViewerTexts = 135; // the viewer's texts follow
 const QString CrLf = QStringLiteral("\r\n");
 
@@ -325,6 +325,7 @@ private slots:
         QVERIFY(s.texts.building == BuildingTexts());
         QVERIFY(s.texts.spoken == SpokenTexts());
         QVERIFY(s.texts.files == FileTexts());
+        QVERIFY(s.texts.edit == EditTexts());
         QCOMPARE(s.texts.QtLanguage, expected.QtLanguage);
         QCOMPARE(s.texts.MessageTexts, expected.MessageTexts);
         QCOMPARE(s.texts.ShapeTexts, expected.ShapeTexts);

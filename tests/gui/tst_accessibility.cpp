@@ -45,8 +45,9 @@ void TestAccessibility::everyControlHasAName_data() {
     const std::pair<const char*, const char*> rows[] = {
         {"UDrx", "rx"},
         {"UDz", "z"},
-        {"Shape1", "barva dílku"},
-        {"Shape2", "barva pozadí"},
+        {"Shape1", "barva dílku bílá #FFFFFF"},
+        {"Shape2", "barva pozadí světle modrá #CCCCFF"},
+        {"lbBod", "vlastní knihovna souboru, klepnutím vestavěná"},
         {"Tvar", "tvar"},
         {"SGDilky", "dílky"},
         {"BitBtn1", "zavřít nápovědu"},
@@ -185,7 +186,7 @@ void TestAccessibility::tableTellsWhatItShows() {
     QCOMPARE(cells->columnCount(), 9);
     QCOMPARE(cells->selectedRowCount(), 2);
     QCOMPARE(cells->selectedRows(), (QList<int>{1, 2}));
-    const std::pair<int, const char*> names[] = {{0, "barva bílá #FFFFFF"},
+    const std::pair<int, const char*> names[] = {{0, "řádek 2 z 3, barva bílá #FFFFFF"},
                                                  {1, "tvar krychle"},
                                                  {2, "rx 1"},
                                                  {5, "x 0"},
@@ -252,13 +253,13 @@ void TestAccessibility::threePieceSceneByKeysAlone() {
     }
     QVERIFY(keys <= 30);
     const QStringList expected{
-        "Dílek 1 rozměry 4.0 × 0.2 × 4.0", "Dílek 2 stojí na dílku 1, x 1.5 y 0.2 z -1.5",
-        "Dílek 3 stojí na dílku 1, x 2.5 y 0.2 z -1.5", "Dílek 3 tvar válec", "Uloženo do"};
+        "Dílek 1 rozměry 4,0 × 0,2 × 4,0", "Dílek 2 stojí na dílku 1, x 1,5 y 0,2 z minus 1,5",
+        "Dílek 3 stojí na dílku 1, x 2,5 y 0,2 z minus 1,5", "Dílek 3 tvar válec", "Uloženo do"};
     for (const QString& result : expected)
         QVERIFY2(said.filter(result).size() == 1, qPrintable(result + " in " + said.join('|')));
-    QVERIFY2(description.contains(QStringLiteral("Dílek 3: válec 1 × 1 × 1, bílá #FFFFFF, x 2.5 "
-                                                 "y 0.2 z -1.5, stojí na dílku 1; dotýká se na "
-                                                 "straně -x dílku 2.")),
+    QVERIFY2(description.contains(QStringLiteral("Dílek 3: válec 1 × 1 × 1, bílá #FFFFFF, x 2,5 "
+                                                 "y 0,2 z minus 1,5, stojí na dílku 1; dotýká se "
+                                                 "na straně minus x dílku 2.")),
              qPrintable(description));
     QVERIFY(f.dialogs.allAnswered());
 }

@@ -14,7 +14,7 @@ namespace {
 
 constexpr int LineCount = 72;
 // Lines after those: a file without them, or with them empty, keeps their built-in texts.
-constexpr int OptionalLineCount = 227;
+constexpr int OptionalLineCount = 251;
 constexpr char EndOfFile = 26; // Ctrl+Z
 
 // A file that is valid UTF-8 is read as UTF-8 (a byte-order mark at its start dropped); anything
@@ -49,6 +49,7 @@ std::array<QString*, LineCount + OptionalLineCount> lineTargets(EditorState& s) 
     BuildingTexts& b = s.texts.building;
     SpokenTexts& sp = s.texts.spoken;
     FileTexts& f = s.texts.files;
+    EditTexts& e = s.texts.edit;
     s.Tvar.items.resize(7);
     QStringList& items = s.Tvar.items;
     // clang-format off
@@ -225,6 +226,14 @@ std::array<QString*, LineCount + OptionalLineCount> lineTargets(EditorState& s) 
         &v.NoNetworkWall, &n.SharedFileIgnored,                     // lines 293-294
         &h.Skryt, &h.ZobrazitVse, &h.Izolovat, &sp.HiddenCell,      // lines 295-298
         &p.DragSize,                                                // line 299
+        &sp.DecimalSeparator, &sp.Minus, &sp.Plus, &sp.RowCell,     // lines 300-303
+        &sp.Refused, &sp.OutOfRange, &sp.NotANumber,                // lines 304-306
+        &sp.MoreDecimals, &sp.ColourRefused, &sp.HiddenNow,         // lines 307-309
+        &sp.AllShown, &sp.OnlyShown, &sp.PaletteColours,            // lines 310-312
+        &sp.PaletteShapes, &sp.lbBod,                               // lines 313-314
+        &e.UnknownCommand, &e.NoShape, &e.WrongArguments,           // lines 315-317
+        &e.NoRow, &e.NoRows, &e.TwoRows, &e.Side, &e.AlignWords,    // lines 318-322
+        &e.Failed,                                                  // line 323
     };
     // clang-format on
 }

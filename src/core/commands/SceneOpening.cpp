@@ -8,6 +8,8 @@
 #include "scene/PieceEditing.h"
 #include "vrml/SceneReader.h"
 
+#include <QFileInfo>
+
 namespace modulino {
 
 bool readScene(EditorState& s, PieceEditing& editing, QByteArrayView bytes) {
@@ -38,7 +40,7 @@ bool readScene(EditorState& s, PieceEditing& editing, QByteArrayView bytes) {
 }
 
 SceneOpening::SceneOpening(EditorState& state, UserDialogs& dialogs, PieceEditing& editing,
-                           SceneDiskFile& disk, const Session& session)
+                           SceneDiskFile& disk, Session& session)
     : s(state)
     , dialogs(dialogs)
     , editing(editing)
@@ -66,6 +68,7 @@ SceneOpening::OpenResult SceneOpening::openFile(const QString& path) {
     }
     s.fileName = path;
     s.jmeno = path;
+    session.dialogFolder = QFileInfo(path).absolutePath(); // the dialogs start beside it
     s.lbBodVisible = true;
     s.history.clear();
     s.SceneSaved = true;

@@ -21,7 +21,7 @@ bool readScene(EditorState& state, PieceEditing& editing, QByteArrayView bytes);
 class SceneOpening {
 public:
     SceneOpening(EditorState& state, UserDialogs& dialogs, PieceEditing& editing,
-                 SceneDiskFile& disk, const Session& session);
+                 SceneDiskFile& disk, Session& session);
 
     // "Načíst" (Ctrl+O): asks before dropping unsaved changes, then the open dialog.
     void Nast1Click();
@@ -37,7 +37,7 @@ private:
     UserDialogs& dialogs;
     PieceEditing& editing;
     SceneDiskFile& disk;
-    const Session& session;
+    Session& session;
 };
 
 } // namespace modulino
