@@ -67,9 +67,8 @@ void PartsListDialog::fill(const PartsListTexts& texts) {
         QTableWidgetItem* swatch = item(QStringLiteral("%1 (%2)").arg(
             colourName(kind.colour, texts.colourNames), colourHexText(kind.colour)));
         swatch->setBackground(QColor::fromString(colourHexText(kind.colour)));
-        swatch->setForeground(qGray(QColor::fromString(colourHexText(kind.colour)).rgb()) < 128
-                                  ? Qt::white
-                                  : Qt::black);
+        swatch->setForeground(
+            qGray(QColor::fromString(colourHexText(kind.colour)).rgb()) < 128 ? Qt::white : Qt::black);
         table->setItem(row, 0, swatch);
         table->setItem(row, 1, item(kind.shape));
         for (int axis = 0; axis < 3; ++axis)
