@@ -4,6 +4,7 @@
 #include "QtColours.h"
 
 #include "commands/Viewer.h"
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QColorDialog>
 #include <QCoreApplication>
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QSettings>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -91,11 +93,26 @@ void keepDialogSettingsForThisRun() {
     Q_UNUSED(redirected);
 }
 
+} // namespace
+
+// The one line edit of Qt's colour dialog that is no spin box's.
+QLineEdit* htmlField(const QColorDialog& dialog) {
+    for (QLineEdit* field : dialog.findChildren<QLineEdit*>())
+        if (!qobject_cast<QAbstractSpinBox*>(field->parentWidget()))
+            return field;
+    return nullptr;
+}
+
+namespace {
+
 // The colour dialog's HTML field takes "ff0000" as it takes "#ff0000" (Qt's own wants the '#').
 void takeHexWithoutHash(QColorDialog& dialog) {
-    auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("qt_colorname_lineedit"));
+    QLineEdit* field = htmlField(dialog);
     if (!field)
         return;
+    // Qt's own field refuses a first key that is not '#'.
+    field->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("#?([A-Fa-f0-9]{6}|[A-Fa-f0-9]{3})")), field));
     QObject::connect(field, &QLineEdit::textEdited, &dialog, [&dialog](const QString& text) {
         static const QRegularExpression hex(QStringLiteral("^[0-9A-Fa-f]{6}$"));
         if (hex.match(text).hasMatch())

@@ -6,6 +6,8 @@
 #include <QProgressDialog>
 #include <QString>
 
+class QColorDialog;
+class QLineEdit;
 class QWidget;
 
 namespace modulino {
@@ -46,6 +48,9 @@ private:
 // Qt's own dialogs and buttons speak `language` (a locale name such as "cs") through Qt's
 // translations; a language they lack leaves Qt's English.
 void speakInDialogs(const QString& language);
+
+// The colour dialog's field for #RRGGBB ("HTML:").
+QLineEdit* htmlField(const QColorDialog& dialog);
 
 // The core's texts break lines with CR LF; widgets want LF.
 QString displayText(QString text);

@@ -86,6 +86,7 @@ private:
     // The palette bar under the menu, "Přidat podle palety", F2 from anywhere and the key list.
     void buildPalette();
     void buildPaletteKeys(QMenu* pieceMenu);
+    void sayWhatStays();
     void showPalette(bool shown);
     void refreshPalette();
     void typeSizes();

@@ -4,6 +4,7 @@
 #include "PaletteBar.h"
 #include "PieceTableView.h"
 #include "base/ColourNames.h"
+#include "commands/SceneDescription.h"
 
 #include <QLayout>
 #include <QMenu>
@@ -91,7 +92,10 @@ void TModulino::buildPaletteKeys(QMenu* pieceMenu) {
         const QString name = nearestColourName(colour, named);
         item->setText(name.isEmpty() ? colourHexText(colour) : name);
         connect(item, &QAction::triggered, this, [this, colour] {
-            runCommand([this, colour] { core.paletteEditing.colourClicked(colour); });
+            runCommand([this, colour] {
+                core.paletteEditing.colourClicked(colour);
+                sayWhatStays();
+            });
         });
     }
     QMenu* shapes = pieceMenu->addMenu(t.PaletteShapes);
@@ -99,9 +103,24 @@ void TModulino::buildPaletteKeys(QMenu* pieceMenu) {
     for (int k = 0; k < Palette::ShapeCount; ++k) {
         QAction* item = action(shapes, "PaletaTvar1", Qt::ALT | Qt::Key(Qt::Key_1 + k));
         item->setText(core.state.Tvar.items.value(k));
-        connect(item, &QAction::triggered, this,
-                [this, k] { runCommand([this, k] { core.paletteEditing.shapeClicked(k); }); });
+        connect(item, &QAction::triggered, this, [this, k] {
+            runCommand([this, k] {
+                core.paletteEditing.shapeClicked(k);
+                sayWhatStays();
+            });
+        });
     }
+}
+
+// A key that changes nothing (the colour a piece has already) still says the piece's colour and
+// shape, so that it is not met with silence.
+void TModulino::sayWhatStays() {
+    const EditorState& s = core.state;
+    const int row = s.SGDilky.currentRow();
+    if (core.announcing.after().isEmpty() && s.SGDilky.isPieceRow(row))
+        core.announcing.tell(
+            s.texts.spoken.Recoloured.arg(pieceName(s, row), colourCellInWords(s, row)) +
+            QStringLiteral(", ") + s.SGDilky.cell(PieceTable::ShapeColumn, row));
 }
 
 void TModulino::showPalette(bool shown) {

@@ -294,13 +294,27 @@ void TestMainWindow::mnemonicsAreLettersOfTheirOwn_data() {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("taken");
     QTest::addColumn<QString>("marked");
-    QTest::newRow("first letter") << "Scéna" << "" << "&Scéna";
-    QTest::newRow("a word's start") << "Vybrat stejný tvar" << "v" << "Vybrat &stejný tvar";
-    QTest::newRow("accented start") << "Úpravy" << "" << "Ú&pravy";
-    QTest::newRow("any letter") << "Osy xyz" << "osxy" << "Osy xy&z";
-    QTest::newRow("none left") << "ab" << "ab" << "ab";
-    QTest::newRow("own kept") << "&Tisk" << "t" << "&Tisk";
-    QTest::newRow("not a digit") << "3D" << "" << "3&D";
+    QTest::newRow("first letter") << "Scéna"
+                                  << ""
+                                  << "&Scéna";
+    QTest::newRow("a word's start") << "Vybrat stejný tvar"
+                                    << "v"
+                                    << "Vybrat &stejný tvar";
+    QTest::newRow("accented start") << "Úpravy"
+                                    << ""
+                                    << "Ú&pravy";
+    QTest::newRow("any letter") << "Osy xyz"
+                                << "osxy"
+                                << "Osy xy&z";
+    QTest::newRow("none left") << "ab"
+                               << "ab"
+                               << "ab";
+    QTest::newRow("own kept") << "&Tisk"
+                              << "t"
+                              << "&Tisk";
+    QTest::newRow("not a digit") << "3D"
+                                 << ""
+                                 << "3&D";
 }
 
 void TestMainWindow::mnemonicsAreLettersOfTheirOwn() {
