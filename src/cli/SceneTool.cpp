@@ -180,9 +180,8 @@ int editScene(Editor& editor, TextDialogs& dialogs, const QString& file,
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const TextCommands::Result result = commands.run(lines[i]);
         if (!result.done) {
-            printError(QStringLiteral("modulino-scene: command %1: %2. Nothing was written.")
-                           .arg(i + 1)
-                           .arg(result.said));
+            printError(QStringLiteral("modulino-scene: ") +
+                       editor.state.texts.edit.Failed.arg(i + 1).arg(result.said));
             return Failure;
         }
         if (!result.said.isEmpty())

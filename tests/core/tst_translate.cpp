@@ -18,7 +18,7 @@ using namespace modulino;
 namespace {
 
 constexpr int LineCount = 72;
-constexpr int ShippedLineCount = 334;       // with the captions and messages after line 72
+constexpr int ShippedLineCount = 358;       // with the captions and messages after line 72
 constexpr int LinesBeforeViewerTexts = 135; // the viewer's texts follow
 const QString CrLf = QStringLiteral("\r\n");
 
@@ -122,7 +122,7 @@ class TstTranslate : public QObject {
 private slots:
     void lineCounts_data() {
         QTest::addColumn<int>("count");
-        for (int count : {0, 19, 29, 72, 80})
+        for (int count : {0, 19, 29, 72, 80, ShippedLineCount + 40}) // the last: more than it knows
             QTest::addRow("%d lines", count) << count;
     }
 
@@ -238,7 +238,8 @@ private slots:
             QTest::addRow("%s read by all", name) << name << 0644 << 0u << 0755 << false << true;
             QTest::addRow("%s written by the group", name)
                 << name << 0660 << 0u << 0700 << false << false;
-            QTest::addRow("%s written by all", name) << name << 0666 << 0u << 0700 << false << false;
+            QTest::addRow("%s written by all", name)
+                << name << 0666 << 0u << 0700 << false << false;
             QTest::addRow("%s of another user", name)
                 << name << 0644 << 65534u << 0700 << false << false;
             QTest::addRow("%s a link to a private file", name)
@@ -343,6 +344,7 @@ private slots:
         QVERIFY(s.texts.building == BuildingTexts());
         QVERIFY(s.texts.spoken == SpokenTexts());
         QVERIFY(s.texts.files == FileTexts());
+        QVERIFY(s.texts.edit == EditTexts());
         QCOMPARE(s.texts.QtLanguage, expected.QtLanguage);
         QCOMPARE(s.texts.MessageTexts, expected.MessageTexts);
         QCOMPARE(s.texts.ShapeTexts, expected.ShapeTexts);

@@ -62,7 +62,7 @@ public:
     }
 };
 
-// Counts the camera's flights (Ctrl+F3, a viewpoint bound) that end from now on: the camera has
+// Counts the camera's flights (Shift+F3, a viewpoint bound) that end from now on: the camera has
 // settled when the count rises.
 const QString CountFlights = QStringLiteral(R"(
 (() => {
@@ -202,7 +202,7 @@ bool TestLiveView::settleCamera(const std::function<void()>& move) {
     return false;
 }
 
-// "Ukázat dílek" (Ctrl+F3) in the editor.
+// "Ukázat dílek" (Shift+F3) in the editor.
 void TestLiveView::frameCurrentPiece() {
     QVERIFY(settleCamera([this] { trigger("UkazatDilek1"); }));
 }

@@ -14,7 +14,7 @@ namespace {
 
 constexpr int LineCount = 72;
 // Lines after those: a file without them, or with them empty, keeps their built-in texts.
-constexpr int OptionalLineCount = 264;
+constexpr int OptionalLineCount = 286;
 constexpr char EndOfFile = 26; // Ctrl+Z
 
 // A file that is valid UTF-8 is read as UTF-8 (a byte-order mark at its start dropped); anything
@@ -50,6 +50,7 @@ std::array<QString*, LineCount + OptionalLineCount> lineTargets(EditorState& s) 
     SpokenTexts& sp = s.texts.spoken;
     FileTexts& f = s.texts.files;
     StandingTexts& st2 = s.texts.standing;
+    EditTexts& e = s.texts.edit;
     s.Tvar.items.resize(7);
     QStringList& items = s.Tvar.items;
     // clang-format off
@@ -240,6 +241,14 @@ std::array<QString*, LineCount + OptionalLineCount> lineTargets(EditorState& s) 
         &st2.SlipsDown, &st2.Towards, &st2.OneFalls,                // lines 328-330
         &st2.ManyFall, &st2.And, &st2.StandsFirm,                   // lines 331-333
         &st2.FallingCell,                                           // line 334
+        &sp.DecimalSeparator, &sp.Minus, &sp.Plus, &sp.RowCell,     // lines 335-338
+        &sp.Refused, &sp.OutOfRange, &sp.NotANumber,                // lines 339-341
+        &sp.MoreDecimals, &sp.ColourRefused, &sp.HiddenNow,         // lines 342-344
+        &sp.AllShown, &sp.OnlyShown, &sp.PaletteColours,            // lines 345-347
+        &sp.PaletteShapes, &sp.lbBod,                               // lines 348-349
+        &e.UnknownCommand, &e.NoShape, &e.WrongArguments,           // lines 350-352
+        &e.NoRow, &e.NoRows, &e.TwoRows, &e.Side, &e.AlignWords,    // lines 353-357
+        &e.Failed,                                                  // line 358
     };
     // clang-format on
 }
@@ -262,7 +271,7 @@ void TranslateText(EditorState& s, QByteArrayView bytes) {
         if (targets[i])
             *targets[i] = lines.value(i);
     for (int i = LineCount; i < LineCount + OptionalLineCount; ++i)
-        if (!lines.value(i).isEmpty())
+        if (targets[i] && !lines.value(i).isEmpty())
             *targets[i] = lines[i];
 
     auto& shapeTexts = s.texts.ShapeTexts;
