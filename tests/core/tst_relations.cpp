@@ -150,10 +150,22 @@ void TestRelations::stepViews_data() {
         << QStringList{"0 0 200 300 200 300",       "0 0 -200 300 200 -100",
                        "-100 0 -100 0 200 200",     "300 0 -100 400 200 200",
                        "-100 200 -200 400 300 300", "100 0 0 200 100 100"}
-        << std::vector<int>{5, 6} << "0: 0 3 4; 100 0 0 200 100 100";
+        << std::vector<int>{5, 6} << "0: 0 3 4; -";
     QTest::newRow("a small piece on a wide floor comes close up too")
         << QStringList{"-1000 0 -1000 1000 100 1000", "0 100 0 100 200 100"}
         << std::vector<int>{1, 2} << "0: ; 0 100 0 100 200 100";
+    QTest::newRow("what a new piece stands on or touches beside is never seen through")
+        << QStringList{"0 0 0 500 200 100", "500 0 0 700 400 100", "400 200 0 500 250 100"}
+        << std::vector<int>{2, 3} << "0: ; -";
+    // Four walls four high a unit from a cube: from the home corner the front and the right wall
+    // stand between it and the camera, the others behind it.
+    QTest::newRow("only earlier pieces truly between the camera and the new one are seen through")
+        << QStringList{"-300 0 200 400 400 250", "-300 0 -150 400 400 -100",
+                       "-150 0 -100 -100 400 200", "200 0 -100 250 400 200", "0 0 0 100 100 100"}
+        << std::vector<int>{4, 5} << "0: 0 3; -";
+    QTest::newRow("a corner is kept while it sees the new pieces")
+        << QStringList{"0 0 0 100 400 100", "-200 0 -200 -100 100 -100", "300 0 300 400 100 400"}
+        << std::vector<int>{1, 2, 3} << "1: ; -";
 }
 
 void TestRelations::stepViews() {

@@ -90,6 +90,7 @@ private slots:
     void instructions();
     void stepPictures();
     void hiddenCube();
+    void castle();
 
 private:
     // Runs the viewer to its end; its standard output.
@@ -162,13 +163,15 @@ void TestPictures::instructions_data() {
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QString>("firstShape"); // empty for a cube
     QTest::addColumn<QList<int>>("stepPieces");
-    QTest::newRow("by layers") << QStringList{} << QString() << QList<int>{3, 2, 1};
+    QTest::addColumn<int>("floatingStep"); // the step that places the cube in the air
+    QTest::newRow("by layers") << QStringList{} << QString() << QList<int>{3, 2, 1} << 3;
     QTest::newRow("layers split") << QStringList{"--per-step", "2"} << QString()
-                                  << QList<int>{2, 1, 2, 1};
-    QTest::newRow("table order") << QStringList{"--steps", "4"} << QString() << QList<int>{4, 2};
+                                  << QList<int>{2, 1, 2, 1} << 4;
+    QTest::newRow("table order") << QStringList{"--steps", "4"} << QString() << QList<int>{4, 2}
+                                 << 1;
     // The page takes no line of it for a piece line: each step's scene goes to it whole.
     QTest::newRow("a shape of a name no library has")
-        << QStringList{} << QStringLiteral("kr\"ychle") << QList<int>{3, 2, 1};
+        << QStringList{} << QStringLiteral("kr\"ychle") << QList<int>{3, 2, 1} << 3;
 }
 
 // Three layers of cubes, the rows out of order: a cover, a page a step with its number and the
@@ -177,6 +180,7 @@ void TestPictures::instructions() {
     QFETCH(QStringList, options);
     QFETCH(QString, firstShape);
     QFETCH(QList<int>, stepPieces);
+    QFETCH(int, floatingStep);
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
     if (pdftotext.isEmpty())
         QSKIP("pdftotext (poppler-utils) is missing");
@@ -190,23 +194,31 @@ void TestPictures::instructions() {
     const int steps = int(stepPieces.size());
     QVERIFY(said.endsWith(QStringLiteral("step\t%1\t%1\n").arg(steps).toUtf8()));
 
-    // The cube in the air is told on a page of its own first; every page carries its number.
+    // The inventory first; each step on one page with its parts; the cube in the air told in
+    // words on its step's page, never by its row; every page carries its number.
     const QStringList pages = pdfPages(pdftotext, out);
-    QCOMPARE(pages.size(), steps + 3);
-    QVERIFY(pages.first().contains(QStringLiteral("dílky ve vzduchu (nestojí na podlaze ani na "
-                                                  "jiném dílku), řádky 4")));
-    for (int p = 0; p < pages.size(); ++p)
+    QVERIFY(pages.first().contains(QStringLiteral("Počet dílků: 6")));
+    QVERIFY(pages.first().contains(QStringLiteral("Seznam dílků")));
+    QVERIFY(pages.first().contains(QStringLiteral("3×")));
+    for (int p = 0; p < pages.size(); ++p) {
         QVERIFY2(pages[p].contains(QStringLiteral("Strana %1 z %2").arg(p + 1).arg(pages.size())),
                  qPrintable(pages[p]));
-    QVERIFY(pages[1].contains(QStringLiteral("Počet dílků: 6")));
-    for (int s = 0; s < steps; ++s) {
-        const QString& page = pages[s + 2];
-        QVERIFY2(page.contains(QStringLiteral("Krok %1 z %2").arg(s + 1).arg(steps)),
-                 qPrintable(page));
-        QVERIFY2(page.contains(QStringLiteral("Dílků v tomto kroku: %1").arg(stepPieces[s])),
-                 qPrintable(page));
+        QVERIFY(!pages[p].contains(QStringLiteral("řádk")));
     }
-    QVERIFY(pages.last().contains(QStringLiteral("Seznam dílků")));
+    const QString floating =
+        QStringLiteral("Pozor – 1 × krychle 1 × 1 × 1, modrá: visí ve vzduchu");
+    for (int s = 0; s < steps; ++s) {
+        const QString heading = QStringLiteral("Krok %1 z %2").arg(s + 1).arg(steps);
+        const auto page = std::find_if(pages.begin(), pages.end(),
+                                       [&](const QString& text) { return text.contains(heading); });
+        QVERIFY2(page != pages.end(), qPrintable(heading));
+        const QString step =
+            page->mid(page->indexOf(heading)).section(QStringLiteral("Krok "), 1, 1);
+        QVERIFY2(step.contains(QStringLiteral("Dílků v tomto kroku: %1").arg(stepPieces[s])),
+                 qPrintable(step));
+        QVERIFY2(step.contains(QStringLiteral("Nové dílky")), qPrintable(step));
+        QCOMPARE(step.simplified().contains(floating), s + 1 == floatingStep);
+    }
 }
 
 // Each step's picture shows the pieces built so far from the same place, the step's own in full
@@ -225,9 +237,10 @@ void TestPictures::stepPictures() {
     for (const QRegularExpressionMatch& match : picture.globalMatch(QString::fromLatin1(html)))
         seen << strongColours(
             QImage::fromData(QByteArray::fromBase64(match.captured(1).toLatin1())));
-    // The cover; each step with the picture of its one kind alone; the parts list's kinds.
-    QCOMPARE(seen, (QStringList{"yellow cyan magenta", "yellow", "yellow", "cyan", "cyan",
-                                "magenta", "magenta", "yellow", "magenta", "cyan"}));
+    // The cover and the inventory's kinds; each step with the picture of its one kind alone in
+    // its callout box, then its own picture.
+    QCOMPARE(seen, (QStringList{"yellow cyan magenta", "yellow", "magenta", "cyan", "yellow",
+                                "yellow", "cyan", "cyan", "magenta", "magenta"}));
 }
 
 // A red cube walled in and roofed over by the step before shows in its step's picture, the walls
@@ -259,6 +272,35 @@ void TestPictures::hiddenCube() {
             red += c.red() > 150 && c.green() < c.red() / 2 && c.blue() < c.red() / 2;
         }
     QVERIFY2(red > 2000, qPrintable(QString::number(red)));
+}
+
+// The castle: the treasure that its walls close in shows in its own step's picture, and its
+// faults are told in words on the pages of their steps.
+void TestPictures::castle() {
+    const QString out = dir.filePath(QStringLiteral("castle.html"));
+    QFile::remove(out);
+    run({QStringLiteral("--instructions"), out,
+         QStringLiteral(MODULINO_TEST_DATA "/input/castle.wrl")});
+    QFile file(out);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(file.readAll());
+    const QStringList steps = html.split(QStringLiteral("<section>"));
+    QVERIFY(steps.size() > 10);
+    const QRegularExpressionMatch picture =
+        QRegularExpression(QStringLiteral("data:image/\\w+;base64,([A-Za-z0-9+/=]+)"))
+            .match(steps[2]);
+    QVERIFY(picture.hasMatch());
+    const QImage image = QImage::fromData(QByteArray::fromBase64(picture.captured(1).toLatin1()));
+    int yellow = 0; // the treasure's #FFCC00, as the light shows it
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            yellow += c.red() > 150 && c.green() > 100 && c.blue() < c.green() / 2;
+        }
+    QVERIFY2(yellow > 500, qPrintable(QString::number(yellow)));
+    QVERIFY(!html.contains(QStringLiteral("řádk")));
+    QVERIFY(steps.last().contains(QStringLiteral("Pozor – 1 × koule 0.6 × 0.4 × 0.6, ")));
+    QVERIFY(steps.last().contains(QStringLiteral(": visí ve vzduchu")));
 }
 
 QTEST_MAIN(TestPictures)

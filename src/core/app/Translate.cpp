@@ -14,7 +14,7 @@ namespace {
 
 constexpr int LineCount = 72;
 // Lines after those: a file without them, or with them empty, keeps their built-in texts.
-constexpr int OptionalLineCount = 227;
+constexpr int OptionalLineCount = 240;
 constexpr char EndOfFile = 26; // Ctrl+Z
 
 // A file that is valid UTF-8 is read as UTF-8 (a byte-order mark at its start dropped); anything
@@ -225,6 +225,11 @@ std::array<QString*, LineCount + OptionalLineCount> lineTargets(EditorState& s) 
         &v.NoNetworkWall, &n.SharedFileIgnored,                     // lines 293-294
         &h.Skryt, &h.ZobrazitVse, &h.Izolovat, &sp.HiddenCell,      // lines 295-298
         &p.DragSize,                                                // line 299
+        &b.MarkFloating, &b.MarkBelowFloor, &b.MarkOverlapping,     // lines 300-302
+        &b.MarkTwin, &b.MarkEarly,                                  // lines 303-304
+        &b.TurnRight, &b.TurnHalf, &b.TurnLeft, &b.RulerNote,       // lines 305-308
+        &b.FloatingOne, &b.BelowFloorOne, &b.OverlappingOne,        // lines 309-311
+        &b.TwinsOne,                                                // line 312
     };
     // clang-format on
 }

@@ -4,6 +4,7 @@
 
 import { browser } from "./browser.js";
 import { homeAzimuth, homeView } from "./homeView.js";
+import { bareScenery } from "./look.js";
 import { ghostsOf, lightDirection, shadingLight } from "./seeThrough.js";
 import { hidePiece, shownPieces } from "./sceneGraph.js";
 import { holdFollowingFrames, releaseFrames } from "./soleFrames.js";
@@ -20,12 +21,11 @@ let keptSize = null; // the undo () of a size kept for the next picture
 // another box: a binding costs a frame.
 let home = { scene: null, frame: "", node: null };
 
-function createViewpoint (scene, view)
+function createViewpoint (scene, view, fieldOfView)
 {
    const viewpoint = scene .createNode ("Viewpoint");
 
-   moveViewpoint (viewpoint .getValue (), view);
-   viewpoint .fieldOfView = FieldOfView;
+   moveViewpoint (viewpoint .getValue (), view, fieldOfView);
 
    return viewpoint;
 }
@@ -201,22 +201,22 @@ function holds (scene, node)
 
 // A viewpoint is bound once a frame has found it in the world; a VRML world jumps to it. Once bound
 // it is moved for the next frames (a new one would cost a frame and a pass over every piece).
-async function bindHome (scene, frame, azimuth)
+async function bindHome (scene, frame, azimuth, fieldOfView)
 {
-   const key  = JSON .stringify ([frame, azimuth]);
-   const view = homeView (frame, FieldOfView, azimuth);
+   const key  = JSON .stringify ([frame, azimuth, fieldOfView]);
+   const view = homeView (frame, fieldOfView, azimuth);
 
    if (home .scene === scene && holds (scene, home .node) &&
        browser .getActiveLayer () ?.getViewpoint () === home .node)
    {
       if (home .frame !== key)
-         moveViewpoint (home .node, view);
+         moveViewpoint (home .node, view, fieldOfView);
 
       home .frame = key;
       return;
    }
 
-   const viewpoint = createViewpoint (scene, view) .getValue ();
+   const viewpoint = createViewpoint (scene, view, fieldOfView) .getValue ();
 
    scene .getRootNodes () .splice (0, 0, viewpoint);
    home = { scene, frame: key, node: viewpoint };
@@ -225,13 +225,25 @@ async function bindHome (scene, frame, azimuth)
    viewpoint ._set_bind = true;
 }
 
-function moveViewpoint (viewpoint, view)
+function moveViewpoint (viewpoint, view, fieldOfView)
 {
+   viewpoint ._fieldOfView       = fieldOfView;
    viewpoint ._position          = new X3D .SFVec3f (... view .position);
    viewpoint ._orientation       = new X3D .SFRotation (... view .orientation);
    viewpoint ._positionOffset    = new X3D .SFVec3f ();
    viewpoint ._orientationOffset = new X3D .SFRotation ();
 }
+
+// The picture's field of view: a narrower one asked for, within reason, or the view's own.
+function lensOf (request)
+{
+   const degrees = request .fieldOfView;
+
+   return Number .isFinite (degrees) && degrees >= 1 && degrees <= 90 ? degrees * Math .PI / 180 : FieldOfView;
+}
+
+// The world whose grid and axes the last picture hid.
+let bared = null;
 
 // request: { width, height } the canvas's size to wait for, or with resize the size to draw
 // the picture at whatever the window's; pieces: { first, lines, count } the shown pieces from
@@ -244,8 +256,9 @@ function moveViewpoint (viewpoint, view)
 // tells the faces of a cone or pyramid apart; keepSize: with resize, the canvas keeps the size
 // for the next pictures, whose resize to the same size then waits for no frame; multisampling:
 // the samples a pixel from now on (none draws a frame several times faster without a graphics
-// card); jpeg: a JPEG rather than a PNG, made faster; sole: the picture's frame is followed by no
-// other for what came while it was drawn (the next picture asks for its own).
+// card); jpeg: a JPEG rather than a PNG, made faster; fieldOfView: with frame, the lens in degrees
+// instead of the view's own; bare: the grid and the axes left out; sole: the picture's frame is
+// followed by no other for what came while it was drawn (the next picture asks for its own).
 // Reports "pictured" with the number of pieces to fetch with chunk (), or "failed".
 export async function capture (report, request)
 {
@@ -290,6 +303,12 @@ export async function capture (report, request)
 
       outline (scene, request .outlines);
 
+      if (Boolean (request .bare) !== (bared === scene))
+      {
+         bared = request .bare ? scene : null;
+         bareScenery (Boolean (request .bare));
+      }
+
       if (Number .isInteger (request .multisampling) && shown .getBrowserOption ("Multisampling") !== request .multisampling)
          shown .setBrowserOption ("Multisampling", request .multisampling);
 
@@ -298,7 +317,7 @@ export async function capture (report, request)
       see (scene, request .seeThrough, request .light, azimuth);
 
       if (request .frame)
-         await bindHome (scene, request .frame, azimuth);
+         await bindHome (scene, request .frame, azimuth, lensOf (request));
       else if (Number .isInteger (request .viewpoint))
       {
          const viewpoint = shown .getActiveLayer () ?.getUserViewpoints () [request .viewpoint];
