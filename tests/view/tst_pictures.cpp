@@ -91,10 +91,13 @@ private slots:
     void stepPictures();
     void hiddenCube();
     void castle();
+    void withoutDisplay_data();
+    void withoutDisplay();
 
 private:
-    // Runs the viewer to its end; its standard output.
-    QByteArray run(const QStringList& arguments);
+    // Runs the viewer to its end; its standard output. `environment` changes the test's own
+    // environment: "NAME=value" sets, "NAME" takes away.
+    QByteArray run(const QStringList& arguments, const QStringList& environment = {});
     QString writeScene(const QStringList& cubes, const QString& firstShape = {});
 
     QTemporaryDir dir;
@@ -106,11 +109,18 @@ void TestPictures::initTestCase() {
     QVERIFY(dir.isValid());
 }
 
-QByteArray TestPictures::run(const QStringList& arguments) {
+QByteArray TestPictures::run(const QStringList& arguments, const QStringList& environment) {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path());
+    for (const QString& change : environment) {
+        const qsizetype equals = change.indexOf(QLatin1Char('='));
+        if (equals < 0)
+            env.remove(change);
+        else
+            env.insert(change.left(equals), change.mid(equals + 1));
+    }
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(MODULINO_VIEW_PROGRAM), arguments);
     if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit ||
@@ -301,6 +311,46 @@ void TestPictures::castle() {
     QVERIFY(!html.contains(QStringLiteral("řádk")));
     QVERIFY(steps.last().contains(QStringLiteral("Pozor – 1 × koule 0.6 × 0.4 × 0.6, ")));
     QVERIFY(steps.last().contains(QStringLiteral(": visí ve vzduchu")));
+}
+
+void TestPictures::withoutDisplay_data() {
+    QTest::addColumn<QStringList>("environment");
+    QTest::newRow("no display") << QStringList{"DISPLAY", "WAYLAND_DISPLAY"};
+    QTest::newRow("the offscreen platform, no display")
+        << QStringList{"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM=offscreen"};
+    QTest::newRow("the offscreen platform beside a display")
+        << QStringList{"QT_QPA_PLATFORM=offscreen"};
+}
+
+// The instructions are made as a script or a server makes them, and a white piece's picture in
+// the parts list is white on every face it shows.
+void TestPictures::withoutDisplay() {
+    QFETCH(QStringList, environment);
+    const QString out = dir.filePath(QStringLiteral("white.html"));
+    QFile::remove(out);
+    const QByteArray said =
+        run({QStringLiteral("--instructions"), out, writeScene({"0 0 0 1 1/1/1", "2 0 0 1 0/0/1"})},
+            environment);
+    QVERIFY(said.endsWith("step\t1\t1\n"));
+    QFile file(out);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QRegularExpressionMatch white =
+        QRegularExpression(QStringLiteral("<img alt=\"1 × krychle 1 × 1 × 1, bílá\"[^>]*base64,"
+                                          "([A-Za-z0-9+/=]+)"))
+            .match(QString::fromUtf8(file.readAll()));
+    QVERIFY(white.hasMatch());
+    const QImage image = QImage::fromData(QByteArray::fromBase64(white.captured(1).toLatin1()));
+    QList<int> grey; // the piece's pixels: the sky behind it is blue
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - c.green()) < 8 && std::abs(c.green() - c.blue()) < 8)
+                grey << c.green();
+        }
+    QVERIFY2(grey.size() > image.width() * image.height() / 10,
+             qPrintable(QString::number(grey.size())));
+    std::sort(grey.begin(), grey.end());
+    QVERIFY2(grey[grey.size() / 20] >= 180, qPrintable(QString::number(grey[grey.size() / 20])));
 }
 
 QTEST_MAIN(TestPictures)

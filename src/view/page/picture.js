@@ -83,7 +83,8 @@ function outline (scene, boxes)
 }
 
 // The see-through stand-ins of the pieces that hide a step's new ones, and the light that shades
-// the pictures: one node that stays in the world, given new boxes for each picture.
+// the pictures beside the view's own (the head-light and the fill lights, so that a white piece
+// stays white): one node that stays in the world, given new boxes for each picture.
 let seen = { scene: null, node: null, update: null, light: null };
 
 function see (scene, pieces, light, azimuth)
@@ -105,27 +106,6 @@ function see (scene, pieces, light, azimuth)
    seen .update (pieces ?? [ ]);
    seen .light .on        = Boolean (light);
    seen .light .direction = new X3D .SFVec3f (... lightDirection (azimuth));
-   lightFromCamera (!light);
-}
-
-// The head-light lights every face turned to the camera alike; it is off while the shading
-// light is on, and on again after.
-let darkened = null;
-
-function lightFromCamera (on)
-{
-   const navigation = browser .getActiveLayer () ?.getNavigationInfo ();
-
-   if (!on && navigation && navigation ._headlight .getValue ())
-   {
-      navigation ._headlight = false;
-      darkened = navigation;
-   }
-   else if (on && darkened)
-   {
-      darkened ._headlight = true;
-      darkened = null;
-   }
 }
 
 // Whether a piece's body is hidden, as drawOnly () left it.

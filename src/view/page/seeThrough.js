@@ -90,7 +90,7 @@ export function shadingLight (X3D, scene)
 {
    const light = scene .createNode ("DirectionalLight");
 
-   light .intensity        = 0.6;
+   light .intensity        = 0.3;
    light .ambientIntensity = 0;
    light .global           = true;
    light .on               = false;
