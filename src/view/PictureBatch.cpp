@@ -173,7 +173,7 @@ void PictureBatch::showPicture() {
 
 // The kinds from `kind` on that one picture shows.
 std::size_t PictureBatch::kindsShown() const {
-    return std::min(made.cover.parts.size() - kind, std::size_t(KindAtlas::Capacity));
+    return std::min(made.cover.parts.size() - kind, std::size_t(KindGrid::Capacity));
 }
 
 // Shows the first piece of each of the next kinds, each in its cell of the grid.
@@ -183,17 +183,17 @@ void PictureBatch::showKinds() {
     for (std::size_t k = kind; k < kind + kindsShown(); ++k)
         rows.push_back(s.SGDilky.row(made.cover.parts[k].rows.front()));
     drawn = int(rows.size());
-    showRows(KindAtlas::placed(rows, s.AxisOrder, s.BackCornerMode), false);
+    showRows(KindGrid::placed(rows, s.AxisOrder, s.BackCornerMode), false);
 }
 
 // The pictures of the kinds shown, cut from the grid's picture, with the scene units across each.
 void PictureBatch::kindsTaken(const QByteArray& bytes) {
     const EditorState& s = editor->state;
-    for (QByteArray& cell : KindAtlas::cells(bytes, int(kindsShown()))) {
+    for (QByteArray& cell : kindPictures(bytes, int(kindsShown()))) {
         const auto place = piecePlace(s.SGDilky.row(made.cover.parts[kind].rows.front()),
                                       s.AxisOrder, s.BackCornerMode);
         made.kindPictures.push_back(std::move(cell));
-        made.kindSpans.push_back(place ? KindAtlas::span(place->box) : 0);
+        made.kindSpans.push_back(place ? KindGrid::span(place->box) : 0);
         ++kind;
     }
     if (kind >= made.cover.parts.size()) {
@@ -266,10 +266,7 @@ QJsonObject PictureBatch::pictureRequest() const {
         request[QStringLiteral("viewpoint")] = viewpoint;
     else
         request[QStringLiteral("frame")] = boxObject(frame.value_or(FloorBox));
-    if (!options.instructions)
-        return request;
-    request[QStringLiteral("light")] = true;
-    if (shot == Shot::Cover)
+    if (!options.instructions || shot == Shot::Cover)
         return request;
     // The many pictures of instructions are drawn without multisampling (several times faster
     // where the page draws without a graphics card, and edges a little rougher) and handed over
@@ -282,8 +279,8 @@ QJsonObject PictureBatch::pictureRequest() const {
         request[QStringLiteral("width")] = request[QStringLiteral("height")] = AtlasSide;
         request[QStringLiteral("resize")] = true;
         request[QStringLiteral("keepSize")] = true; // the next kinds' picture is as large
-        request[QStringLiteral("frame")] = boxObject(KindAtlas::frame());
-        request[QStringLiteral("fieldOfView")] = KindAtlas::LensDegrees;
+        request[QStringLiteral("frame")] = boxObject(KindGrid::frame());
+        request[QStringLiteral("fieldOfView")] = KindGrid::LensDegrees;
         request[QStringLiteral("azimuth")] = cornerAzimuth(0);
         request[QStringLiteral("bare")] = true;
         request[QStringLiteral("outlines")] = QJsonArray();

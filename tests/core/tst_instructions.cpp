@@ -49,6 +49,10 @@ private slots:
     void steps();
     void builtScene();
     void castle();
+    void standingDecides_data();
+    void standingDecides();
+    void stepMarks_data();
+    void stepMarks();
     void warnings_data();
     void warnings();
     void htmlPage();
@@ -177,6 +181,82 @@ void TestInstructions::castle() {
     const auto relations =
         sceneRelations(relatedPieces(table.pieceRows(), t.s.AxisOrder, t.s.BackCornerMode, 1));
     QVERIFY(earlyPieces(steps, relations).empty());
+}
+
+void TestInstructions::standingDecides_data() {
+    QTest::addColumn<QString>("rule"); // "A after B": the model stands only with B before A
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("no check: from the back to the front") << QString() << "1 2 3|4 5 6|7 8 9";
+    QTest::newRow("a step the model would not stand without comes first") << "4 after 7"
+                                                                          << "1 2 3|7 8 9|4 5 6";
+    QTest::newRow("nothing stands: the planner's own order") << "never"
+                                                             << "1 2 3|4 5 6|7 8 9";
+}
+
+// The planner takes, of a stage's steps in turn, the first with which the model stands.
+void TestInstructions::standingDecides() {
+    QFETCH(QString, rule);
+    QFETCH(QString, expected);
+    PieceTable table; // three walls of three cubes, far apart
+    for (int x : {0, 1, 2, 10, 11, 12, 20, 21, 22})
+        table.appendRow(cubeAt(QStringLiteral("%1 0 0").arg(x)));
+    StageCheck stands;
+    if (rule == QLatin1String("never"))
+        stands = [](const std::vector<int>&) {
+            return false;
+        };
+    else if (!rule.isEmpty()) {
+        const int later = rule.section(QLatin1Char(' '), 0, 0).toInt();
+        const int first = rule.section(QLatin1Char(' '), 2, 2).toInt();
+        stands = [later, first](const std::vector<int>& built) {
+            const auto has = [&](int row) {
+                return std::find(built.begin(), built.end(), row) != built.end();
+            };
+            return !has(later) || has(first);
+        };
+    }
+    QCOMPARE(written(planSteps(table, 0, false, {}, stands)), expected);
+}
+
+void TestInstructions::stepMarks_data() {
+    QTest::addColumn<QStringList>("pieces");
+    QTest::addColumn<QString>("stepsOption");
+    QTest::addColumn<QStringList>("expected"); // each step's marks, parted by " / "
+    const QString cube = QStringLiteral("Pozor – %1 × krychle 1 × 1 × 1, červená: ");
+    QTest::newRow("a cube in the air, on its own step's page")
+        << QStringList{"0 0 0", "0 3 0"} << QString()
+        << QStringList{QString(),
+                       cube.arg(1) + "visí ve vzduchu, nestojí na podlaze ani na jiném dílku."};
+    QTest::newRow("alike pieces with one fault in one mark, counted")
+        << QStringList{"0 0 0", "0 0 0", "0 0 0"} << QString()
+        << QStringList{cube.arg(2) + "stojí na místě stejného dílku, postavte jen jeden."};
+    QTest::newRow("a piece before what it rests on names that step")
+        << QStringList{"0 1 0", "0 0 0"} << QStringLiteral("1")
+        << QStringList{cube.arg(1) + "stojí na dílku, který přijde až v kroku 2.", QString()};
+    QTest::newRow("below the floor") << QStringList{"0 -0.5 0"} << QString()
+                                     << QStringList{cube.arg(1) + "je zčásti pod podlahou."};
+}
+
+// A step's page warns of its own new pieces in words, by their kind, never by their rows.
+void TestInstructions::stepMarks() {
+    QFETCH(QStringList, pieces);
+    QFETCH(QString, stepsOption);
+    QFETCH(QStringList, expected);
+    TestEditor t;
+    for (const QString& cells : pieces)
+        t.s.SGDilky.appendRow(cubeAt(cells));
+    const auto steps = planSteps(t.s.SGDilky, 0, false, *stepRuleOf(stepsOption, {}));
+    const auto marks =
+        stepWarnings(t.s.SGDilky, 0, false, steps, partsList(t.s.SGDilky, t.s.texts, 0),
+                     instructionsTexts(t.s.texts));
+    QStringList said;
+    for (const std::vector<StepMark>& step : marks) {
+        QStringList texts;
+        for (const StepMark& mark : step)
+            texts << mark.text;
+        said << texts.join(QStringLiteral(" / "));
+    }
+    QCOMPARE(said, expected);
 }
 
 void TestInstructions::warnings_data() {

@@ -1,3 +1,4 @@
+#include "vrml/KindGrid.h"
 #include "vrml/SceneRelations.h"
 #include "vrml/StepViews.h"
 
@@ -66,6 +67,8 @@ private slots:
     void manyPieces();
     void stepViews_data();
     void stepViews();
+    void kindGrid_data();
+    void kindGrid();
 };
 
 void TestRelations::relations_data() {
@@ -202,6 +205,42 @@ void TestRelations::stepViews() {
     QCOMPARE(
         QStringLiteral("%1: %2; %3").arg(view.corner).arg(hiders.join(QLatin1Char(' ')), closeUp),
         expected);
+}
+
+void TestRelations::kindGrid_data() {
+    QTest::addColumn<QStringList>("pieces"); // as piece() reads them
+    QTest::addColumn<int>("axisOrder");
+    QTest::addColumn<bool>("backCorner");
+    QTest::newRow("front corner, xyz")
+        << QStringList{"krychle 1 1 1 0 0 0", "kvádr 6 0.2 5 -1 0 4", "koule 0.2 0.2 0.2 7 3 -2"}
+        << 0 << false;
+    QTest::newRow("back corner, yzx, a mirrored piece")
+        << QStringList{"válec 2 3 1 1 2 3", "kvádr -2 1 1.5 9 1.7 6.5"} << 2 << true;
+}
+
+// Each kind's piece stands in the middle of its cell, in its own proportions, as large as a
+// picture of it alone would show it: the same units across its cell as across that picture.
+void TestRelations::kindGrid() {
+    QFETCH(QStringList, pieces);
+    QFETCH(int, axisOrder);
+    QFETCH(bool, backCorner);
+    std::vector<PieceRow> rows;
+    for (const QString& p : pieces)
+        rows.push_back(piece(p));
+    const QList<PieceRow> placed = KindGrid::placed(rows, axisOrder, backCorner);
+    QCOMPARE(placed.size(), qsizetype(rows.size()));
+    for (int n = 0; n < int(rows.size()); ++n) {
+        const Box before = piecePlace(rows[std::size_t(n)], axisOrder, backCorner)->box;
+        const Box after = piecePlace(placed[n], axisOrder, backCorner)->box;
+        const std::array<int, 3> middle = KindGrid::cellMiddle(n);
+        const double scale = double(after.extent(0)) / before.extent(0);
+        for (std::size_t a = 0; a < 3; ++a) {
+            QVERIFY(std::abs(after.min[a] + after.max[a] - 2 * middle[a]) <= 3); // hundredths
+
+            QVERIFY(std::abs(after.extent(int(a)) - scale * before.extent(int(a))) <= 2);
+        }
+        QVERIFY(std::abs(KindGrid::span(before) - framedSpan(before)) < 1e-6);
+    }
 }
 
 QTEST_APPLESS_MAIN(TestRelations)

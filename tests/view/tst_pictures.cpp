@@ -91,6 +91,7 @@ private slots:
     void stepPictures();
     void hiddenCube();
     void castle();
+    void turnCue();
     void withoutDisplay_data();
     void withoutDisplay();
 
@@ -311,6 +312,27 @@ void TestPictures::castle() {
     QVERIFY(!html.contains(QStringLiteral("řádk")));
     QVERIFY(steps.last().contains(QStringLiteral("Pozor – 1 × koule 0.6 × 0.4 × 0.6, ")));
     QVERIFY(steps.last().contains(QStringLiteral(": visí ve vzduchu")));
+}
+
+// A cube behind a wall is pictured from behind: its step says to turn the model and its picture
+// carries the cue; the wall's step, from the home corner, does not.
+void TestPictures::turnCue() {
+    QStringList cubes;
+    for (int y = 0; y < 4; ++y)
+        for (int x = -1; x <= 1; ++x)
+            cubes << QStringLiteral("%1 %2 0 1 0.6/0.6/0.6").arg(x).arg(y);
+    cubes << QStringLiteral("0 0 -2 1 1/0/0");
+    const QString out = dir.filePath(QStringLiteral("turn.html"));
+    QFile::remove(out);
+    run({QStringLiteral("--instructions"), out, QStringLiteral("--steps"), QStringLiteral("12"),
+         writeScene(cubes)});
+    QFile file(out);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QStringList steps = QString::fromUtf8(file.readAll()).split(QStringLiteral("<section>"));
+    QCOMPARE(steps.size(), 3);
+    QVERIFY(!steps[1].contains(QStringLiteral("class=\"cue\"")));
+    QVERIFY(steps[2].contains(QStringLiteral("class=\"cue\"")));
+    QVERIFY(steps[2].contains(QStringLiteral("Otočte model o ")));
 }
 
 void TestPictures::withoutDisplay_data() {

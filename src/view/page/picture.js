@@ -5,7 +5,7 @@
 import { browser } from "./browser.js";
 import { homeAzimuth, homeView } from "./homeView.js";
 import { bareScenery } from "./look.js";
-import { ghostsOf, lightDirection, shadingLight } from "./seeThrough.js";
+import { ghostsOf } from "./seeThrough.js";
 import { hidePiece, shownPieces } from "./sceneGraph.js";
 import { holdFollowingFrames, releaseFrames } from "./soleFrames.js";
 import { followPieces } from "./world.js";
@@ -82,30 +82,26 @@ function outline (scene, boxes)
    outlined .lines .coordIndex = new X3D .MFInt32 (... indices);
 }
 
-// The see-through stand-ins of the pieces that hide a step's new ones, and the light that shades
-// the pictures beside the view's own (the head-light and the fill lights, so that a white piece
-// stays white): one node that stays in the world, given new boxes for each picture.
-let seen = { scene: null, node: null, update: null, light: null };
+// The see-through stand-ins of the pieces that hide a step's new ones: one node that stays in the
+// world, given new boxes for each picture. The pictures are lit as the view is, by the head-light
+// and the fill lights: a white piece stays white, the faces of a cone or pyramid differ, and a
+// light more would cost each frame a pass of its own.
+let seen = { scene: null, node: null, update: null };
 
-function see (scene, pieces, light, azimuth)
+function see (scene, pieces)
 {
-   if (!pieces ?.length && !light && seen .scene !== scene)
+   if (!pieces ?.length && seen .scene !== scene)
       return;
 
    if (seen .scene !== scene || !holds (scene, seen .node))
    {
       const ghosts = ghostsOf (X3D, scene);
-      const group  = scene .createNode ("Group");
-      const lamp   = shadingLight (X3D, scene);
 
-      group .children = new X3D .MFNode (ghosts .node, lamp);
-      scene .getRootNodes () .splice (0, 0, group .getValue ());
-      seen = { scene, node: group .getValue (), update: ghosts .update, light: lamp };
+      scene .getRootNodes () .splice (0, 0, ghosts .node .getValue ());
+      seen = { scene, node: ghosts .node .getValue (), update: ghosts .update };
    }
 
    seen .update (pieces ?? [ ]);
-   seen .light .on        = Boolean (light);
-   seen .light .direction = new X3D .SFVec3f (... lightDirection (azimuth));
 }
 
 // Whether a piece's body is hidden, as drawOnly () left it.
@@ -232,8 +228,7 @@ let bared = null;
 // viewpoint, or viewpoint: the number of one of the world's own, else the camera stays as it is;
 // outlines: boxes to outline; seeThrough: [{ piece, min, max }] pieces hidden and drawn as
 // see-through boxes in their place; azimuth: with frame, the turn in degrees about the vertical
-// to see it from instead of the home view's; light: a light from the camera's upper left that
-// tells the faces of a cone or pyramid apart; keepSize: with resize, the canvas keeps the size
+// to see it from instead of the home view's; keepSize: with resize, the canvas keeps the size
 // for the next pictures, whose resize to the same size then waits for no frame; multisampling:
 // the samples a pixel from now on (none draws a frame several times faster without a graphics
 // card); jpeg: a JPEG rather than a PNG, made faster; fieldOfView: with frame, the lens in degrees
@@ -294,7 +289,7 @@ export async function capture (report, request)
 
       const azimuth = Number .isFinite (request .azimuth) ? request .azimuth * Math .PI / 180 : homeAzimuth;
 
-      see (scene, request .seeThrough, request .light, azimuth);
+      see (scene, request .seeThrough);
 
       if (request .frame)
          await bindHome (scene, request .frame, azimuth, lensOf (request));
