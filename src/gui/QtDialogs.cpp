@@ -1,5 +1,7 @@
 #include "QtDialogs.h"
 
+#include "FileNameNote.h"
+
 #include "ArrayDialog.h"
 #include "QtColours.h"
 
@@ -144,6 +146,7 @@ std::optional<QString> QtDialogs::chooseFileToSave(const QString& fileName, cons
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(QStringLiteral("wrl"));
+    noteLongFileNames(dialog, longNameNote);
     if (!fileName.isEmpty())
         dialog.selectFile(fileName);
     return chosenFile(dialog);
@@ -157,6 +160,7 @@ std::optional<UserDialogs::FileChoice> QtDialogs::chooseFileToExport(const QStri
     dialog.setNameFilters(filters);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
+    noteLongFileNames(dialog, longNameNote);
     if (!fileName.isEmpty())
         dialog.selectFile(fileName);
     const auto chosen = chosenFile(dialog);

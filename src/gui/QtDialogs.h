@@ -35,6 +35,9 @@ public:
                 const std::function<bool(const ArrayRequest&)>& clamped) override;
     std::optional<StepsRequest> chooseSteps(const Notices& notices) override;
 
+    // Said under the name in the save dialogs while it is too long (%1 its bytes, %2 the most).
+    QString longNameNote = Notices().NameTooLong;
+
 private:
     QString windowTitle() const;
 

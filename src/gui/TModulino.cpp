@@ -54,6 +54,8 @@ TModulino::TModulino(UserDialogs* dialogs, QWidget* parent)
     installAccessibility();
     core.FormCreate(QDir::currentPath());
     speakInDialogs(core.state.texts.QtLanguage);
+    if (ownDialogs)
+        ownDialogs->longNameNote = core.state.texts.notices.NameTooLong;
     linkToView();
 
     client = new QWidget(this);
@@ -70,6 +72,7 @@ TModulino::TModulino(UserDialogs* dialogs, QWidget* parent)
     buildPlacing();
     buildPalette();
     buildHiding();
+    buildStanding();
     buildSpeaking();
     stackControls();
     applyCaptions();
@@ -184,6 +187,7 @@ void TModulino::refresh() {
     refreshPalette();
     refreshSpeaking();
     followScene();
+    refreshStanding();
 }
 
 void TModulino::closeEvent(QCloseEvent* event) {

@@ -37,9 +37,10 @@ void EditorLink::read() {
             emit hiddenTold(hidden->pieces);
         else if (std::holds_alternative<link::Frame>(message))
             emit frameRequested();
-        else if (const auto* preview = std::get_if<link::Preview>(&message))
+        else if (const auto* preview = std::get_if<link::Preview>(&message)) {
+            emit cornerTold(preview->backCorner);
             emit previewWritten(preview->file, preview->sceneName);
-        else if (const auto* place = std::get_if<link::Place>(&message))
+        } else if (const auto* place = std::get_if<link::Place>(&message))
             emit placeTold(*place);
         else if (const auto* status = std::get_if<link::DragStatus>(&message))
             emit statusTold(*status);
@@ -47,6 +48,8 @@ void EditorLink::read() {
             emit previewFailed(failed->reason);
         else if (const auto* palette = std::get_if<link::PaletteState>(&message))
             emit paletteTold(*palette);
+        else if (const auto* falling = std::get_if<link::Falling>(&message))
+            emit fallingTold(falling->pieces, falling->ways);
     });
     if (!bounded)
         socket.abort();

@@ -14,7 +14,7 @@ namespace {
 
 constexpr int LineCount = 72;
 // Lines after those: a file without them, or with them empty, keeps their built-in texts.
-constexpr int OptionalLineCount = 240;
+constexpr int OptionalLineCount = 275;
 constexpr char EndOfFile = 26; // Ctrl+Z
 
 // A file that is valid UTF-8 is read as UTF-8 (a byte-order mark at its start dropped); anything
@@ -49,6 +49,7 @@ std::array<QString*, LineCount + OptionalLineCount> lineTargets(EditorState& s) 
     BuildingTexts& b = s.texts.building;
     SpokenTexts& sp = s.texts.spoken;
     FileTexts& f = s.texts.files;
+    StandingTexts& st2 = s.texts.standing;
     s.Tvar.items.resize(7);
     QStringList& items = s.Tvar.items;
     // clang-format off
@@ -230,6 +231,20 @@ std::array<QString*, LineCount + OptionalLineCount> lineTargets(EditorState& s) 
         &b.TurnRight, &b.TurnHalf, &b.TurnLeft, &b.RulerNote,       // lines 305-308
         &b.FloatingOne, &b.BelowFloorOne, &b.OverlappingOne,        // lines 309-311
         &b.TwinsOne,                                                // line 312
+        &n.ValuesChanged, &n.ValueChangedLine, &n.ColourShownClamped, // lines 313-315
+        &n.ValuesChangedMore, &n.PasteRefused, &n.NameTooLong,      // lines 316-318
+        &n.PasteFaults.Control, &n.PasteFaults.Tab,                 // lines 319-320
+        &n.PasteFaults.ValueMissing, &n.PasteFaults.ShapeMissing,   // lines 321-322
+        &n.PasteFaults.WordMissing, &n.PasteFaults.NotDecimal,      // lines 323-324
+        &n.PasteFaults.NotControls, &n.PasteFaults.UnknownShape,    // lines 325-326
+        &n.PasteFaults.WrongWord, &n.PasteFaults.AfterBrace,        // lines 327-328
+        &st2.StojiTo, &st2.Hlidat, &st2.AllStand,                   // lines 329-331
+        &st2.NothingUnder, &st2.OnPoint, &st2.OnPointFloor,         // lines 332-334
+        &st2.OnEdge, &st2.OnEdgeFloor, &st2.Carried,                // lines 335-337
+        &st2.TipsOver, &st2.TipsOverFloor, &st2.Slides,             // lines 338-340
+        &st2.SlipsDown, &st2.Towards, &st2.OneFalls,                // lines 341-343
+        &st2.ManyFall, &st2.And, &st2.StandsFirm,                   // lines 344-346
+        &st2.FallingCell,                                           // line 347
     };
     // clang-format on
 }
