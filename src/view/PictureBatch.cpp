@@ -11,6 +11,7 @@
 #include "base/SceneFile.h"
 #include "base/StreamDialogs.h"
 #include "base/TargetCheck.h"
+#include "commands/StageStanding.h"
 #include "vrml/SceneWriter.h"
 #include "vrml/TextLines.h"
 
@@ -142,9 +143,12 @@ bool PictureBatch::refused(const QString& message) {
 // page of its own), how each step is seen, and the parts list.
 void PictureBatch::planInstructions() {
     const EditorState& s = editor->state;
-    steps = planSteps(s.SGDilky, s.AxisOrder, s.BackCornerMode, options.rule);
+    const StageStanding standing(s.SGDilky, s.AxisOrder, s.BackCornerMode, s.texts);
+    steps = planSteps(s.SGDilky, s.AxisOrder, s.BackCornerMode, options.rule, standing.check());
+    const std::vector<HeldPiece> held = heldPieces(standing, steps);
     for (const QString& line :
-         buildingWarnings(s.SGDilky, s.AxisOrder, s.BackCornerMode, steps, s.texts.building))
+         buildingWarnings(s.SGDilky, s.AxisOrder, s.BackCornerMode, steps, s.texts.building) +
+             glueWarnings(held, s.texts))
         printTo(stderr, line);
     std::vector<int> ends;
     for (const Step& step : steps) {
@@ -159,6 +163,7 @@ void PictureBatch::planInstructions() {
     made.cover.parts = partsList(s.SGDilky, s.texts, s.AxisOrder);
     marks = stepWarnings(s.SGDilky, s.AxisOrder, s.BackCornerMode, steps, made.cover.parts,
                          instructionsTexts(s.texts));
+    addHoldMarks(marks, held, s.texts);
     printTo(stdout, QStringLiteral("step\t0\t%1").arg(steps.size()));
 }
 

@@ -1,5 +1,6 @@
 #include "TestEditor.h"
 #include "commands/Instructions.h"
+#include "commands/StageStanding.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -51,6 +52,8 @@ private slots:
     void castle();
     void standingDecides_data();
     void standingDecides();
+    void stagesStand_data();
+    void stagesStand();
     void stepMarks_data();
     void stepMarks();
     void warnings_data();
@@ -216,6 +219,55 @@ void TestInstructions::standingDecides() {
         };
     }
     QCOMPARE(written(planSteps(table, 0, false, {}, stands)), expected);
+}
+
+void TestInstructions::stagesStand_data() {
+    QTest::addColumn<QStringList>("pieces");
+    QTest::addColumn<QStringList>("expected"); // each step's hold marks, parted by " / "
+    QTest::addColumn<QStringList>("glue");     // the warnings page's line
+    // A beam 3 long on a cube from its left end: its weight 0.6 acts 0.5 past the cube's edge.
+    const QString cube = QStringLiteral("0 0 0"), beam = QStringLiteral("0 1 0 3 0.2 1");
+    QTest::newRow("a cube on a cube stands at every stage")
+        << QStringList{cube, "0 1 0"} << QStringList{QString(), QString()} << QStringList();
+    // A cube on the beam's left end: 1 × 0.5 against 0.6 × 0.5 holds it, but only from step 3.
+    QTest::newRow("an overhang held once its counterweight is on")
+        << QStringList{cube, beam, "0 1.2 0"}
+        << QStringList{QString(), "Přidržte dílek 2 až do kroku 3", QString()} << QStringList();
+    QTest::newRow("an overhang alone stands never: glued")
+        << QStringList{cube, beam}
+        << QStringList{QString(), "Dílek 2 nestojí ani v hotové stavbě: přilepte jej"}
+        << QStringList{"Dílky, které nestojí ani v hotové stavbě (přilepte je): 2"};
+    // A cube on the beam's far end tips it further, and falls with it.
+    QTest::newRow("a piece carried by a falling one is glued too")
+        << QStringList{cube, beam, "2 1.2 0"}
+        << QStringList{QString(), "Dílek 2 nestojí ani v hotové stavbě: přilepte jej",
+                       "Dílek 3 nestojí ani v hotové stavbě: přilepte jej"}
+        << QStringList{"Dílky, které nestojí ani v hotové stavbě (přilepte je): 2, 3"};
+}
+
+// Every stage of the building is judged as real blocks: a piece that falls in a stage is held
+// until the step after which it stands, one that never stands is to be glued.
+void TestInstructions::stagesStand() {
+    QFETCH(QStringList, pieces);
+    QFETCH(QStringList, expected);
+    QFETCH(QStringList, glue);
+    TestEditor t;
+    for (const QString& cells : pieces)
+        t.s.SGDilky.appendRow(cubeAt(cells));
+    const StageStanding standing(t.s.SGDilky, 0, false, t.s.texts);
+    const auto steps = planSteps(t.s.SGDilky, 0, false, {}, standing.check());
+    const auto held = heldPieces(standing, steps);
+    std::vector<std::vector<StepMark>> marks(steps.size());
+    addHoldMarks(marks, held, t.s.texts);
+    QStringList said;
+    for (const std::vector<StepMark>& step : marks) {
+        QStringList texts;
+        for (const StepMark& mark : step)
+            texts << mark.text;
+        said << texts.join(QStringLiteral(" / "));
+    }
+    QCOMPARE(said, expected);
+    QCOMPARE(glueWarnings(held, t.s.texts), glue);
 }
 
 void TestInstructions::stepMarks_data() {

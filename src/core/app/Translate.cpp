@@ -14,7 +14,7 @@ namespace {
 
 constexpr int LineCount = 72;
 // Lines after those: a file without them, or with them empty, keeps their built-in texts.
-constexpr int OptionalLineCount = 299;
+constexpr int OptionalLineCount = 302;
 constexpr char EndOfFile = 26; // Ctrl+Z
 
 // A file that is valid UTF-8 is read as UTF-8 (a byte-order mark at its start dropped); anything
@@ -254,6 +254,7 @@ std::array<QString*, LineCount + OptionalLineCount> lineTargets(EditorState& s) 
         &e.UnknownCommand, &e.NoShape, &e.WrongArguments,           // lines 363-365
         &e.NoRow, &e.NoRows, &e.TwoRows, &e.Side, &e.AlignWords,    // lines 366-370
         &e.Failed,                                                  // line 371
+        &st2.HoldUntil, &st2.GlueOne, &st2.GlueList,                // lines 372-374
     };
     // clang-format on
 }

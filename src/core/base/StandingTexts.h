@@ -31,6 +31,12 @@ struct StandingTexts {
     QString StandsFirm = QStringLiteral("stojí pevně");
     // Each cell of a piece that would move; %1 the cell as said otherwise.
     QString FallingCell = QStringLiteral("%1, spadne");
+    // The instructions: %1 a piece's number that falls in a stage, %2 the step after which it
+    // stands.
+    QString HoldUntil = QStringLiteral("Přidržte dílek %1 až do kroku %2");
+    QString GlueOne = QStringLiteral("Dílek %1 nestojí ani v hotové stavbě: přilepte jej");
+    // %1 the numbers of the pieces that stand not even in the finished scene.
+    QString GlueList = QStringLiteral("Dílky, které nestojí ani v hotové stavbě (přilepte je): %1");
     bool operator==(const StandingTexts&) const = default;
 };
 

@@ -55,7 +55,7 @@ InstructionsTexts instructionsTexts(const TextTables& texts);
 QString kindInWords(const PartKind& kind, int count, const InstructionsTexts& texts);
 
 // What a step's page tells in words beside its picture: a warning about a new piece that cannot
-// be built as it stands, or (to come) where to hold a piece until a later step.
+// be built as it stands, or where to hold a piece until a later step.
 struct StepMark {
     enum class Kind { Warning, Hold };
     Kind kind = Kind::Warning;

@@ -6,6 +6,7 @@
 #include "commands/Instructions.h"
 #include "commands/SceneComposing.h"
 #include "commands/Session.h"
+#include "commands/StageStanding.h"
 #include "scene/EditorState.h"
 #include "scene/HiddenPieces.h"
 
@@ -148,9 +149,11 @@ bool SceneExport::writable(const QString& out) {
 
 // A scene that cannot be built as it stands is told with its rows; the user may go on.
 bool SceneExport::buildableOrAccepted(const PieceTable& table, StepRule rule) {
-    const auto steps = planSteps(table, s.AxisOrder, s.BackCornerMode, rule);
+    const StageStanding standing(table, s.AxisOrder, s.BackCornerMode, s.texts);
+    const auto steps = planSteps(table, s.AxisOrder, s.BackCornerMode, rule, standing.check());
     const QStringList warnings =
-        buildingWarnings(table, s.AxisOrder, s.BackCornerMode, steps, s.texts.building);
+        buildingWarnings(table, s.AxisOrder, s.BackCornerMode, steps, s.texts.building) +
+        glueWarnings(heldPieces(standing, steps), s.texts);
     return warnings.isEmpty() ||
            dialogs.confirm(warnings.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n\r\n") +
                            s.texts.building.GoOn);
