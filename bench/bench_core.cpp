@@ -9,6 +9,7 @@
 #include "commands/PartsList.h"
 #include "commands/Placing.h"
 #include "commands/SceneComposing.h"
+#include "commands/StageStanding.h"
 #include "commands/StandingCheck.h"
 
 #include <QCoreApplication>
@@ -196,6 +197,29 @@ void BM_StandingAfterEdit(benchmark::State& state) {
 
 } // namespace
 
+// The instructions' steps planned, with (1) and without (0) every stage judged as real blocks.
+void BM_PlanStages(benchmark::State& state) {
+    BenchEditor e;
+    e.editor.opening.openFile(builtFile(0, int(state.range(1))));
+    const EditorState& s = e.editor.state;
+    std::size_t held = 0;
+    for (auto _ : state) {
+        if (state.range(0)) {
+            const StageStanding standing(s.SGDilky, s.AxisOrder, s.BackCornerMode, s.texts);
+            const auto steps =
+                planSteps(s.SGDilky, s.AxisOrder, s.BackCornerMode, {}, standing.check());
+            held = heldPieces(standing, steps).size();
+        } else
+            benchmark::DoNotOptimize(planSteps(s.SGDilky, s.AxisOrder, s.BackCornerMode, {}));
+    }
+    state.counters["held"] = double(held);
+}
+
+BENCHMARK(BM_PlanStages)
+    ->ArgNames({"judged", "pieces"})
+    ->Args({0, 1000})
+    ->Args({1, 1000})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Standing)
     ->ArgNames({"wall", "pieces"})
     ->Args({0, 1000})
