@@ -32,6 +32,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unistd.h>
 #include <utility>
 
@@ -89,7 +90,7 @@ const QString CountOutlines = QStringLiteral(R"(
          continue;
       const children = roots [i] .children;
       for (let j = 0; j < children .length; ++ j) {
-         const colour = children [j] .children ?.[0] ?.appearance ?.material ?.emissiveColor;
+         const colour = children [j] ?.children ?.[0] ?.appearance ?.material ?.emissiveColor;
          if (colour)
             [[1, 0, 0.8], [1, 0.55, 0]] .forEach ((outline, k) => counts [k] += near (colour, outline));
       }
@@ -191,18 +192,17 @@ QStringList TestLiveView::probe() {
 }
 
 QJsonArray TestLiveView::evaluate(const QString& script, const char* what) {
-    QJsonArray result;
-    bool done = false;
-    page()->runJavaScript(script, [&](const QVariant& value) {
-        result = QJsonArray::fromVariantList(value.toList());
-        done = true;
+    // An answer that comes after the wait has given up goes where no later question looks.
+    const auto result = std::make_shared<std::optional<QJsonArray>>();
+    page()->runJavaScript(script, [result](const QVariant& value) {
+        *result = QJsonArray::fromVariantList(value.toList());
     });
-    if (!QTest::qWaitFor([&] { return done; }, AnswerPatience))
+    if (!QTest::qWaitFor([&] { return result->has_value(); }, AnswerPatience))
         QTest::qFail(
             qPrintable(
                 QStringLiteral("timed out: the page did not give %1").arg(QLatin1String(what))),
             __FILE__, __LINE__);
-    return result;
+    return result->value_or(QJsonArray());
 }
 
 // A scan finds nothing while what it looks for is not yet drawn (the manipulators of a piece just
