@@ -175,13 +175,17 @@ bool ScenePage::acceptNavigationRequest(const QUrl& url, NavigationType, bool is
 // Asks the page for a sign of life and the frames it drew; one that has not answered the last
 // question for hangMs, or passes a limit, is ended (processEnded makes it again).
 void ScenePage::watch() {
-    // A watch much later than planned: the viewer was stopped (SIGSTOP) or the machine slept, and
-    // the page could draw or answer no more than the watch could look. Its clocks start again.
+    // A watch much later than planned: the viewer was stopped (SIGSTOP), the machine slept or its
+    // window was held up, and the page could draw or answer no more than the watch could look. Its
+    // clocks start again; the memory, which no delay excuses, is judged all the same: a page that
+    // fills the viewer's memory holds up its window too.
     if (sinceWatch.restart() > PingMs + LateMs) {
         if (pingSent.isValid())
             startWaiting();
         if (sinceFrame.isValid())
             sinceFrame.start();
+        if (const Ending passed = memoryPassed(); passed != Ending::None)
+            end(passed);
         return;
     }
     if (!ready) {
@@ -228,17 +232,23 @@ void ScenePage::startWaiting() {
 ScenePage::Ending ScenePage::limitPassed() const {
     if (const Ending passed = silencePassed(hangMs); passed != Ending::None)
         return passed;
-    if (renderProcessPid() > 0 &&
-        residentBytes(QString::number(renderProcessPid())) > pageMemoryCap())
-        return Ending::PageMemory;
-    if (residentBytes(QStringLiteral("self")) - viewerBytesAtLoad > viewerGrowthCap())
-        return Ending::ViewerMemory;
+    if (const Ending passed = memoryPassed(); passed != Ending::None)
+        return passed;
     // A hidden page draws nothing, rightly; a page busy with a question unanswered is judged by
     // the first rule, by how long it went without a break.
     if (sceneShown && !pingSent.isValid() && sinceFrame.isValid() &&
         sinceFrame.elapsed() > noFramesMs() && isVisible()) {
         return Ending::NoFrames;
     }
+    return Ending::None;
+}
+
+ScenePage::Ending ScenePage::memoryPassed() const {
+    if (renderProcessPid() > 0 &&
+        residentBytes(QString::number(renderProcessPid())) > pageMemoryCap())
+        return Ending::PageMemory;
+    if (ready && residentBytes(QStringLiteral("self")) - viewerBytesAtLoad > viewerGrowthCap())
+        return Ending::ViewerMemory;
     return Ending::None;
 }
 

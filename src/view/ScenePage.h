@@ -1,7 +1,7 @@
 #pragma once
 
-#include "commands/ViewPointing.h"
 #include "base/FileIdentity.h"
+#include "commands/ViewPointing.h"
 
 #include <QElapsedTimer>
 #include <QJsonObject>
@@ -142,6 +142,7 @@ private:
     // The limit the page or the viewer passes now, if any.
     Ending limitPassed() const;
     Ending silencePassed(qint64 patience) const;
+    Ending memoryPassed() const;
     // A question is sent, or the page is loaded: its answer is waited for from now.
     void startWaiting();
     void frameCount(const QVariant& frames);

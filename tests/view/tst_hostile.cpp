@@ -12,6 +12,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -321,6 +322,11 @@ void TestHostile::scene() {
         actAsEditor(shownPath, drag ? QList<int>{1} : QList<int>{});
 
     QProcess viewer;
+    // A failed check leaves no viewer running behind the test.
+    const auto ended = qScopeGuard([&] {
+        viewer.kill();
+        viewer.waitForFinished(10000);
+    });
     startViewer(&viewer, shownPath, click ? QString() : setting);
     QByteArray output;
     QCOMPARE(nextOutcome(&viewer, &output), QByteArray("shown"));
@@ -340,7 +346,11 @@ void TestHostile::scene() {
         writeFile(shownPath, GoodScene);
         announce();
     }
-    const QByteArray came = nextOutcome(&viewer, &output);
+    QByteArray came = nextOutcome(&viewer, &output);
+    // A script that fills the page as it goes may have its scene drawn first, on a busy machine:
+    // the message must follow all the same.
+    if (came == "shown" && outcome == "message" && how == QStringLiteral("text"))
+        came = nextOutcome(&viewer, &output);
     QVERIFY2(outcome.isEmpty() ? !came.isEmpty() : came == outcome, came.constData());
     qInfo("%s: %s after %lld ms", qPrintable(file), came.constData(), clock.elapsed());
     // Another user swaps the scene's folder for a link to the victim's folder.

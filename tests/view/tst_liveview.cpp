@@ -32,6 +32,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unistd.h>
 #include <utility>
 
@@ -43,9 +44,13 @@ namespace {
 // processors a scan or a load takes minutes where it takes a second on a quiet machine. The waits
 // end as soon as their condition holds.
 constexpr int Patience = 300'000;
+// How long one answer of the page may take: it works in slices and answers between them, even
+// while it builds a big world. A page silent this long is hung, and the test fails then instead of
+// waiting out Patience for each question.
+constexpr int AnswerPatience = 60'000;
 
 // F3 shows the preview in a viewer window of this process, whose page is taken for hung only
-// after Patience: its watchdog has tests of its own.
+// after AnswerPatience: its watchdog has tests of its own.
 class ViewingDialogs : public ScriptedDialogs {
 public:
     std::unique_ptr<view::ViewerWindow> viewer;
@@ -56,7 +61,7 @@ public:
             viewer = std::make_unique<view::ViewerWindow>(path, QStringLiteral(MODULINO_XITE_DIR));
             viewer->setGeometry(700, 0, 560, 480);
             if (auto* web = viewer->findChild<QWebEngineView*>())
-                static_cast<view::ScenePage*>(web->page())->setLeastPatience(Patience);
+                static_cast<view::ScenePage*>(web->page())->setLeastPatience(AnswerPatience);
             viewer->show();
         }
     }
@@ -71,6 +76,26 @@ const QString CountFlights = QStringLiteral(R"(
    window .flights = 0;
    navigation ._transitionComplete .addFieldCallback ("test", () => ++ window .flights);
    return [0];
+})())");
+
+// The outlines the view draws around selected pieces, [current piece's, other pieces']: the
+// transforms among the children of root groups whose box of lines has the outline's colour.
+const QString CountOutlines = QStringLiteral(R"(
+(() => {
+   const roots  = X3D .getBrowser (document .querySelector ("x3d-canvas")) .currentScene .rootNodes;
+   const near   = (colour, [r, g, b]) => Math .hypot (colour .r - r, colour .g - g, colour .b - b) < 0.01;
+   const counts = [0, 0];
+   for (let i = 0; i < roots .length; ++ i) {
+      if (roots [i] ?.getNodeTypeName () !== "Group")
+         continue;
+      const children = roots [i] .children;
+      for (let j = 0; j < children .length; ++ j) {
+         const colour = children [j] ?.children ?.[0] ?.appearance ?.material ?.emissiveColor;
+         if (colour)
+            [[1, 0, 0.8], [1, 0.55, 0]] .forEach ((outline, k) => counts [k] += near (colour, outline));
+      }
+   }
+   return counts;
 })())");
 
 } // namespace
@@ -160,42 +185,51 @@ QStringList TestLiveView::probe() {
     QSignalSpy probed(page(), &view::ScenePage::probed);
     QSignalSpy failed(page(), &view::ScenePage::failed);
     page()->probe();
-    if (!QTest::qWaitFor([&] { return !probed.isEmpty() || !failed.isEmpty(); }, Patience))
-        qWarning("timed out: the page did not answer the probe");
+    if (!QTest::qWaitFor([&] { return !probed.isEmpty() || !failed.isEmpty(); }, AnswerPatience))
+        QTest::qFail("timed out: the page did not answer the probe", __FILE__, __LINE__);
     failedProbes += int(failed.count());
     return probed.isEmpty() ? QStringList() : probed.at(0).at(0).toStringList();
 }
 
 QJsonArray TestLiveView::evaluate(const QString& script, const char* what) {
-    QJsonArray result;
-    bool done = false;
-    page()->runJavaScript(script, [&](const QVariant& value) {
-        result = QJsonArray::fromVariantList(value.toList());
-        done = true;
+    // An answer that comes after the wait has given up goes where no later question looks.
+    const auto result = std::make_shared<std::optional<QJsonArray>>();
+    page()->runJavaScript(script, [result](const QVariant& value) {
+        *result = QJsonArray::fromVariantList(value.toList());
     });
-    if (!QTest::qWaitFor([&] { return done; }, Patience))
-        qWarning("timed out: the page did not give %s", what);
-    return result;
+    if (!QTest::qWaitFor([&] { return result->has_value(); }, AnswerPatience))
+        QTest::qFail(
+            qPrintable(
+                QStringLiteral("timed out: the page did not give %1").arg(QLatin1String(what))),
+            __FILE__, __LINE__);
+    return result->value_or(QJsonArray());
 }
 
 // A scan finds nothing while what it looks for is not yet drawn (the manipulators of a piece just
 // selected, a scene still loading).
 QJsonArray TestLiveView::scanFor(const QString& scan, const char* what) {
     QJsonArray found;
-    if (!QTest::qWaitFor([&] { return (found = evaluate(scan, what)).size() == 2; }, Patience))
+    const auto seen = [&] {
+        return QTest::currentTestFailed() || (found = evaluate(scan, what)).size() == 2;
+    };
+    if (!QTest::qWaitFor(seen, Patience))
         qWarning("timed out: %s was not found in the view", what);
     return found;
 }
 
 bool TestLiveView::settleCamera(const std::function<void()>& move) {
-    evaluate(CountFlights, "the count of camera flights");
     const QString flights = QStringLiteral("[window.flights]");
-    // A flight asked for while the view takes a newer file of the scene may end unseen: asked
-    // again after a while.
+    // A flight asked for while the view takes a newer file of the scene may end unseen, in a world
+    // or a document that is gone: counted anew and asked again after a while.
     constexpr int FlightPatience = 30'000;
-    for (int waited = 0; waited < Patience; waited += FlightPatience) {
+    for (int waited = 0; waited < Patience && !QTest::currentTestFailed();
+         waited += FlightPatience) {
+        evaluate(CountFlights, "the count of camera flights");
         move();
-        if (QTest::qWaitFor([&] { return evaluate(flights).at(0).toInt() > 0; }, FlightPatience))
+        if (QTest::qWaitFor(
+                [&] { return QTest::currentTestFailed() || evaluate(flights).at(0).toInt() > 0; },
+                FlightPatience) &&
+            !QTest::currentTestFailed())
             return true;
     }
     qWarning("timed out: the camera did not settle");
@@ -237,13 +271,13 @@ void TestLiveView::pickSelectsRow() {
     QTRY_COMPARE_WITH_TIMEOUT(core.state.CurrentRow, 2, Patience);
     QCOMPARE(core.state.SGDilky.currentRow(), 2);
 
-    // A Ctrl+click on the first row outlines both pieces; the outlines are the first root node.
+    // A Ctrl+click on the first row outlines both pieces: the first, now current, in magenta, the
+    // second in orange. Other marks are root nodes of their own too: the outlines are counted by
+    // their colours wherever they are.
     core.selection.SGDilkyToggleRow(1);
     editor->refresh();
-    const QString outlines = QStringLiteral(
-        "[X3D.getBrowser(document.querySelector('x3d-canvas')).currentScene.rootNodes[0]"
-        ".children.length]");
-    QTRY_COMPARE_WITH_TIMEOUT(evaluate(outlines).at(0).toInt(), 2, Patience);
+    QTRY_COMPARE_WITH_TIMEOUT(evaluate(CountOutlines, "the outlines"), (QJsonArray{1, 1}),
+                              Patience);
 }
 
 // A piece the editor hides is neither drawn nor picked in the view, nor framed; shown again, it is.
@@ -480,10 +514,12 @@ bool TestLiveView::unitPiecesShown(int count, const QString& lastX) {
     const QString shown = QStringLiteral("\t%1\t").arg(lastX.toDouble(), 0, 'f', 3);
     // Each try reads the probe once: the view may change between two reads.
     const auto shownNow = [&] {
+        if (QTest::currentTestFailed())
+            return true;
         const QStringList lines = probe();
         return lines.size() == count && lines.at(count - 1).contains(shown);
     };
-    if (!QTest::qWaitFor(shownNow, Patience))
+    if (!QTest::qWaitFor(shownNow, Patience) || QTest::currentTestFailed())
         return false;
     frameCurrentPiece();
     return true;
@@ -514,10 +550,12 @@ void TestLiveView::dragSnapsAndInsAddsOnTop() {
         // The status follows each move only once the page has taken it.
         QVERIFY2(QTest::qWaitFor(
                      [&] {
-                         return evaluate(QStringLiteral("[window.pm || 0]")).at(0).toInt() >=
-                                movesBefore + step;
+                         return QTest::currentTestFailed() ||
+                                evaluate(QStringLiteral("[window.pm || 0]")).at(0).toInt() >=
+                                    movesBefore + step;
                      },
-                     Patience),
+                     Patience) &&
+                     !QTest::currentTestFailed(),
                  "timed out: the page did not take a move of the drag");
     }
     QVERIFY2(dialogs.viewer->statusBar()->currentMessage().contains(touches),
@@ -632,11 +670,14 @@ void TestLiveView::paletteAndClicksInView() {
     QCursor::setPos(target->mapToGlobal(over));
     QTRY_VERIFY(webView()->rect().contains(webView()->mapFromGlobal(QCursor::pos())));
     const auto movedThere = [&] {
+        if (QTest::currentTestFailed())
+            return true;
         const QJsonArray at = evaluate(QStringLiteral("window.lastMove || []"));
         return at.size() == 2 &&
                std::hypot(at[0].toDouble() - over.x(), at[1].toDouble() - over.y()) < 2;
     };
-    QVERIFY2(QTest::qWaitFor(movedThere, Patience), "timed out: the page did not take the move");
+    QVERIFY2(QTest::qWaitFor(movedThere, Patience) && !QTest::currentTestFailed(),
+             "timed out: the page did not take the move");
     for (QAction* action : viewer->actions())
         if (action->shortcut() == QKeySequence(Qt::Key_Insert))
             action->trigger();
@@ -675,7 +716,7 @@ QJsonArray TestLiveView::stablePlace(const QString& scan) {
         [&] {
             last = std::exchange(now, evaluate(scan, "a place in the view"));
             QTest::qWait(100);
-            return now.size() == 4 && now == last;
+            return QTest::currentTestFailed() || (now.size() == 4 && now == last);
         },
         Patience);
     if (!stable)
