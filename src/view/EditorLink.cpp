@@ -47,6 +47,8 @@ void EditorLink::read() {
             emit previewFailed(failed->reason);
         else if (const auto* palette = std::get_if<link::PaletteState>(&message))
             emit paletteTold(*palette);
+        else if (const auto* keys = std::get_if<link::Keys>(&message))
+            emit keysTold(*keys);
     });
     if (!bounded)
         socket.abort();
