@@ -43,10 +43,6 @@ private:
     QPointer<QProgressDialog> working;
 };
 
-// Qt's own dialogs and buttons speak `language` (a locale name such as "cs") through Qt's
-// translations; a language they lack leaves Qt's English.
-void speakInDialogs(const QString& language);
-
 // The core's texts break lines with CR LF; widgets want LF.
 QString displayText(QString text);
 
