@@ -267,8 +267,10 @@ void ScenePage::showIn(const QString& text, const QString& path, const BeneathFo
     // Where no wall keeps the network from a script, nothing of the scene runs.
     const QString shown = networkWalled() ? text : scriptFreeScene(text);
     const QString head = splitScenePieces(shown).head;
-    const bool newScene =
-        std::exchange(shownPath, path) != path || std::exchange(shownHead, head) != head;
+    // Both are kept for the next scene, whichever tells this one apart.
+    const bool otherFile = std::exchange(shownPath, path) != path;
+    const bool otherHead = std::exchange(shownHead, head) != head;
+    const bool newScene = otherFile || otherHead;
     if (newScene && sceneShown) {
         sceneShown = false;
         showSent = false;
