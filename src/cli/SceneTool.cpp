@@ -8,19 +8,22 @@
 #include "commands/PartsList.h"
 #include "commands/SceneComposing.h"
 #include "commands/SceneDescription.h"
+#include "commands/StandingCheck.h"
 #include "vrml/SceneReader.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
+#include <unistd.h>
 
 namespace modulino::SceneTool {
 
 namespace {
 
-int open(Editor& editor, const QString& file) {
+int open(Editor& editor, const QString& file,
+         SceneOpening::ValuesTold told = SceneOpening::ValuesTold::Not) {
     editor.disk.lock.setMarking(false);
-    switch (editor.opening.openFile(file)) {
+    switch (editor.opening.openFile(file, told)) {
     case SceneOpening::OpenResult::Opened:
         return Success;
     case SceneOpening::OpenResult::WrongForm:
@@ -56,6 +59,23 @@ QByteArray pieceRows(const PieceTable& table) {
     return out;
 }
 
+// A scene goes byte for byte to a file or a pipe; to a terminal, its control bytes but tabs and
+// line ends are shown as \xHH, so that the scene's text cannot steer the terminal.
+QByteArray sceneForOutput(const QByteArray& bytes) {
+    if (!::isatty(fileno(stdout)))
+        return bytes;
+    QByteArray shown;
+    shown.reserve(bytes.size());
+    for (const char c : bytes) {
+        const auto u = uchar(c);
+        if ((u < 0x20 && c != '\t' && c != '\r' && c != '\n') || (u >= 0x7f && u <= 0x9f))
+            shown += "\\x" + QByteArray::number(u, 16).rightJustified(2, '0');
+        else
+            shown += c;
+    }
+    return shown;
+}
+
 int writeOut(const QByteArray& bytes) {
     const QString error = writeStandardOutput(bytes);
     if (error.isEmpty())
@@ -75,7 +95,7 @@ int newScene(Editor& editor, bool backCorner) {
     if (backCorner)
         editor.panels.Image1Click();
     ComposeScene(editor.state);
-    return writeOut(editor.state.Final);
+    return writeOut(sceneForOutput(editor.state.Final));
 }
 
 // Piece lines that a paste would refuse, as FILE:LINE: why, on standard error.
@@ -115,7 +135,22 @@ int partsOfScene(Editor& editor, const QString& file, bool csv) {
 int describeScene(Editor& editor, const QString& file) {
     if (const int code = open(editor, file); code != Success)
         return code;
-    return writeOut((modulino::describeScene(editor.state) + QLatin1Char('\n')).toUtf8());
+    return writeOut(
+        escapedControls(modulino::describeScene(editor.state) + QLatin1Char('\n')).toUtf8());
+}
+
+int standsScene(Editor& editor, const QString& file, double friction) {
+    if (const int code = open(editor, file); code != Success)
+        return code;
+    const EditorState& s = editor.state;
+    const std::vector<PieceMovement> movements = movementsOf(s, friction);
+    QString out;
+    for (const PieceMovement& m : movements)
+        out += movementInWords(s.texts, m, true) + QLatin1Char('\n');
+    if (movements.empty())
+        out = s.texts.standing.AllStand + QLatin1Char('\n');
+    const int written = writeOut(escapedControls(out).toUtf8());
+    return written != Success || movements.empty() ? written : WouldFall;
 }
 
 namespace {
@@ -145,13 +180,12 @@ int editScene(Editor& editor, TextDialogs& dialogs, const QString& file,
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const TextCommands::Result result = commands.run(lines[i]);
         if (!result.done) {
-            printError(QStringLiteral("modulino-scene: command %1: %2. Nothing was written.")
-                           .arg(i + 1)
-                           .arg(result.said));
+            printError(QStringLiteral("modulino-scene: ") +
+                       editor.state.texts.edit.Failed.arg(i + 1).arg(result.said));
             return Failure;
         }
         if (!result.said.isEmpty())
-            said += result.said.toUtf8() + '\n';
+            said += escapedControls(result.said).toUtf8() + '\n';
     }
     EditorState& s = editor.state;
     ComposeScene(s);
@@ -168,7 +202,8 @@ int rewriteScene(Editor& editor, const QString& file, const RewriteOptions& opti
         printError(editor.state.texts.MessageTexts[7]);
         return Failure;
     }
-    if (const int code = open(editor, file); code != Success)
+    // Values the rewritten file would hold otherwise than they stood are listed on standard error.
+    if (const int code = open(editor, file, SceneOpening::ValuesTold::All); code != Success)
         return code;
     EditorState& s = editor.state;
     switch (options.library) {
@@ -184,7 +219,7 @@ int rewriteScene(Editor& editor, const QString& file, const RewriteOptions& opti
     s.CBSkryt = options.hideControls;
     ComposeScene(s);
     if (options.output.isEmpty())
-        return writeOut(s.Final);
+        return writeOut(sceneForOutput(s.Final));
     const QString error = writeWholeFile(options.output, s.Final);
     if (error.isEmpty())
         return Success;

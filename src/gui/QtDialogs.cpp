@@ -1,9 +1,12 @@
 #include "QtDialogs.h"
 
+#include "FileNameNote.h"
+
 #include "ArrayDialog.h"
 #include "QtColours.h"
 
 #include "commands/Viewer.h"
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QColorDialog>
 #include <QCoreApplication>
@@ -11,12 +14,15 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFormLayout>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
 #include <QProgressDialog>
 
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QSettings>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -89,6 +95,33 @@ void keepDialogSettingsForThisRun() {
 
 } // namespace
 
+// The one line edit of Qt's colour dialog that is no spin box's.
+QLineEdit* htmlField(const QColorDialog& dialog) {
+    for (QLineEdit* field : dialog.findChildren<QLineEdit*>())
+        if (!qobject_cast<QAbstractSpinBox*>(field->parentWidget()))
+            return field;
+    return nullptr;
+}
+
+namespace {
+
+// The colour dialog's HTML field takes "ff0000" as it takes "#ff0000" (Qt's own wants the '#').
+void takeHexWithoutHash(QColorDialog& dialog) {
+    QLineEdit* field = htmlField(dialog);
+    if (!field)
+        return;
+    // Qt's own field refuses a first key that is not '#'.
+    field->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("#?([A-Fa-f0-9]{6}|[A-Fa-f0-9]{3})")), field));
+    QObject::connect(field, &QLineEdit::textEdited, &dialog, [&dialog](const QString& text) {
+        static const QRegularExpression hex(QStringLiteral("^[0-9A-Fa-f]{6}$"));
+        if (hex.match(text).hasMatch())
+            dialog.setCurrentColor(QColor(QLatin1Char('#') + text));
+    });
+}
+
+} // namespace
+
 QtDialogs::QtDialogs(QWidget* parent)
     : parent(parent) {
     keepDialogSettingsForThisRun();
@@ -128,11 +161,11 @@ std::optional<QString> QtDialogs::chooseFileToOpen(const QString& folder) {
     prepare(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);
-    if (!lastOpened.isEmpty())
-        dialog.selectFile(lastOpened);
+    if (!lastChosen.isEmpty())
+        dialog.selectFile(lastChosen);
     const auto chosen = chosenFile(dialog);
     if (chosen)
-        lastOpened = *chosen;
+        lastChosen = *chosen;
     return chosen;
 }
 
@@ -142,9 +175,13 @@ std::optional<QString> QtDialogs::chooseFileToSave(const QString& fileName, cons
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(QStringLiteral("wrl"));
+    noteLongFileNames(dialog, longNameNote);
     if (!fileName.isEmpty())
         dialog.selectFile(fileName);
-    return chosenFile(dialog);
+    const auto chosen = chosenFile(dialog);
+    if (chosen)
+        lastChosen = *chosen;
+    return chosen;
 }
 
 std::optional<UserDialogs::FileChoice> QtDialogs::chooseFileToExport(const QString& fileName,
@@ -155,6 +192,7 @@ std::optional<UserDialogs::FileChoice> QtDialogs::chooseFileToExport(const QStri
     dialog.setNameFilters(filters);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
+    noteLongFileNames(dialog, longNameNote);
     if (!fileName.isEmpty())
         dialog.selectFile(fileName);
     const auto chosen = chosenFile(dialog);
@@ -220,10 +258,11 @@ void QtDialogs::progress(const QString& text, qint64 done, qint64 total) {
 }
 
 std::optional<Colour> QtDialogs::chooseColour(Colour initial) {
-    const QColor chosen = QColorDialog::getColor(toQColor(initial), parent);
-    if (!chosen.isValid())
+    QColorDialog dialog(toQColor(initial), parent);
+    takeHexWithoutHash(dialog);
+    if (dialog.exec() != QDialog::Accepted || !dialog.selectedColor().isValid())
         return std::nullopt;
-    return fromQColor(chosen);
+    return fromQColor(dialog.selectedColor());
 }
 
 void QtDialogs::openInViewer(const QString& path) {

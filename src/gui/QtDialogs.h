@@ -6,6 +6,8 @@
 #include <QProgressDialog>
 #include <QString>
 
+class QColorDialog;
+class QLineEdit;
 class QWidget;
 
 namespace modulino {
@@ -35,13 +37,19 @@ public:
                 const std::function<bool(const ArrayRequest&)>& clamped) override;
     std::optional<StepsRequest> chooseSteps(const Notices& notices) override;
 
+    // Said under the name in the save dialogs while it is too long (%1 its bytes, %2 the most).
+    QString longNameNote = Notices().NameTooLong;
+
 private:
     QString windowTitle() const;
 
     QPointer<QWidget> parent;
-    QString lastOpened; // the open dialog offers the file it gave last time
+    QString lastChosen; // the open dialog offers the scene opened or saved last
     QPointer<QProgressDialog> working;
 };
+
+// The colour dialog's field for #RRGGBB ("HTML:").
+QLineEdit* htmlField(const QColorDialog& dialog);
 
 // The core's texts break lines with CR LF; widgets want LF.
 QString displayText(QString text);

@@ -3,6 +3,7 @@
 #include "Editor.h"
 
 #include <QMainWindow>
+#include <QStringList>
 #include <array>
 #include <functional>
 #include <memory>
@@ -71,6 +72,7 @@ private:
     QLabel* letter(QWidget* parent, const char* name, QPoint place);
     void buildMenu();
     void keepMenuBarHeight();
+    void buildMenuKeys();
     void stackControls();
     void fitToClientArea();
     void applyCaptions();
@@ -86,12 +88,17 @@ private:
     void showPartsList();
     // The palette bar under the menu, "Přidat podle palety", F2 from anywhere and the key list.
     void buildPalette();
+    void buildPaletteKeys(QMenu* pieceMenu);
+    void sayWhatStays();
     void showPalette(bool shown);
     void refreshPalette();
     void typeSizes();
     void showKeys();
     // "Zobrazit": hiding pieces in the view, H, Shift+H and Alt+H.
     void buildHiding();
+    void buildStanding();
+    void refreshStanding();
+    void announceStanding();
     void refreshGroupEditing();
     void commitData(QSessionManager& manager);
     // For screen readers and the keyboard: the status line that says each result, menu items
@@ -100,6 +107,17 @@ private:
     void buildSpeaking();
     void refreshSpeaking();
     void announce(const QString& text);
+    // While one lives, what the handlers say is kept and said as one when it ends.
+    class OneUtterance {
+    public:
+        explicit OneUtterance(TModulino& window);
+        ~OneUtterance();
+        OneUtterance(const OneUtterance&) = delete;
+        OneUtterance& operator=(const OneUtterance&) = delete;
+
+    private:
+        TModulino& window;
+    };
     void placeAnnouncer(int extraHeight);
     void showDescription();
 
@@ -144,8 +162,12 @@ private:
     PaletteBar* paletteBar = nullptr;
     std::vector<QAction*> groupActions; // greyed out with an empty table
     Announcer* announcer = nullptr;
+    int standingShown = 0; // the version of the standing marks the table and the view show
+    QString standingSaid;  // what "Stojí to?" found, said after the handler
     std::array<QAction*, 2> cornerActions{}; // front, back
     std::array<QAction*, 3> axisActions{};
+    int utterances = 0;     // OneUtterance objects alive
+    QStringList heldSpeech; // what they keep
 };
 
 } // namespace modulino

@@ -28,7 +28,8 @@ inline QFont pixelFont(QFont font, int pixels) {
 }
 
 template <typename Handler> void TModulino::run(Handler&& handler) {
-    SGDilky->finishTyping(); // a value being typed is taken before anything else happens
+    const OneUtterance speech(*this); // the value taken and the command's result, said as one
+    SGDilky->finishTyping();          // a value being typed is taken before anything else happens
     runWhileTyping(std::forward<Handler>(handler));
 }
 
@@ -42,6 +43,7 @@ template <typename Handler> void TModulino::runWhileTyping(Handler&& handler) {
     core.recovery.update();
     refresh();
     announce(core.announcing.after());
+    announceStanding();
 }
 
 } // namespace modulino

@@ -83,6 +83,7 @@ void TModulino::linkToView() {
         viewLink->send(core.link.hiddenToSend(true));
         viewLink->send(core.link.paletteToSend(true));
         viewLink->send(link::encode(keysForView()));
+        viewLink->send(link::encode(core.standing.toView()));
     });
     // The view shows the preview only as this editor wrote it.
     connect(&core.preview, &PreviewFollowing::written, this,

@@ -37,9 +37,10 @@ void EditorLink::read() {
             emit hiddenTold(hidden->pieces);
         else if (std::holds_alternative<link::Frame>(message))
             emit frameRequested();
-        else if (const auto* preview = std::get_if<link::Preview>(&message))
+        else if (const auto* preview = std::get_if<link::Preview>(&message)) {
+            emit cornerTold(preview->backCorner);
             emit previewWritten(preview->file, preview->sceneName);
-        else if (const auto* place = std::get_if<link::Place>(&message))
+        } else if (const auto* place = std::get_if<link::Place>(&message))
             emit placeTold(*place);
         else if (const auto* status = std::get_if<link::DragStatus>(&message))
             emit statusTold(*status);
@@ -49,6 +50,8 @@ void EditorLink::read() {
             emit paletteTold(*palette);
         else if (const auto* keys = std::get_if<link::Keys>(&message))
             emit keysTold(*keys);
+        else if (const auto* falling = std::get_if<link::Falling>(&message))
+            emit fallingTold(falling->pieces, falling->ways);
     });
     if (!bounded)
         socket.abort();

@@ -3,7 +3,9 @@
 #include "ScenePage.h"
 
 #include "Language.h"
+#include "base/FileTexts.h"
 #include "base/SceneFile.h"
+#include "base/TargetCheck.h"
 #include "base/TextTables.h"
 
 #include <QAction>
@@ -71,12 +73,19 @@ void PictureSaving::save() {
     if (chosen.isEmpty())
         return;
     folder = QFileInfo(chosen).absolutePath();
+    const QString target = chosen.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)
+                               ? chosen
+                               : chosen + QStringLiteral(".png");
+    // Said before the picture is taken, which may take seconds at a large size.
+    if (const QString problem = targetProblem(target); !problem.isEmpty()) {
+        QMessageBox::warning(window, window->windowTitle(),
+                             fileTexts().CannotWrite.arg(target, problem));
+        return;
+    }
     const auto size = askPictureSize(window, view->size() * view->devicePixelRatioF());
     if (!size)
         return;
-    path = chosen.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)
-               ? chosen
-               : chosen + QStringLiteral(".png");
+    path = target;
     page->takePicture({{QStringLiteral("width"), size->width()},
                        {QStringLiteral("height"), size->height()},
                        {QStringLiteral("resize"), true}});

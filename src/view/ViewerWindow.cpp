@@ -1,9 +1,14 @@
 #include "ViewerWindow.h"
 
+#include "ClipboardGuard.h"
 #include "EditorLink.h"
+#include "FreezeWatch.h"
 #include "Language.h"
 #include "NetworkWall.h"
 #include "PictureSaving.h"
+#include "PointerJudge.h"
+#include "Probe.h"
+#include "Restart.h"
 #include "ScenePage.h"
 #include "SceneSource.h"
 #include "SpokenScene.h"
@@ -26,6 +31,7 @@
 #include <QWebEngineView>
 #include <QtConcurrent/QtConcurrentRun>
 #include <cstdio>
+#include <malloc.h>
 
 namespace modulino::view {
 
@@ -69,6 +75,7 @@ ViewerWindow::ViewerWindow(const QString& path, const QString& xiteDir)
         showMessage(missingXiteMessage());
         return;
     }
+    ClipboardGuard::install();
     page = new ScenePage(xiteDir, this);
     view->setPage(page);
     connect(page, &ScenePage::shown, this, &ViewerWindow::sceneShown);
@@ -86,6 +93,8 @@ ViewerWindow::ViewerWindow(const QString& path, const QString& xiteDir)
         statusBar()->addPermanentWidget(new QLabel(texts().NoNetworkWall, this));
     followFile();
     linkToEditor();
+    if (const auto frozen = restart::frozenVersion(); frozen && frozen->first == filePath)
+        frozenFile = frozen->second;
     reload();
 }
 
@@ -97,24 +106,16 @@ void ViewerWindow::linkToEditor() {
     connect(editor, &EditorLink::selected, page, &ScenePage::markPieces);
     connect(editor, &EditorLink::frameRequested, page, &ScenePage::frameMark);
     connect(editor, &EditorLink::hiddenTold, page, &ScenePage::hidePieces);
+    connect(editor, &EditorLink::fallingTold, page, &ScenePage::markFalling);
     connect(editor, &EditorLink::previewWritten, this, &ViewerWindow::previewWritten);
     connect(editor, &EditorLink::lost, this, &ViewerWindow::editorGone);
     connect(editor, &EditorLink::placeTold, this, &ViewerWindow::placeBesideEditor);
     connect(editor, &EditorLink::keysTold, this, &ViewerWindow::takeEditorKeys);
-    connect(page, &ScenePage::picked, editor, [this](int piece, bool ctrl, bool shift, QPointF at) {
-        if (pointer->takeRelease(at))
-            editor->send(link::Pick{piece, ctrl, shift});
-    });
-    connect(page, &ScenePage::clickedSky, editor, [this](QPointF at) {
-        if (pointer->takeRelease(at))
-            editor->send(link::Sky{});
-    });
+    auto* judge = new PointerJudge(
+        pointer, editor, [this] { return page->shownPieceLines(); }, this);
+    connect(page, &ScenePage::claimed, judge, &PointerJudge::judge);
+    connect(editor, &EditorLink::cornerTold, page, &ScenePage::setBackCorner);
     new ViewPalette(this, view, page, editor, options);
-    connect(page, &ScenePage::dragged, editor,
-            [this](int piece, const std::array<double, 3>& move, bool exact, QPointF at) {
-                if (pointer->takeRelease(at))
-                    editor->send(link::Drag{piece, move, exact});
-            });
     connect(editor, &EditorLink::statusTold, this,
             [this](const link::DragStatus& told) { dragStatus = told; });
     // Stands until the next scene is loaded.
@@ -122,12 +123,6 @@ void ViewerWindow::linkToEditor() {
             [this](const QString& reason) { statusBar()->showMessage(reason); });
     connect(page, &ScenePage::moving, this, &ViewerWindow::showMoving);
     connect(page, &ScenePage::sizing, this, &ViewerWindow::showSizing);
-    connect(page, &ScenePage::resized, editor,
-            [this](int piece, const QString& face, int by, bool exact, QPointF at) {
-                const auto named = boxFaceNamed(face);
-                if (named && pointer->takeRelease(at))
-                    editor->send(link::Resize{piece, *named, by, exact});
-            });
     // Ins over the view: the page says where the new piece rests, and is believed once per Ins.
     connect(page, &ScenePage::newPieceAt, editor,
             [this](const std::optional<std::array<int, 3>>& at) {
@@ -356,6 +351,22 @@ void ViewerWindow::sourceRead() {
         return;
     }
     shownFile = source.file;
+    // Started anew after the drawing of this file froze: that version waits for the next, which
+    // is shown with the note of why the view started anew.
+    if (frozenFile) {
+        const QString why = texts().NoFrames.arg(FreezeWatch::LimitMs / 1000);
+        const bool told = std::exchange(frozenTold, true);
+        if (source.file == *frozenFile) {
+            if (!told)
+                showMessage(why);
+            return;
+        }
+        frozenFile.reset();
+        if (!told) {
+            report({QStringLiteral("message"), why.simplified()});
+            endedNote = why;
+        }
+    }
     statusBar()->showMessage(texts().Loading.arg(source.pieces));
     shownPieces = source.pieces;
     // X_ITE draws, and runs the scripts, only while its view is visible.
@@ -395,8 +406,7 @@ void ViewerWindow::showMessage(const QString& text) {
 void ViewerWindow::report(const QStringList& cells) {
     static const bool timings = qEnvironmentVariableIntValue("MODULINO_VIEW_TIMINGS") != 0;
     if (timings) {
-        std::printf("%s\n", qPrintable(cells.join(QLatin1Char('\t'))));
-        std::fflush(stdout);
+        printTo(stdout, cells.join(QLatin1Char('\t')));
     }
 }
 
@@ -405,6 +415,9 @@ void ViewerWindow::sceneShown(const QStringList& names, int bound, const QList<i
     for (int ms : milliseconds)
         cells << QString::number(ms);
     report(cells); // where the time went: parse or update, world, first frames
+    // What each version freed goes back to the system: the drawing threads' allocators would keep
+    // it, and a long followed session grew by it.
+    ::malloc_trim(0);
     scenesUnanswered = 0;
     everShown = true;
     endedFile.reset();

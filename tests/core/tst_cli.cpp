@@ -97,8 +97,12 @@ private slots:
     void failsThroughTheShell_data();
     void failsThroughTheShell();
     void killedRewriteLeavesTheTargetWhole();
+    void standsSaysWhatFalls_data();
+    void standsSaysWhatFalls();
     void editBuildsAndDescribes_data();
     void editBuildsAndDescribes();
+    void everyCommandEscapesControls_data();
+    void everyCommandEscapesControls();
 
 private:
     QString path(const QString& name) const { return QDir(folder->path()).filePath(name); }
@@ -336,6 +340,49 @@ void TestCli::partsListsTheKinds() {
 
 // A scene built by text commands, from arguments or standard input, and read back in words; a
 // command that cannot run leaves the file as it was.
+void TestCli::standsSaysWhatFalls_data() {
+    QTest::addColumn<QStringList>("edits");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QByteArray>("out");
+    QTest::newRow("a stack stands") << QStringList{"add", "add", "on 2 1"} << QStringList{} << 0
+                                    << QByteArray("Všechny dílky stojí.\n");
+    // A beam 3 long on a cube, its centre 0.5 past the cube's edge; a cube on it tips with it.
+    QTest::newRow("a beam tips") << QStringList{"add",          "add", "size 2 3 0.2 1",
+                                                "move 2 0 1 0", "add", "move 3 2 1.2 0"}
+                                 << QStringList{} << 3
+                                 << QByteArray("Dílek 2 se překlopí přes hranu dílku 1 směrem +x\n"
+                                               "Dílek 3 stojí na padajícím dílku 2\n");
+    QTest::newRow("in the air") << QStringList{"add", "move 1 0 2 0"} << QStringList{} << 3
+                                << QByteArray("Dílek 1 nemá nic pod sebou\n");
+    // A cube between two others, off the floor: friction 0.9 holds it, 0.4 does not.
+    const QStringList clamped{"add", "size 1 1 1.5 1", "add",         "move 2 1 0.5 0",
+                              "add", "size 3 1 1.5 1", "move 3 2 0 0"};
+    QTest::newRow("friction holds")
+        << clamped << QStringList{"--friction", "0.9"} << 0 << QByteArray("Všechny dílky stojí.\n");
+    QTest::newRow("friction does not") << clamped << QStringList{"--friction", "0.4"} << 3
+                                       << QByteArray("Dílek 2 sklouzne dolů, tření jej neudrží\n");
+    QTest::newRow("friction no number")
+        << QStringList{"add"} << QStringList{"--friction", "lots"} << 2 << QByteArray();
+    QTest::newRow("friction negative")
+        << QStringList{"add"} << QStringList{"--friction", "-1"} << 2 << QByteArray();
+}
+
+void TestCli::standsSaysWhatFalls() {
+    QFETCH(QStringList, edits);
+    QFETCH(QStringList, options);
+    QFETCH(int, code);
+    QFETCH(QByteArray, out);
+    const QString scene = path("scene.wrl");
+    QStringList arguments{"edit", scene};
+    for (const QString& e : edits)
+        arguments << "-e" << e;
+    QCOMPARE(run(arguments, work()).code, 0);
+    const Run r = run(QStringList{"stands", scene} + options, work());
+    QCOMPARE(r.code, code);
+    QCOMPARE(r.out, out);
+}
+
 void TestCli::editBuildsAndDescribes_data() {
     QTest::addColumn<QByteArray>("input");
     QTest::addColumn<int>("code");
@@ -389,6 +436,18 @@ void TestCli::checkReportsLinesAPasteRefuses() {
     QCOMPARE(QString::fromUtf8(r.err),
              path("bad.wrl") + ":2: velikost: 'NaN' is not a plain finite decimal\n" +
                  path("bad.wrl") + ":3: poloha: '1e308' is not a plain finite decimal\n");
+
+    // Rewriting lists each value it writes otherwise than it stood.
+    const Run rewrite = run({"rewrite", path("bad.wrl")}, work());
+    QCOMPARE(rewrite.code, 0);
+    const Notices n;
+    QCOMPARE(QString::fromUtf8(rewrite.err),
+             QStringList({n.ValuesChanged.arg(path("bad.wrl")),
+                          n.ValueChangedLine.arg("1", "2", "velikost", "NaN nan inf", "1 1 1"),
+                          n.ValueChangedLine.arg("1", "2", "poloha", "inf -inf NaN", "0 - 0"),
+                          n.ValueChangedLine.arg("2", "3", "poloha", "1e308 0 0", "1 0 0")})
+                     .join('\n') +
+                 '\n');
 }
 
 void TestCli::specialInputFiles_data() {
@@ -550,6 +609,55 @@ void TestCli::killedRewriteLeavesTheTargetWhole() {
         QCOMPARE(QDir(work()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList({"out.wrl", "scene.wrl"}));
     }
+}
+
+// A file's name and a scene's text with terminal escapes in them (a title change, a bell): every
+// command that prints them shows them escaped, on both streams.
+void TestCli::everyCommandEscapesControls_data() {
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("arguments"); // FILE: a hostile scene; GONE: none by that name
+    const QString scene = QStringLiteral(MODULINO_SCENE_PROGRAM);
+    for (const QStringList& arguments :
+         QList<QStringList>{{"check", "FILE"},
+                            {"parts", "FILE"},
+                            {"parts", "--csv", "FILE"},
+                            {"describe", "FILE"},
+                            {"edit", "FILE", "-o", "out.wrl", "-e", "add", "-e", "shape 1 koule"},
+                            {"rewrite", "GONE"},
+                            {"check", "GONE"},
+                            {"describe", "GONE"},
+                            {"edit", "FILE", "-e", "move 9 GONE"}})
+        QTest::addRow("%s", qPrintable(arguments.join(' '))) << scene << arguments;
+#ifdef MODULINO_VIEW_PROGRAM
+    const QString view = QStringLiteral(MODULINO_VIEW_PROGRAM);
+    for (const QStringList& arguments : QList<QStringList>{{"--probe", "GONE"},
+                                                           {"--export", "out.glb", "GONE"},
+                                                           {"--render", "out.png", "GONE"},
+                                                           {"--GONE", "FILE"}})
+        QTest::addRow("view %s", qPrintable(arguments.join(' '))) << view << arguments;
+#endif
+}
+
+void TestCli::everyCommandEscapesControls() {
+    QFETCH(QString, program);
+    QFETCH(QStringList, arguments);
+    const QString hostile = QStringLiteral("e\x1b]0;pwned\x07");
+    writeFile(path(hostile + QStringLiteral(".wrl")),
+              Background + "Dilek { velikost 1 1 1 poloha 0 0 0 tvar \"t\x1b[2J\x07\" povrch 1 1 1 "
+                           "ovltransp 0 }\r\n");
+    for (QString& argument : arguments)
+        argument.replace(QStringLiteral("FILE"), hostile + QStringLiteral(".wrl"))
+            .replace(QStringLiteral("GONE"), hostile + QStringLiteral("-gone"));
+    QProcess process;
+    process.setWorkingDirectory(work());
+    process.start(program, arguments);
+    QVERIFY(process.waitForFinished(60000));
+    const QByteArray out = process.readAllStandardOutput(), err = process.readAllStandardError();
+    QVERIFY2(!out.isEmpty() || !err.isEmpty(), "prints something");
+    for (const QByteArray& printed : {out, err})
+        for (const char c : printed)
+            QVERIFY2(uchar(c) >= 0x20 ? c != 0x7f : QByteArrayView("\t\r\n").contains(c),
+                     printed.constData());
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -2,6 +2,7 @@
 #include "TestEditor.h"
 #include "base/FileTexts.h"
 #include "base/SceneFile.h"
+#include "base/TargetCheck.h"
 #include "vrml/Libraries.h"
 
 #include <QDir>
@@ -189,6 +190,8 @@ void TestFiles::writesLikeAnEditor() {
         QDir(folder.path())
             .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 
+    // Tried first, the target says the same, without a trace; a FIFO is left to the writer.
+    QCOMPARE(targetProblem(path), kind == QLatin1String("FIFO") ? QString() : error);
     const QString written = writeWholeFile(path, NewBytes);
 
     QVERIFY2(written.contains(error) && written.isEmpty() == error.isEmpty(), qPrintable(written));
@@ -223,10 +226,14 @@ void TestFiles::writesInPlaceWhereNoFileCanBeCreated() {
     ::chmod(name(folder.path()).constData(), 0555);
     if (::geteuid() == 0)
         ::seteuid(Nobody);
+    const QString tried = targetProblem(path);
+    const QString triedNew = targetProblem(folder.filePath(QStringLiteral("new.wrl")));
     const QString written = writeWholeFile(path, NewBytes);
     ::seteuid(0);
     ::chmod(name(folder.path()).constData(), 0755);
 
+    QCOMPARE(tried, QString());
+    QCOMPARE(triedNew, FileTexts().AccessDenied); // a new file there fails before any work
     QCOMPARE(written, QString());
     QCOMPARE(contents(path), NewBytes);
     QCOMPARE(strayFiles(folder.path(), {QStringLiteral("file.wrl")}), QStringList());

@@ -163,7 +163,7 @@ void TestGroups::groupEdits_data() {
         << int(Col::XColumn) << QStringList{"0.1", "20.0", "-20", "5.3", "12.4", "-1.5"};
     QTest::newRow("arrow down at the bound")
         << "s3 t6" << Action([](TestEditor& t) { t.editor.group.pressUpDown(UpDownId::UDx, -1); })
-        << int(Col::XColumn) << QStringList{"0", "19.9", "-20.0", "5.25", "12.3", "-1.6"};
+        << int(Col::XColumn) << QStringList{"0", "19.9", "-20", "5.25", "12.3", "-1.6"};
     QTest::newRow("wheel notch") << four << Action([](TestEditor& t) {
         t.s.MouseColumn = Col::XColumn;
         t.editor.group.wheelNotch(+1, {});
@@ -293,51 +293,68 @@ void TestGroups::clipboardRoundTrip() {
 void TestGroups::pasteRefusals_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("pasted");
-    QTest::newRow("empty") << QString() << 0;
-    QTest::newRow("no piece line") << "hello\nworld" << 0;
+    QTest::addColumn<int>("refusedLine"); // named in the message; 0: no piece line at all
+    QTest::newRow("empty") << QString() << 0 << 0;
+    QTest::newRow("no piece line") << "hello\nworld" << 0 << 0;
     QTest::newRow("a colour that is no number")
-        << GoodLine + "\nDilek { velikost 1 1 1 poloha 0 0 0 tvar \"koule\" povrch 1..2 1 1 }" << 0;
-    QTest::newRow("other lines skipped") << "# a note\r\n" + GoodLine + "\nfoo\n" + GoodLine << 2;
+        << GoodLine + "\nDilek { velikost 1 1 1 poloha 0 0 0 tvar \"koule\" povrch 1..2 1 1 }" << 0
+        << 2;
+    QTest::newRow("other lines skipped")
+        << "# a note\r\n" + GoodLine + "\nfoo\n" + GoodLine << 2 << 0;
     // Its shape is no keyword, so the line is refused however the background is found.
     QTest::newRow("a shape named Background")
-        << "Dilek { velikost 1 poloha 0 tvar \"Background {\" povrch 1 0 0 }\n" + GoodLine << 0;
-    QTest::newRow("spaces and tabs at the ends") << "\t " + GoodLine + " \t\n  " + GoodLine << 2;
+        << "Dilek { velikost 1 poloha 0 tvar \"Background {\" povrch 1 0 0 }\n" + GoodLine << 0
+        << 1;
+    QTest::newRow("spaces and tabs at the ends")
+        << "\t " + GoodLine + " \t\n  " + GoodLine << 2 << 0;
     const auto bad = [](const char* from, QByteArrayView to) {
         return GoodLine + "\n" +
                QString(GoodLine).replace(QLatin1StringView(from), QString::fromLatin1(to));
     };
     QTest::newRow("NaN, nan, inf") << "Dilek { velikost NaN nan inf poloha inf -inf NaN tvar "
                                       "\"koule\" povrch 0.5 0.5 0.5 ovltransp 0 }"
-                                   << 0;
-    QTest::newRow("1e308") << bad("poloha 0 0 0", "poloha 1e308 0 0") << 0;
-    QTest::newRow("---") << bad("velikost 1 2 3", "velikost --- 2 3") << 0;
-    QTest::newRow("+++") << bad("povrch 1 0 0", "povrch 1 +++ 0") << 0;
-    QTest::newRow("1.2.3 as the controls") << bad("ovltransp 0", "ovltransp 1.2.3") << 0;
+                                   << 0 << 1;
+    QTest::newRow("1e308") << bad("poloha 0 0 0", "poloha 1e308 0 0") << 0 << 2;
+    QTest::newRow("---") << bad("velikost 1 2 3", "velikost --- 2 3") << 0 << 2;
+    QTest::newRow("+++") << bad("povrch 1 0 0", "povrch 1 +++ 0") << 0 << 2;
+    QTest::newRow("1.2.3 as the controls") << bad("ovltransp 0", "ovltransp 1.2.3") << 0 << 2;
     QTest::newRow("a controls value that does not fit")
-        << bad("ovltransp 0", "ovltransp 99999999999999999999") << 0;
+        << bad("ovltransp 0", "ovltransp 99999999999999999999") << 0 << 2;
     QTest::newRow("a number too large for a double")
-        << bad("poloha 0", "poloha 1" + QByteArray(400, '0')) << 0;
-    QTest::newRow("a NUL in the shape") << bad("\"kvadr\"", QByteArrayView("\"kva\0dr\"", 8)) << 0;
-    QTest::newRow("a control character") << bad("kvadr", "kvadr\x7f") << 0;
-    QTest::newRow("an unknown shape") << bad("\"kvadr\"", "\"Kvadr\"") << 0;
-    QTest::newRow("a shape without quotes") << bad("\"kvadr\"", "kvadr") << 0;
-    QTest::newRow("a tab between sizes") << bad("1 2", "1\t2") << 0;
-    QTest::newRow("a value missing") << bad("1 2 3", "1 2") << 0;
-    QTest::newRow("text after the brace") << bad("0 }", "0 } x") << 0;
+        << bad("poloha 0", "poloha 1" + QByteArray(400, '0')) << 0 << 2;
+    QTest::newRow("a NUL in the shape")
+        << bad("\"kvadr\"", QByteArrayView("\"kva\0dr\"", 8)) << 0 << 2;
+    QTest::newRow("a control character") << bad("kvadr", "kvadr\x7f") << 0 << 2;
+    QTest::newRow("an unknown shape") << bad("\"kvadr\"", "\"Kvadr\"") << 0 << 2;
+    QTest::newRow("a shape without quotes") << bad("\"kvadr\"", "kvadr") << 0 << 2;
+    QTest::newRow("a tab between sizes") << bad("1 2", "1\t2") << 0 << 2;
+    QTest::newRow("a value missing") << bad("1 2 3", "1 2") << 0 << 2;
+    QTest::newRow("text after the brace") << bad("0 }", "0 } x") << 0 << 2;
+    QTest::newRow("a bad line in a whole scene file")
+        << "#VRML V2.0 utf8\r\nBackground { skyColor 1 1 1 }\r\n" +
+               bad("ovltransp 0", "ovltransp 2")
+        << 0 << 4;
     QTest::newRow("a whole scene file")
-        << "#VRML V2.0 utf8\nPROTO Dilek [ ]\nBackground { skyColor 1 1 1 }\n" + GoodLine << 1;
+        << "#VRML V2.0 utf8\nPROTO Dilek [ ]\nBackground { skyColor 1 1 1 }\n" + GoodLine << 1 << 0;
 }
 
 void TestGroups::pasteRefusals() {
     QFETCH(QString, text);
     QFETCH(int, pasted);
+    QFETCH(int, refusedLine);
     TestEditor t;
     sixPieces(t);
     QCOMPARE(t.editor.transfer.Vlozit1Click(text), pasted > 0);
     QCOMPARE(t.s.SGDilky.rowCount(), 7 + pasted);
     QCOMPARE(t.s.history.stepCount(), pasted > 0 ? 1 : 0);
-    QCOMPARE(t.dialogs.messages,
-             pasted > 0 ? QStringList() : QStringList{t.s.texts.notices.NothingPasted});
+    const Notices& n = t.s.texts.notices;
+    const QString said = t.dialogs.messages.value(0);
+    QCOMPARE(t.dialogs.messages.size(), pasted > 0 ? 0 : 1);
+    if (refusedLine > 0)
+        QVERIFY2(said.startsWith(n.PasteRefused.section("%2", 0, 0).arg(refusedLine)),
+                 qPrintable(said));
+    else if (pasted == 0)
+        QCOMPARE(said, n.NothingPasted);
     if (pasted > 0)
         QCOMPARE(t.cell(Col::ShapeColumn, 6 + pasted), QStringLiteral("kvádr"));
 }

@@ -1,5 +1,6 @@
 #include "TestEditor.h"
 #include "base/FileTexts.h"
+#include "commands/SceneComposing.h"
 #include "vrml/Libraries.h"
 
 #include <QDir>
@@ -61,6 +62,8 @@ private slots:
     void failedOpenChangesNothing();
     void failedOpenKeepsTheLibraryInForce();
     void openingKeepsTheSettingsAndReplacesTheScene();
+    void valuesNotReadAsTheyStoodAreTold_data();
+    void valuesNotReadAsTheyStoodAreTold();
 };
 
 void TestOpening::savedSceneOpensWithoutAsking() {
@@ -205,6 +208,62 @@ void TestOpening::openingKeepsTheSettingsAndReplacesTheScene() {
     QCOMPARE(t.s.Shape2, MakeColor(0.1, 0.2, 0.3)); // the file's background
     QVERIFY(t.dialogs.log.isEmpty());
     QVERIFY(!t.s.history.canUndo()); // a fresh history
+}
+
+void TestOpening::valuesNotReadAsTheyStoodAreTold_data() {
+    QTest::addColumn<QByteArray>("values"); // velikost … poloha … (shape) povrch … ovltransp …
+    QTest::addColumn<QStringList>("told"); // field, as it stood, as the table holds it
+    QTest::addColumn<QByteArray>("saved"); // the values Save writes
+    const auto row = [](const char* name, const QByteArray& values, const QStringList& told,
+                        const QByteArray& saved) {
+        QTest::newRow(name) << values << told << saved;
+    };
+    const QByteArray plain = "1 1 1|0 1 0|1 1 1|0";
+    row("read as it stood", plain, {}, plain);
+    row("1e309 moves nothing", "1e309 1 1|0 1 0|1 1 1|0", {"velikost|1e309 1 1|1 1 1"}, plain);
+    row("NaN", "1 1 1|NaN 1 0|1 1 1|0", {"poloha|NaN 1 0|0 1 0"}, plain);
+    row("inf", "inf 1 1|0 1 0|1 1 1|0", {"velikost|inf 1 1|1 1 1"}, plain);
+    row("0x10", "0x10 1 1|0 1 0|1 1 1|0", {"velikost|0x10 1 1|0 1 1"}, "0 1 1|0 1 0|1 1 1|0");
+    row("1,5", "1 1 1|1,5 1 0|1 1 1|0", {"poloha|1,5 1 0|1 1 0"}, "1 1 1|1 1 0|1 1 1|0");
+    row("1e5", "1 1e5 1|0 1 0|1 1 1|0", {"velikost|1 1e5 1|1 1 1"}, plain);
+    row("1e-400", "1 1 1|0 1 1e-400|1 1 1|0", {"poloha|0 1 1e-400|0 1 1"}, "1 1 1|0 1 1|1 1 1|0");
+    row("povrch 1e20", "1 1 1|0 1 0|1e20 0 0|0", {"povrch|1e20 0 0|1 0 0"}, "1 1 1|0 1 0|1 0 0|0");
+    row("ovltransp 2", "1 1 1|0 1 0|1 1 1|2", {"ovltransp|2|0"}, plain);
+    row("ovltransp -1", "1 1 1|0 1 0|1 1 1|-1", {"ovltransp|-1|0"}, plain);
+    // A tab still ends a field as it always did; what it costs is told.
+    row("a tab between values", "2\t3 4|5 6 7|1 1 1|0",
+        {"velikost|2 3 4|2 1 1", "poloha|5 6 7|3 4 0"}, "2 1 1|3 4 0|1 1 1|0");
+}
+
+// Open keeps the reader's scanning and lists every field the table holds otherwise than it stood
+// in one message; the scene counts as unsaved, and Save writes the other values in their places.
+void TestOpening::valuesNotReadAsTheyStoodAreTold() {
+    QFETCH(QByteArray, values);
+    QFETCH(QStringList, told);
+    QFETCH(QByteArray, saved);
+    const auto line = [](const QByteArray& fields) {
+        const QByteArrayList f = fields.split('|');
+        return "Dilek { velikost " + f[0] + " poloha " + f[1] + " tvar \"krychle\" povrch " + f[2] +
+               " ovltransp " + f[3] + " }";
+    };
+    TestEditor t;
+    const QString path =
+        writeFile(t.folder.path(), "scene.wrl", Head + Background + line(values) + "\r\n");
+    QCOMPARE(t.editor.opening.openFile(path), SceneOpening::OpenResult::Opened);
+
+    const Notices& n = t.s.texts.notices;
+    QStringList expected;
+    for (const QString& field : told) {
+        const QStringList f = field.split('|');
+        expected << n.ValueChangedLine.arg("1", "4", f[0], f[1], f[2]);
+    }
+    QCOMPARE(t.dialogs.messages,
+             told.isEmpty()
+                 ? QStringList()
+                 : QStringList{(QStringList{n.ValuesChanged.arg(path)} + expected).join("\r\n")});
+    QCOMPARE(t.s.SceneSaved, told.isEmpty());
+    ComposeScene(t.s);
+    QVERIFY2(t.s.Final.contains("\r\n" + line(saved) + "\r\n"), t.s.Final.right(120).constData());
 }
 
 QTEST_GUILESS_MAIN(TestOpening)

@@ -109,6 +109,15 @@ void TestReader::parsePieceLine_data() {
     QTest::newRow("comma ends a number")
         << QByteArray("Dilek { velikost 1,5 2 3 poloha 4 5 6 tvar \"jehlan\" povrch 1 0 1 }")
         << QByteArrayList{"1", "1", "1", "5", "2", "3", "jehlan", "1", "0", "1", "0"};
+    // In the writer's words each value is the run its own word starts with.
+    QTest::newRow("exponent moves no later value")
+        << QByteArray("Dilek { velikost 1e309 NaN 2 poloha 0x10 -inf 3 tvar \"koule\" povrch 1e20 "
+                      "1,5 0 ovltransp 2 }")
+        << QByteArrayList{"1", "1", "2", "0", "-", "3", "koule", "1", "1", "0", "2"};
+    QTest::newRow("no number before the colour keeps the shape")
+        << QByteArray("Dilek { velikost NaN NaN NaN poloha inf inf inf tvar \"koule\" povrch 1 2 "
+                      "3 ovltransp 0 }")
+        << QByteArrayList{"1", "1", "1", "0", "0", "0", "koule", "1", "2", "3", "0"};
     QTest::newRow("signs and points stay as they stood")
         << QByteArray("Dilek +1 -.5 1.2.3 +-1 . -- \"hranol\" 1. .5 +0 0.8")
         << QByteArrayList{"+1",     "-.5", "1.2.3", "+-1", ".",  "--",
@@ -284,7 +293,8 @@ void TestReader::badColourFailsAtItsLine_data() {
     QTest::newRow("+1") << QByteArray("+1") << true << QString("16744703");
     QTest::newRow("1.") << QByteArray("1.") << true << QString("16744703");
     QTest::newRow(".5") << QByteArray(".5") << true << QString("16744576"); // 128 128 255
-    QTest::newRow("-.1 wraps") << QByteArray("-.1") << true << QString("16744678");
+    // Outside 0 to 1 a fraction is shown at the nearer end, as the view shows it.
+    QTest::newRow("-.1 held at 0") << QByteArray("-.1") << true << QString("16744448");
     QTest::newRow("0.3 rounds down") << QByteArray("0.3") << true << QString("16744524");
 }
 

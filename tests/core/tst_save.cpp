@@ -1,4 +1,6 @@
 #include "TestEditor.h"
+#include "base/SceneFile.h"
+#include "commands/SceneComposing.h"
 #include "vrml/SceneWriter.h"
 
 #include <QDir>
@@ -81,6 +83,8 @@ private slots:
     void changesThatCount();
     void replacesAnExistingFile();
     void refusedNameKeptByTheDialog();
+    void changedWhileAsked_data();
+    void changedWhileAsked();
     void failedWrite_data();
     void failedWrite();
     void linksOfOtherUsers_data();
@@ -89,6 +93,7 @@ private slots:
     void failedPreviewStartsNoViewer();
     void showSaved_data();
     void showSaved();
+    void dialogsStartBesideTheLastScene();
 };
 
 // Save: SceneSaved, the scene's name and the answers decide whether and where it writes.
@@ -279,6 +284,71 @@ void TestSave::refusedNameKeptByTheDialog() {
 
 // A write that fails is reported with the file's name; whatever stood there stays whole, and the
 // title, SceneSaved and the current file name stay as they were.
+void TestSave::changedWhileAsked_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("changedBefore"); // another program wrote the file before the command
+    QTest::addColumn<int>("changedDuring");  // and again while this question (counted from 0) stood
+    QTest::addColumn<QList<bool>>("answers"); // to the Yes/No questions in turn
+    QTest::addColumn<int>("changedAsked");    // how often the changed-file question came
+    QTest::addColumn<bool>("written");
+    QTest::newRow("save, the replace question, then No")
+        << "save" << false << 0 << QList<bool>{true, false} << 1 << false;
+    QTest::newRow("save, the replace question, then Yes")
+        << "save" << false << 0 << QList<bool>{true, true} << 1 << true;
+    QTest::newRow("save, the changed-file question itself")
+        << "save" << true << 0 << QList<bool>{true, false} << 2 << false;
+    QTest::newRow("closing, the three-button question")
+        << "close" << false << 2 << QList<bool>{true, true, false} << 1 << false;
+    QTest::newRow("save as the same name, the save dialog")
+        << "save as" << false << 0 << QList<bool>{false} << 1 << false;
+}
+
+// Another program writes the opened file while a question stands: its change is never replaced
+// without the changed-file question, whatever was asked and answered before.
+void TestSave::changedWhileAsked() {
+    QFETCH(QString, command);
+    QFETCH(bool, changedBefore);
+    QFETCH(int, changedDuring);
+    QFETCH(QList<bool>, answers);
+    QFETCH(int, changedAsked);
+    QFETCH(bool, written);
+    Fixture f;
+    const QString file = f.path(QStringLiteral("scene.wrl"));
+    ComposeScene(f.s);
+    QVERIFY(writeWholeFile(file, f.s.Final).isEmpty());
+    QCOMPARE(f.t.editor.opening.openFile(file), SceneOpening::OpenResult::Opened);
+    f.unsaved();
+    const auto otherProgramWrites = [&] {
+        QFile other(file);
+        QVERIFY(other.open(QIODevice::WriteOnly | QIODevice::Append));
+        other.write("# another program\r\n");
+    };
+    if (changedBefore)
+        otherProgramWrites();
+    int asked = 0;
+    f.dialogs.whileAsked = [&] {
+        if (asked++ == changedDuring)
+            otherProgramWrites();
+    };
+    f.dialogs.confirmAnswers.append(answers);
+    if (command == QLatin1String("close")) {
+        f.dialogs.threeButtonAnswers << UserDialogs::Answer::Yes;
+        QCOMPARE(f.t.editor.lifecycle.FormCloseQuery(), written);
+    } else if (command == QLatin1String("save as")) {
+        f.answerSaveDialog(QStringLiteral("scene.wrl"));
+        f.commands.Uloitjako1Click();
+    } else {
+        f.commands.Uloit1Click();
+    }
+    const QString changedQuestion =
+        QStringLiteral("confirm (default No): ") + f.s.texts.notices.ChangedOnDisk.arg(file);
+    QCOMPARE(f.dialogs.log.count(changedQuestion), changedAsked);
+    QCOMPARE(contents(file).endsWith("# another program\r\n"), !written);
+    QCOMPARE(f.s.SceneSaved, written);
+    QCOMPARE(f.s.fileName, file);
+    QVERIFY(f.dialogs.allAnswered());
+}
+
 void TestSave::failedWrite_data() {
     QTest::addColumn<QString>("target");
     QTest::addColumn<QString>("untouched"); // a file that must keep its bytes
@@ -518,6 +588,33 @@ void TestSave::showSaved() {
         QCOMPARE(contents(f.path(named)), f.s.Final);
     if (exists && !QFileInfo(f.path(named)).isDir())
         QCOMPARE(contents(f.path(named)), OldBytes);
+}
+
+// The open and save dialogs start in the folder of the scene opened or saved last, also after a
+// new scene; before any, in the working folder.
+void TestSave::dialogsStartBesideTheLastScene() {
+    TestEditor t;
+    QDir work(t.folder.path());
+    QVERIFY(work.mkpath(QStringLiteral("a")) && work.mkpath(QStringLiteral("b")));
+    const QString first = work.filePath(QStringLiteral("a/first.wrl"));
+    const QString second = work.filePath(QStringLiteral("b/second.wrl"));
+    t.editor.editing.PridejClick();
+    t.dialogs.saveAnswers << first;
+    t.editor.commands.Uloit1Click();
+    QCOMPARE(t.dialogs.log.last(), QStringLiteral("save dialog:  in ") + t.folder.path());
+    t.editor.lifecycle.Nov1Click();
+    t.editor.editing.PridejClick();
+    t.dialogs.saveAnswers << second;
+    t.editor.commands.Uloit1Click();
+    QCOMPARE(t.dialogs.log.last(), QStringLiteral("save dialog:  in ") + work.filePath("a"));
+    t.dialogs.openAnswers << first;
+    t.editor.opening.Nast1Click();
+    QCOMPARE(t.dialogs.log.last(), QStringLiteral("open dialog: ") + work.filePath("b"));
+    t.editor.lifecycle.Nov1Click();
+    t.dialogs.openAnswers << std::nullopt;
+    t.editor.opening.Nast1Click();
+    QCOMPARE(t.dialogs.log.last(), QStringLiteral("open dialog: ") + work.filePath("a"));
+    QVERIFY(t.dialogs.allAnswered());
 }
 
 QTEST_GUILESS_MAIN(TestSave)

@@ -1,8 +1,11 @@
 #include "QtDialogs.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QDirIterator>
 #include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -46,6 +49,10 @@ private slots:
     void crLfShowsAsLineBreaks();
     void fileDialogsKeepNothingBetweenRuns();
     void progressShowsUntilDone();
+    void tooLongNameIsSaid_data();
+    void tooLongNameIsSaid();
+    void colourDialogTakesHexWithoutHash_data();
+    void colourDialogTakesHexWithoutHash();
 };
 
 void QtDialogsTest::escapeIsNotYes() {
@@ -131,7 +138,67 @@ void QtDialogsTest::progressShowsUntilDone() {
     QVERIFY(!window.findChild<QProgressDialog*>());
 }
 
+void QtDialogsTest::colourDialogTakesHexWithoutHash_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("chosen");
+    QTest::newRow("without #") << "ff0000" << int(rgb(255, 0, 0));
+    QTest::newRow("with #") << "#00ff00" << int(rgb(0, 255, 0));
+    QTest::newRow("not yet a colour") << "ff00" << int(rgb(0, 0, 255));
+}
+
+// The colour dialog's HTML field takes a value typed without its '#'.
+void QtDialogsTest::colourDialogTakesHexWithoutHash() {
+    QFETCH(QString, typed);
+    QFETCH(int, chosen);
+    QtDialogs dialogs;
+    QTimer::singleShot(0, [typed] {
+        auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        QLineEdit* field = htmlField(*dialog);
+        if (!field)
+            dialog->reject();
+        QVERIFY(field);
+        field->selectAll();
+        QTest::keyClicks(field, typed);
+        dialog->accept();
+    });
+    QCOMPARE(dialogs.chooseColour(rgb(0, 0, 255)), std::optional<Colour>(Colour(chosen)));
+}
+
 // The user's configuration folder is one of the test's own, watched for files left behind.
+void QtDialogsTest::tooLongNameIsSaid_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("said");
+    QTest::newRow("short") << "scene" << false;
+    QTest::newRow("251 letters and the suffix") << QString(251, 'n') << false;
+    QTest::newRow("252 letters and the suffix") << QString(252, 'n') << true;
+    QTest::newRow("128 two-byte letters") << QString(128, u'č') + ".wrl" << true;
+}
+
+// The save dialog says why its button is grey while the name is longer than a folder takes.
+void QtDialogsTest::tooLongNameIsSaid() {
+    QFETCH(QString, name);
+    QFETCH(bool, said);
+    QTemporaryDir work;
+    QtDialogs dialogs;
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+        QVERIFY(edit);
+        edit->setText(name);
+        for (QLabel* label : dialog->findChildren<QLabel*>())
+            if (label->isVisibleTo(dialog) && label->text().contains(QString::number(255)))
+                shown = label->text();
+        dialog->reject();
+    });
+    QVERIFY(!dialogs.chooseFileToSave(QString(), work.path()));
+    QCOMPARE(shown.isEmpty(), !said);
+    if (said)
+        QVERIFY(shown.startsWith(Notices().NameTooLong.section("%1", 0, 0)));
+}
+
 int main(int argc, char* argv[]) {
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());

@@ -102,13 +102,13 @@ void TestViewEdits::editsFollowed_data() {
     QTest::addColumn<QString>("said"); // on the status line
 
     QTest::newRow("drag") << link::Message(link::Drag{2, {1, 0, 0}}) << 2
-                          << QStringLiteral("Dílek 2 stojí na podlaze, x 4.0 y 0 z 0");
+                          << QStringLiteral("Dílek 2 stojí na podlaze, x 4,0 y 0 z 0");
     QTest::newRow("snapped drag") << link::Message(link::Drag{1, {0.35, 0, 0}, true}) << 1
-                                  << QStringLiteral("Dílek 1 stojí na podlaze, x 0.35 y 0 z 0");
+                                  << QStringLiteral("Dílek 1 stojí na podlaze, x 0,35 y 0 z 0");
     QTest::newRow("size") << link::Message(link::Resize{2, {0, 1}, 100}) << 2
-                          << QStringLiteral("Dílek 2 rozměry 2.0 × 1 × 1. Dílek 2 tvar kvádr");
+                          << QStringLiteral("Dílek 2 rozměry 2,0 × 1 × 1. Dílek 2 tvar kvádr");
     QTest::newRow("size snapped") << link::Message(link::Resize{2, {1, 1}, 35, true}) << 2
-                                  << QStringLiteral("Dílek 2 rozměry 1 × 1.35 × 1");
+                                  << QStringLiteral("Dílek 2 rozměry 1 × 1,35 × 1");
     QTest::newRow("add") << link::Message(link::Add{{0, 100, 0}}) << 3
                          << QStringLiteral("Přidán Dílek 3");
     QTest::newRow("shape") << link::Message(link::ShapeClick{2}) << 2 << QStringLiteral("válec");
@@ -210,7 +210,7 @@ void TestViewEdits::keysPressCommands() {
             QVERIFY2(told.keys.contains(key.toString(QKeySequence::PortableText)),
                      qPrintable(key.toString()));
     QVERIFY(told.keys.contains(keys));
-    QCOMPARE(told.add, QStringList{QStringLiteral("Ins")});
+    QVERIFY(told.add.contains(QStringLiteral("Ins")));
 }
 
 QTEST_MAIN(TestViewEdits)

@@ -21,11 +21,15 @@ template <typename T> T take(QQueue<T>& answers, int& unexpected, const char* wh
 
 bool ScriptedDialogs::confirm(const QString& text) {
     log << QStringLiteral("confirm: ") + text;
+    if (whileAsked)
+        whileAsked();
     return take(confirmAnswers, unexpected, "confirm", false);
 }
 
 UserDialogs::Answer ScriptedDialogs::confirmYesNoCancel(const QString& text) {
     log << QStringLiteral("confirm3: ") + text;
+    if (whileAsked)
+        whileAsked();
     return take(threeButtonAnswers, unexpected, "three-button question", Answer::Cancel);
 }
 
@@ -33,6 +37,8 @@ bool ScriptedDialogs::confirmWithDefault(const QString& text, Answer preferred) 
     log << (preferred == Answer::Yes ? QStringLiteral("confirm (default Yes): ")
                                      : QStringLiteral("confirm (default No): ")) +
                text;
+    if (whileAsked)
+        whileAsked();
     return take(confirmAnswers, unexpected, "confirm", false);
 }
 
@@ -57,6 +63,8 @@ std::optional<QString> ScriptedDialogs::chooseFileToSave(const QString& fileName
                                                          const QString& folder) {
     log << QStringLiteral("save dialog: ") + fileName + QStringLiteral(" in ") + folder;
     saveDialogPrefills << fileName;
+    if (whileAsked)
+        whileAsked();
     return take(saveAnswers, unexpected, "save dialog", std::optional<QString>());
 }
 

@@ -33,6 +33,8 @@ public:
     int unexpected = 0;
     // Runs while a message stands, as the user reads it (the event loop of a real box runs).
     std::function<void()> whileMessageStands;
+    // Runs while a question or the save dialog stands, before it is answered.
+    std::function<void()> whileAsked;
 
     bool confirm(const QString& text) override;
     Answer confirmYesNoCancel(const QString& text) override;

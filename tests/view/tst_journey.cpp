@@ -263,7 +263,8 @@ void TestJourney::keyInView(const QKeySequence& keys) {
 
 QKeySequence TestJourney::commandKey(const QString& nameOrCaption) const {
     for (const QAction* command : editor->findChildren<QAction*>())
-        if (command->objectName() == nameOrCaption || command->text() == nameOrCaption)
+        if (command->objectName() == nameOrCaption ||
+            QString(command->text()).remove(u'&') == nameOrCaption) // the menus' mnemonics apart
             return command->shortcut();
     qWarning("no command %s", qPrintable(nameOrCaption));
     return {};

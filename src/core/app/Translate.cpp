@@ -14,7 +14,7 @@ namespace {
 
 constexpr int LineCount = 72;
 // Lines after those: a file without them, or with them empty, keeps their built-in texts.
-constexpr int OptionalLineCount = 227;
+constexpr int OptionalLineCount = 286;
 constexpr char EndOfFile = 26; // Ctrl+Z
 
 // A file that is valid UTF-8 is read as UTF-8 (a byte-order mark at its start dropped); anything
@@ -49,6 +49,8 @@ std::array<QString*, LineCount + OptionalLineCount> lineTargets(EditorState& s) 
     BuildingTexts& b = s.texts.building;
     SpokenTexts& sp = s.texts.spoken;
     FileTexts& f = s.texts.files;
+    StandingTexts& st2 = s.texts.standing;
+    EditTexts& e = s.texts.edit;
     s.Tvar.items.resize(7);
     QStringList& items = s.Tvar.items;
     // clang-format off
@@ -225,6 +227,28 @@ std::array<QString*, LineCount + OptionalLineCount> lineTargets(EditorState& s) 
         &v.NoNetworkWall, &n.SharedFileIgnored,                     // lines 293-294
         &h.Skryt, &h.ZobrazitVse, &h.Izolovat, &sp.HiddenCell,      // lines 295-298
         &p.DragSize,                                                // line 299
+        &n.ValuesChanged, &n.ValueChangedLine, &n.ColourShownClamped, // lines 300-302
+        &n.ValuesChangedMore, &n.PasteRefused, &n.NameTooLong,      // lines 303-305
+        &n.PasteFaults.Control, &n.PasteFaults.Tab,                 // lines 306-307
+        &n.PasteFaults.ValueMissing, &n.PasteFaults.ShapeMissing,   // lines 308-309
+        &n.PasteFaults.WordMissing, &n.PasteFaults.NotDecimal,      // lines 310-311
+        &n.PasteFaults.NotControls, &n.PasteFaults.UnknownShape,    // lines 312-313
+        &n.PasteFaults.WrongWord, &n.PasteFaults.AfterBrace,        // lines 314-315
+        &st2.StojiTo, &st2.Hlidat, &st2.AllStand,                   // lines 316-318
+        &st2.NothingUnder, &st2.OnPoint, &st2.OnPointFloor,         // lines 319-321
+        &st2.OnEdge, &st2.OnEdgeFloor, &st2.Carried,                // lines 322-324
+        &st2.TipsOver, &st2.TipsOverFloor, &st2.Slides,             // lines 325-327
+        &st2.SlipsDown, &st2.Towards, &st2.OneFalls,                // lines 328-330
+        &st2.ManyFall, &st2.And, &st2.StandsFirm,                   // lines 331-333
+        &st2.FallingCell,                                           // line 334
+        &sp.DecimalSeparator, &sp.Minus, &sp.Plus, &sp.RowCell,     // lines 335-338
+        &sp.Refused, &sp.OutOfRange, &sp.NotANumber,                // lines 339-341
+        &sp.MoreDecimals, &sp.ColourRefused, &sp.HiddenNow,         // lines 342-344
+        &sp.AllShown, &sp.OnlyShown, &sp.PaletteColours,            // lines 345-347
+        &sp.PaletteShapes, &sp.lbBod,                               // lines 348-349
+        &e.UnknownCommand, &e.NoShape, &e.WrongArguments,           // lines 350-352
+        &e.NoRow, &e.NoRows, &e.TwoRows, &e.Side, &e.AlignWords,    // lines 353-357
+        &e.Failed,                                                  // line 358
     };
     // clang-format on
 }
@@ -247,7 +271,7 @@ void TranslateText(EditorState& s, QByteArrayView bytes) {
         if (targets[i])
             *targets[i] = lines.value(i);
     for (int i = LineCount; i < LineCount + OptionalLineCount; ++i)
-        if (!lines.value(i).isEmpty())
+        if (targets[i] && !lines.value(i).isEmpty())
             *targets[i] = lines[i];
 
     auto& shapeTexts = s.texts.ShapeTexts;

@@ -2,12 +2,37 @@
 
 #include "base/BuildingTexts.h"
 #include "base/FileTexts.h"
+#include "base/StandingTexts.h"
 
 #include <QString>
 #include <QStringList>
 #include <array>
 
 namespace modulino {
+
+// Why a piece line would not come back as it stands; in English, as modulino-scene check prints
+// it, unless given in the interface's language.
+struct LineFaultTexts {
+    // %1 the character's code in hex, %2 its column.
+    QString Control = QStringLiteral("control character 0x%1 at column %2");
+    QString Tab = QStringLiteral("a tab between its words");
+    // %1 the field.
+    QString ValueMissing = QStringLiteral("a %1 value is missing");
+    QString ShapeMissing = QStringLiteral("the shape is missing");
+    // %1 the word.
+    QString WordMissing = QStringLiteral("'%1' is missing");
+    // %1 the field, %2 the value.
+    QString NotDecimal = QStringLiteral("%1: '%2' is not a plain finite decimal");
+    // %1 the value.
+    QString NotControls = QStringLiteral("ovltransp: '%1' is neither 0 nor 1");
+    // %1 the quoted shape.
+    QString UnknownShape = QStringLiteral("unknown shape %1");
+    // %1 the word, %2 the word that belongs there.
+    QString WrongWord = QStringLiteral("'%1' where '%2' belongs");
+    // %1 the word.
+    QString AfterBrace = QStringLiteral("'%1' after the closing '}'");
+    bool operator==(const LineFaultTexts&) const = default;
+};
 
 // Questions and messages of the later features; %1, %2… are filled in where they are shown.
 struct Notices {
@@ -72,6 +97,37 @@ struct Notices {
     // %1 the file.
     QString FileGone =
         QStringLiteral("Soubor %1 byl mezitím přesunut nebo smazán. Uložit ho znovu?");
+    // %1 the file.
+    QString ValuesChanged =
+        QStringLiteral("Některé hodnoty v souboru %1 editor nepřečetl tak, jak v něm stojí:");
+    // %1 the piece's row, %2 the file's line, %3 the field, %4 its values in the file, %5 in the
+    // table.
+    QString ValueChangedLine =
+        QStringLiteral("dílek %1 (řádek %2): %3 %4 je v tabulce %5 a tak se i uloží");
+    // The same for a colour outside 0 to 1, %5 as it is shown.
+    QString ColourShownClamped = QStringLiteral(
+        "dílek %1 (řádek %2): %3 %4 leží mimo 0 až 1, ukazuje se jako %5 a uloží se, jak stojí");
+    // %1 how many more.
+    QString ValuesChangedMore = QStringLiteral("… a dalších %1");
+    // %1 the line of the pasted text, %2 why.
+    QString PasteRefused =
+        QStringLiteral("Dílky nelze vložit: řádek %1 textu ve schránce nejde přečíst tak, jak "
+                       "stojí (%2).");
+    // %1 the name's length in bytes, %2 the most a name may have.
+    QString NameTooLong = QStringLiteral(
+        "Název souboru je příliš dlouhý: má %1 bajtů, smí mít nejvýše %2. Zkraťte jej.");
+    LineFaultTexts PasteFaults{
+        QStringLiteral("řídicí znak 0x%1 ve sloupci %2"),
+        QStringLiteral("mezi slovy je tabulátor"),
+        QStringLiteral("chybí hodnota pole %1"),
+        QStringLiteral("chybí tvar"),
+        QStringLiteral("chybí „%1“"),
+        QStringLiteral("%1: „%2“ není obyčejné konečné desetinné číslo"),
+        QStringLiteral("ovltransp: „%1“ není 0 ani 1"),
+        QStringLiteral("neznámý tvar %1"),
+        QStringLiteral("„%1“ stojí tam, kde má být „%2“"),
+        QStringLiteral("„%1“ za uzavírající „}“"),
+    };
     bool operator==(const Notices&) const = default;
 };
 
@@ -281,7 +337,51 @@ struct SpokenTexts {
     QString TvarDilku = QStringLiteral("Tvar dílku"); // the menu item that goes to the shape list
     // Each cell of a piece hidden in the view; %1 the cell as said otherwise.
     QString HiddenCell = QStringLiteral("%1, skrytý");
+    // Numbers as a voice reads them: the decimal separator, and the signs as words (%1 the rest).
+    QString DecimalSeparator = QStringLiteral(",");
+    QString Minus = QStringLiteral("minus %1");
+    QString Plus = QStringLiteral("plus %1");
+    // The first cell of the current row: %1 the row, %2 the rows, %3 the cell.
+    QString RowCell = QStringLiteral("řádek %1 z %2, %3");
+    // A value the table does not take: %1 the text typed, %2 why.
+    QString Refused = QStringLiteral("Hodnotu %1 nelze zadat: %2");
+    // %1 the column (rx, x…), %2 and %3 the range's ends.
+    QString OutOfRange = QStringLiteral("%1 musí být od %2 do %3");
+    QString NotANumber = QStringLiteral("není to číslo, %1 musí být od %2 do %3");
+    QString MoreDecimals = QStringLiteral("má víc než dvě desetinná místa");
+    // A colour typed that is neither a named colour nor #RRGGBB; %1 the text.
+    QString ColourRefused =
+        QStringLiteral("Barvu %1 neznám: napište název barvy, třeba červená, nebo #RRGGBB");
+    // What hiding did; %1 the pieces' rows.
+    QString HiddenNow = QStringLiteral("Skryté dílky: %1");
+    QString AllShown = QStringLiteral("Zobrazeny všechny dílky");
+    QString OnlyShown = QStringLiteral("Zobrazeny jen dílky: %1");
+    // The menus of the palette's colours (Ctrl+1 … Ctrl+0) and shapes (Alt+1 … Alt+7).
+    QString PaletteColours = QStringLiteral("Barva z palety");
+    QString PaletteShapes = QStringLiteral("Tvar z palety");
+    // The "?" that gives up the file's own library for the built-in one.
+    QString lbBod = QStringLiteral("vlastní knihovna souboru, klepnutím vestavěná");
     bool operator==(const SpokenTexts&) const = default;
+};
+
+// What "modulino-scene edit" says when a command cannot run; %1 the command.
+struct EditTexts {
+    QString UnknownCommand = QStringLiteral(
+        "příkaz %1 neznám, příkazy jsou add, shape, size, move, colour, delete, drop, on, beside "
+        "a align");
+    // %2 the shape asked for, %3 the shapes.
+    QString NoShape = QStringLiteral("%1: tvar %2 neznám, tvary jsou %3");
+    QString WrongArguments =
+        QStringLiteral("%1: jiné argumenty, než příkaz bere; viz modulino-scene edit --help");
+    // %2 the row asked for, %3 the last piece row.
+    QString NoRow = QStringLiteral("%1: dílek %2 není, dílky jsou 1 až %3");
+    QString NoRows = QStringLiteral("%1: dílek %2 není, scéna je prázdná");
+    QString TwoRows = QStringLiteral("%1: potřebuje dva různé dílky z 1 až %2");
+    QString Side = QStringLiteral("beside: strana je +x, -x, +z nebo -z");
+    QString AlignWords = QStringLiteral("align: osa je x, y nebo z, okraj min, centre nebo max");
+    // %1 the command's number, %2 why it could not run.
+    QString Failed = QStringLiteral("příkaz %1: %2. Nic nebylo zapsáno.");
+    bool operator==(const EditTexts&) const = default;
 };
 
 // Every message and shape name the program shows; the language file replaces them.
@@ -299,6 +399,8 @@ struct TextTables {
     BuildingTexts building;
     SpokenTexts spoken;
     FileTexts files;
+    StandingTexts standing;
+    EditTexts edit;
     // The language of Qt's own dialogs and buttons, as a locale name: "cs" loads Qt's Czech
     // translations, a language without them (English) leaves Qt's own texts.
     QString QtLanguage = QStringLiteral("cs");

@@ -37,9 +37,8 @@ Colour paler(Colour colour) {
 }
 
 void makePaler(PieceRow& row) {
-    const Colour colour = paler(MakeColor(row[PieceTable::RedColumn].toDouble(),
-                                          row[PieceTable::GreenColumn].toDouble(),
-                                          row[PieceTable::BlueColumn].toDouble()));
+    // The shown colour: a fraction outside 0 to 1 is held at the nearer end.
+    const Colour colour = paler(row[PieceTable::ColourColumn].toUInt());
     row[PieceTable::ColourColumn] = colourText(colour);
     row[PieceTable::RedColumn] = ColorComponentText(colour, Channel::Red);
     row[PieceTable::GreenColumn] = ColorComponentText(colour, Channel::Green);

@@ -78,14 +78,17 @@ bool PieceTransfer::Vlozit1Click(const QString& text) {
         count = n;
         group.appendPieces(n, next);
     };
-    const bool read =
-        readPieceLines(bytes, s.texts, s.AxisOrder, take, [&](qint64 done, qint64 total) {
-            progress(encoding + done, encoding + total);
-        });
+    LineFault refused;
+    const bool read = readPieceLines(
+        bytes, s.texts, s.AxisOrder, take,
+        [&](qint64 done, qint64 total) { progress(encoding + done, encoding + total); }, &refused);
     if (shown)
         dialogs.progress(s.texts.notices.Pasting, 1, 1);
     if (!read) {
-        dialogs.message(s.texts.notices.NothingPasted);
+        const Notices& n = s.texts.notices;
+        dialogs.message(refused.line > 0
+                            ? n.PasteRefused.arg(QString::number(refused.line), refused.reason)
+                            : n.NothingPasted);
         return false;
     }
     tellCount(count);

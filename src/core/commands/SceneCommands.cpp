@@ -47,9 +47,7 @@ void SceneCommands::Uloit1Click() {
         saveThroughDialog();
         return;
     }
-    const auto changed = replaceChangedFile(s, disk, dialogs, s.fileName);
-    if (changed ? *changed : dialogs.confirm(overwriteQuestion()))
-        writeToCurrentFile();
+    saveToCurrentFile([this] { return dialogs.confirm(overwriteQuestion()); });
 }
 
 void SceneCommands::Uloitjako1Click() {
@@ -81,18 +79,27 @@ bool SceneCommands::saveThroughDialog() {
     s.fileName = *chosen;
     if (refusedAsPrototypeFile(*chosen))
         return false;
-    if (replaceChangedFile(s, disk, dialogs, *chosen) == false || !write(*chosen)) {
+    std::optional<FileIdentity> agreed;
+    if (replaceChangedFile(s, disk, dialogs, *chosen, agreed) == false ||
+        !writeScene(*chosen, agreed)) {
         s.fileName = previous;
         return false;
     }
     s.jmeno = *chosen;
     s.markSaved();
+    session.dialogFolder = QFileInfo(*chosen).absolutePath(); // the dialogs start beside it
     rememberSceneFile(s, disk, dialogs, *chosen);
     return true;
 }
 
-bool SceneCommands::writeToCurrentFile() {
-    if (refusedAsPrototypeFile(s.fileName) || !write(s.fileName))
+bool SceneCommands::saveToCurrentFile(const std::function<bool()>& overwrite) {
+    std::optional<FileIdentity> agreed;
+    const auto changed = replaceChangedFile(s, disk, dialogs, s.fileName, agreed);
+    return (changed ? *changed : overwrite()) && writeToCurrentFile(agreed);
+}
+
+bool SceneCommands::writeToCurrentFile(const std::optional<FileIdentity>& agreed) {
+    if (refusedAsPrototypeFile(s.fileName) || !writeScene(s.fileName, agreed))
         return false;
     s.markSaved();
     rememberSceneFile(s, disk, dialogs, s.fileName);
@@ -104,6 +111,11 @@ QString SceneCommands::overwriteQuestion() const {
     if (goneFromDisk(disk, s.fileName))
         return s.texts.notices.FileGone.arg(s.fileName);
     return s.texts.MessageTexts[6] + QStringLiteral("\r\n") + s.fileName + QStringLiteral(" ?");
+}
+
+// Another program may write the file while any question stands: it is looked at again last.
+bool SceneCommands::writeScene(const QString& path, const std::optional<FileIdentity>& agreed) {
+    return mayReplaceNow(s, disk, dialogs, path, agreed) && write(path);
 }
 
 // Any path with "proto" in it, in the file's name or in a folder's, may be the prototype file.

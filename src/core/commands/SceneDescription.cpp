@@ -2,6 +2,8 @@
 
 #include "base/ColourNames.h"
 #include "base/Numbers.h"
+#include "commands/StandingCheck.h"
+#include "base/SpokenNumbers.h"
 #include "scene/EditorState.h"
 #include "vrml/SceneReader.h"
 #include "vrml/TextLines.h"
@@ -57,17 +59,19 @@ QString groundInWords(const EditorState& s, const PieceRelations& relations) {
 }
 
 QString positionInWords(const EditorState& s, int row) {
-    const PieceTable& table = s.SGDilky;
-    return s.texts.spoken.Position.arg(table.cell(PieceTable::XColumn, row),
-                                       table.cell(PieceTable::YColumn, row),
-                                       table.cell(PieceTable::ZColumn, row));
+    const auto said = [&s, row](int column) {
+        return spokenNumber(s.SGDilky.cell(column, row), s.texts.spoken);
+    };
+    return s.texts.spoken.Position.arg(said(PieceTable::XColumn), said(PieceTable::YColumn),
+                                       said(PieceTable::ZColumn));
 }
 
 QString sizesInWords(const EditorState& s, int row) {
-    const PieceTable& table = s.SGDilky;
-    return s.texts.spoken.Sizes.arg(table.cell(PieceTable::RxColumn, row),
-                                    table.cell(PieceTable::RyColumn, row),
-                                    table.cell(PieceTable::RzColumn, row));
+    const auto said = [&s, row](int column) {
+        return spokenNumber(s.SGDilky.cell(column, row), s.texts.spoken);
+    };
+    return s.texts.spoken.Sizes.arg(said(PieceTable::RxColumn), said(PieceTable::RyColumn),
+                                    said(PieceTable::RzColumn));
 }
 
 QString colourCellInWords(const EditorState& s, int row) {
@@ -87,6 +91,10 @@ QString describeScene(const EditorState& s) {
             twins[std::size_t(r.row - 1)].push_back(r.twinOf);
             twins[std::size_t(r.twinOf - 1)].push_back(r.row);
         }
+    std::vector<const PieceMovement*> moving(std::size_t(std::max(0, pieces)) + 1);
+    const std::vector<PieceMovement> movements = movementsOf(s);
+    for (const PieceMovement& m : movements)
+        moving[std::size_t(m.row)] = &m;
     for (int row = 1; row <= pieces; ++row) {
         const PieceRelations& r = relations[std::size_t(row - 1)];
         QStringList said{groundInWords(s, r)};
@@ -96,7 +104,7 @@ QString describeScene(const EditorState& s) {
                 if (touch.side == side)
                     rows.push_back(touch.row);
             if (!rows.empty())
-                said << t.Touches.arg(QLatin1String(name), rowList(rows));
+                said << t.Touches.arg(spokenSide(QString::fromLatin1(name), t), rowList(rows));
         }
         std::vector<int>& same = twins[std::size_t(row - 1)];
         std::ranges::sort(same);
@@ -106,6 +114,12 @@ QString describeScene(const EditorState& s) {
             said << t.GoesInto.arg(rowList(into));
         if (!same.empty())
             said << t.TwinOf.arg(rowList(same));
+        if (const PieceMovement* m = moving[std::size_t(row)]) {
+            if (!(m->why == Why::NothingUnder && r.floating))
+                said << reasonInWords(s.texts, *m);
+        } else if (r.row > 0) {
+            said << s.texts.standing.StandsFirm;
+        }
         said.removeAll(QString());
         lines << t.DescribedPiece.arg(
             pieceName(s, row), s.SGDilky.cell(PieceTable::ShapeColumn, row), sizesInWords(s, row),

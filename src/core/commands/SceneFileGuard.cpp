@@ -48,11 +48,27 @@ bool goneFromDisk(const SceneDiskFile& disk, const QString& path) {
 }
 
 std::optional<bool> replaceChangedFile(const EditorState& s, const SceneDiskFile& disk,
-                                       UserDialogs& dialogs, const QString& path) {
+                                       UserDialogs& dialogs, const QString& path,
+                                       std::optional<FileIdentity>& agreed) {
     if (!changedOnDisk(disk, path))
         return std::nullopt;
-    return dialogs.confirmWithDefault(s.texts.notices.ChangedOnDisk.arg(path),
-                                      UserDialogs::Answer::No);
+    const auto now = fileAt(path);
+    if (now == agreed)
+        return std::nullopt;
+    const bool replace = dialogs.confirmWithDefault(s.texts.notices.ChangedOnDisk.arg(path),
+                                                    UserDialogs::Answer::No);
+    if (replace)
+        agreed = now;
+    return replace;
+}
+
+bool mayReplaceNow(const EditorState& s, const SceneDiskFile& disk, UserDialogs& dialogs,
+                   const QString& path, std::optional<FileIdentity> agreed) {
+    for (;;)
+        if (const auto replace = replaceChangedFile(s, disk, dialogs, path, agreed); !replace)
+            return true;
+        else if (!*replace)
+            return false;
 }
 
 void FormActivate(const EditorState& s, SceneDiskFile& disk, UserDialogs& dialogs,

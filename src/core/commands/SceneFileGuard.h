@@ -33,10 +33,16 @@ bool changedOnDisk(const SceneDiskFile& disk, const QString& path);
 // Whether the file last read or written at `path` has gone from there (moved or deleted) and
 // nothing else stands in its place.
 bool goneFromDisk(const SceneDiskFile& disk, const QString& path);
-// Before `path` is replaced: nothing when it is unchanged on disk, else the answer to the question
-// whether to replace another program's changes, whose default is No.
+// The changed-file question for the file now at `path`: nothing when it is unchanged since it was
+// read or written, or is the one in `agreed`; else the answer, whose default is No. A Yes puts the
+// file the question was about in `agreed`.
 std::optional<bool> replaceChangedFile(const EditorState& state, const SceneDiskFile& disk,
-                                       UserDialogs& dialogs, const QString& path);
+                                       UserDialogs& dialogs, const QString& path,
+                                       std::optional<FileIdentity>& agreed);
+// Right before `path` is written, whatever was asked before: whether it may be replaced. Asks the
+// changed-file question again for every change made while a question stood.
+bool mayReplaceNow(const EditorState& state, const SceneDiskFile& disk, UserDialogs& dialogs,
+                   const QString& path, std::optional<FileIdentity> agreed);
 // The window became active: once for each change on disk to the current file, offers to read it
 // again; the question says when unsaved changes would be lost, and then defaults to No. Only a
 // regular file is offered: a FIFO or a device put there cannot be read.

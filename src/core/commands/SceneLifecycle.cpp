@@ -55,12 +55,9 @@ bool SceneLifecycle::FormCloseQuery() {
     }
     if (!s.sceneNamed())
         return commands.saveThroughDialog();
-    if (const auto changed = replaceChangedFile(s, disk, dialogs, s.fileName)) {
-        if (!*changed)
-            return false;
-    } else if (dialogs.confirmYesNoCancel(commands.overwriteQuestion()) != UserDialogs::Answer::Yes)
-        return false;
-    return commands.writeToCurrentFile();
+    return commands.saveToCurrentFile([this] {
+        return dialogs.confirmYesNoCancel(commands.overwriteQuestion()) == UserDialogs::Answer::Yes;
+    });
 }
 
 void SceneLifecycle::FormClose() {

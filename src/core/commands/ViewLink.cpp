@@ -173,7 +173,8 @@ QJsonObject object(const Message& message) {
                       {QStringLiteral("file"),
                        QJsonArray{QString::number(f.device), QString::number(f.inode),
                                   QString::number(f.size), QString::number(f.modifiedNs)}},
-                      {QStringLiteral("name"), m.sceneName}};
+                      {QStringLiteral("name"), m.sceneName},
+                      {QStringLiteral("backCorner"), m.backCorner}};
               },
               [](const Key& m) {
                   return QJsonObject{{QStringLiteral("kind"), QStringLiteral("key")},
@@ -204,6 +205,16 @@ QJsonObject object(const Message& message) {
                   if (m.exact)
                       o[QStringLiteral("exact")] = true;
                   return o;
+              },
+              [](const Falling& m) {
+                  QJsonArray pieces, ways;
+                  for (qsizetype i = 0; i < m.pieces.size() && i < Falling::Most; ++i) {
+                      pieces.append(m.pieces[i]);
+                      ways.append(m.ways.value(i));
+                  }
+                  return QJsonObject{{QStringLiteral("kind"), QStringLiteral("falling")},
+                                     {QStringLiteral("pieces"), pieces},
+                                     {QStringLiteral("ways"), ways}};
               }},
         message);
 }
@@ -247,6 +258,25 @@ Message hidden(const QJsonObject& o) {
     if (!pieces)
         return {};
     return Hidden{*pieces};
+}
+
+Message falling(const QJsonObject& o) {
+    static const QStringList Ways{QStringLiteral("+x"), QStringLiteral("-x"), QStringLiteral("+z"),
+                                  QStringLiteral("-z"), QStringLiteral("-y")};
+    const QJsonArray pieces = o[QStringLiteral("pieces")].toArray();
+    const QJsonArray ways = o[QStringLiteral("ways")].toArray();
+    if (pieces.size() != ways.size() || pieces.size() > Falling::Most)
+        return {};
+    Falling m;
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        const auto piece = pieceNumber(pieces[i]);
+        const QString way = ways[i].toString();
+        if (!piece || !Ways.contains(way))
+            return {};
+        m.pieces << *piece;
+        m.ways << way;
+    }
+    return m;
 }
 
 bool flagOrNone(const QJsonValue& value) {
@@ -372,12 +402,14 @@ Message resize(const QJsonObject& o) {
 Message preview(const QJsonObject& o) {
     const QJsonArray file = o[QStringLiteral("file")].toArray();
     const QJsonValue name = o[QStringLiteral("name")];
-    if (file.size() != 4 || !name.isString())
+    const QJsonValue backCorner = o[QStringLiteral("backCorner")];
+    if (file.size() != 4 || !name.isString() || !flagOrNone(backCorner))
         return {};
     bool ok[4] = {};
     Preview m{{file[0].toString().toULongLong(&ok[0]), file[1].toString().toULongLong(&ok[1]),
                file[2].toString().toLongLong(&ok[2]), file[3].toString().toLongLong(&ok[3])},
-              name.toString()};
+              name.toString(),
+              backCorner.toBool()};
     if (!(ok[0] && ok[1] && ok[2] && ok[3]) || m.file.size < 0)
         return {};
     return m;
@@ -498,6 +530,8 @@ Message decode(QByteArrayView line) {
         return resize(o);
     if (kind == QStringLiteral("keys"))
         return keys(o);
+    if (kind == QStringLiteral("falling"))
+        return falling(o);
     return {};
 }
 
@@ -645,48 +679,58 @@ void ViewLinking::pickInView(const link::Pick& pick) {
         editing.selectRow(pick.piece);
 }
 
+// The pieces a drag in the view changes: every selected one when the pressed piece is among them,
+// else the pressed piece, which is then selected alone.
+std::vector<int> ViewLinking::draggedRows(int pressed) {
+    std::vector<int> selected = rows.selectedRows();
+    if (std::ranges::find(selected, pressed) != selected.end())
+        return selected;
+    pickInView({pressed, false});
+    return {pressed};
+}
+
+// The controls show the current row's new cells; the selection stays.
+void ViewLinking::keepSelection(const std::vector<int>& dragged) {
+    if (std::ranges::find(dragged, s.CurrentRow) != dragged.end())
+        rows.selectRows(dragged, s.CurrentRow);
+}
+
 void ViewLinking::dragInView(const link::Drag& drag) {
-    const int row = drag.piece;
-    if (!s.SGDilky.isPieceRow(row))
+    if (!s.SGDilky.isPieceRow(drag.piece))
         return;
     const History::Step step(s.history);
-    pickInView({row, false});
+    const std::vector<int> dragged = draggedRows(drag.piece);
     // The writer puts cell columns[k] at the file's k-th place; the move goes back the same way.
     unsigned columns[3] = {PieceTable::XColumn, PieceTable::YColumn, PieceTable::ZColumn};
     SwapAxes(columns[0], columns[1], columns[2], 0, unsigned(s.AxisOrder));
-    for (std::size_t k = 0; k < 3; ++k) {
-        const int column = int(columns[k]);
-        if (drag.exact) {
-            moveExactly(column, row, drag.move[k]);
-            continue;
-        }
-        const UpDown& range = s.upDown(UpDownId(column - PieceTable::RxColumn));
-        // No move takes a piece further than across the whole range: held there before rounding.
-        const double across = double(range.max) - double(range.min);
-        const double move = drag.move[k] * 10;
-        const auto now = tenthsOf(s.SGDilky.cell(column, row));
-        if (std::isnan(move) || !now)
-            continue;
-        const long tenths = std::lround(std::clamp(move, -across, across));
-        if (tenths == 0)
-            continue;
-        const int moved = int(std::clamp<long>(*now + tenths, range.min, range.max));
-        group.SGDilkySetEditText(column, row, TenthsText(moved, 3));
+    {
+        const PieceTable::Batch batch(s.SGDilky);
+        for (int row : dragged)
+            for (std::size_t k = 0; k < 3; ++k)
+                moveCell(int(columns[k]), row, drag.move[k], drag.exact);
     }
+    keepSelection(dragged);
 }
 
-// The move, to the hundredth, added to the cell; a whole tenth is written as the arrows write it.
-void ViewLinking::moveExactly(int column, int row, double move) {
-    const auto now = hundredthsOf(s.SGDilky.cell(column, row));
+// The move added to the cell, held within the arrows' range: to the hundredth when exact (a whole
+// tenth written as the arrows write it), else in tenths from the cell's nearest tenth. No move
+// takes a piece further than across the whole range. A cell or a move that is no number stays.
+void ViewLinking::moveCell(int column, int row, double move, bool exact) {
+    const UpDown& range = s.upDown(UpDownId(column - PieceTable::RxColumn));
+    const int unit = exact ? 1 : 10; // hundredths in a step
+    const auto now =
+        exact ? hundredthsOf(s.SGDilky.cell(column, row)) : tenthsOf(s.SGDilky.cell(column, row));
+    const double across = double(range.max - range.min) * 10 / unit;
     if (!now || std::isnan(move))
         return;
-    const double across = 2.0 * PositionLimit;
-    const long hundredths = std::lround(std::clamp(move * 100, -across, across));
-    if (hundredths == 0)
+    const long steps = std::lround(std::clamp(move * 100 / unit, -across, across));
+    if (steps == 0)
         return;
-    const int moved = int(std::clamp<long>(*now + hundredths, -PositionLimit, PositionLimit));
-    group.SGDilkySetEditText(column, row,
-                             moved % 10 == 0 ? TenthsText(moved / 10, 3) : HundredthsText(moved));
+    const int moved =
+        int(std::clamp<long>(*now + steps, range.min * 10 / unit, range.max * 10 / unit));
+    s.SGDilky.setCell(column, row,
+                      moved % (10 / unit) == 0 ? TenthsText(moved * unit / 10, 3)
+                                               : HundredthsText(moved));
 }
 
 void ViewLinking::addInView(const link::Add& add) {
@@ -710,11 +754,7 @@ void ViewLinking::resizeInView(const link::Resize& resize) {
     if (!s.SGDilky.isPieceRow(pressed))
         return;
     const History::Step step(s.history);
-    std::vector<int> selected = rows.selectedRows();
-    if (std::ranges::find(selected, pressed) == selected.end()) {
-        pickInView({pressed, false});
-        selected = {pressed};
-    }
+    const std::vector<int> selected = draggedRows(pressed);
     const UpDown& sizes = s.upDown(UpDownId::UDrx);
     const SizeRange range{sizes.min * 10, sizes.max * 10};
     {
@@ -731,8 +771,7 @@ void ViewLinking::resizeInView(const link::Resize& resize) {
     }
     // The controls show the current row's new cells, the selection stays; the shape check runs
     // for each piece resized, as after sizes typed.
-    if (std::ranges::find(selected, s.CurrentRow) != selected.end())
-        rows.selectRows(selected, s.CurrentRow);
+    keepSelection(selected);
     group.checkShapes(selected);
 }
 
@@ -771,7 +810,8 @@ QByteArray ViewLinking::hiddenToSend(bool always) {
 QByteArray ViewLinking::previewToSend(bool always) {
     if (!preview.file)
         return {};
-    link::Preview now{*preview.file, s.sceneNamed() ? QFileInfo(s.jmeno).fileName() : s.jmeno};
+    link::Preview now{*preview.file, s.sceneNamed() ? QFileInfo(s.jmeno).fileName() : s.jmeno,
+                      s.BackCornerMode};
     if (!always && previewSent == now)
         return {};
     previewSent = now;

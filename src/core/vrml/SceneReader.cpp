@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace modulino {
@@ -132,6 +133,7 @@ private:
 struct Fraction {
     QString text;
     std::optional<int> channel;
+    bool outside = false; // of 0 to 1: the channel holds the nearer end
 };
 
 // The cell texts of one read. Keys are views into the file's bytes or the default texts, both of
@@ -149,8 +151,11 @@ public:
         return fractions.get(bytes, [](QByteArrayView b) {
             Fraction made{decode1250(b), std::nullopt};
             // MakeColor rounds each channel on its own, so one fraction gives one byte.
-            if (const auto value = parseNumber(made.text))
-                made.channel = int(MakeColor(*value, 0, 0));
+            // Outside 0 to 1 the colour is shown at the nearer end, as the view shows it.
+            if (const auto value = parseNumber(made.text)) {
+                made.channel = int(MakeColor(std::clamp(*value, 0.0, 1.0), 0, 0));
+                made.outside = *value < 0 || *value > 1;
+            }
             return made;
         });
     }
@@ -192,12 +197,6 @@ QString shown(QByteArrayView word) {
                                : decode1250(word);
 }
 
-std::optional<QString> numberFault(QByteArrayView word) {
-    if (isPlainDecimal(word))
-        return std::nullopt;
-    return QStringLiteral("'%1' is not a plain finite decimal").arg(shown(word));
-}
-
 bool isShapeKeyword(QByteArrayView word) {
     if (word.size() < 2 || !word.startsWith('"') || !word.endsWith('"'))
         return false;
@@ -210,6 +209,14 @@ bool isShapeKeyword(QByteArrayView word) {
 constexpr const char* PieceLineWords[] = {
     "Dilek", "{",  "velikost", "", "", "", "poloha",    "", "", "",
     "tvar",  "\"", "povrch",   "", "", "", "ovltransp", "", "}"};
+// The same as views, their lengths counted once.
+constexpr auto PieceLineWordViews = [] {
+    std::array<QByteArrayView, std::size(PieceLineWords)> views{};
+    for (std::size_t i = 0; i < views.size(); ++i)
+        views[i] = QByteArrayView(PieceLineWords[i],
+                                  qsizetype(std::char_traits<char>::length(PieceLineWords[i])));
+    return views;
+}();
 
 // The words of a line apart by spaces, without the spaces and tabs at its ends; one more than a
 // piece line has at most.
@@ -235,10 +242,100 @@ Words wordsOf(QByteArrayView line) {
     return words;
 }
 
-// One piece line to one table row, or nothing when a colour value is not a number.
-std::optional<PieceRow> pieceRow(QByteArrayView line, CellTexts& cells, const TextTables& texts,
-                                 unsigned axisOrder) {
-    PieceFields f = ParsePieceLine(line);
+// The words of a line with the writer's words, whatever its values and its quoted shape.
+struct WriterWords {
+    std::array<QByteArrayView, 10> values; // velikost, poloha, povrch, ovltransp
+    QByteArrayView shape;                  // with its quotes
+};
+// Nothing for any other line.
+std::optional<WriterWords> writerWords(QByteArrayView line) {
+    const Words words = wordsOf(line);
+    if (words.count != qsizetype(std::size(PieceLineWords)))
+        return std::nullopt;
+    WriterWords found;
+    std::size_t value = 0;
+    for (std::size_t i = 0; i < std::size(PieceLineWords); ++i) {
+        const QByteArrayView want = PieceLineWordViews[i];
+        const QByteArrayView word = words.at[i];
+        const bool fits = want.isEmpty() ? !word.contains('"')
+                          : want == "\""
+                              ? word.size() > 1 && word.startsWith('"') && word.endsWith('"')
+                              : word == want;
+        if (!fits)
+            return std::nullopt;
+        if (want.isEmpty())
+            found.values[value++] = word;
+        else if (want == "\"")
+            found.shape = word;
+    }
+    return found;
+}
+
+PieceFields parseLine(QByteArrayView line, bool& readWhole);
+
+// The run of number characters a word starts with.
+QByteArrayView leadingRun(QByteArrayView word) {
+    const auto end = std::find_if_not(word.begin(), word.end(), isNumberChar);
+    return word.first(end - word.begin());
+}
+
+bool endsValues(QByteArrayView word) {
+    return word.startsWith('"') || word == "}" || word == "velikost" || word == "poloha" ||
+           word == "tvar" || word == "povrch" || word == "ovltransp";
+}
+
+// The values written after a field's keyword, apart by spaces or tabs, up to the next keyword,
+// quoted word or "}"; nothing when the line has no such keyword.
+std::optional<QByteArrayList> writtenAfter(QByteArrayView line, QByteArrayView keyword,
+                                           qsizetype most) {
+    std::optional<QByteArrayList> values;
+    for (qsizetype start = 0; start < line.size();) {
+        qsizetype end = start;
+        while (end < line.size() && line[end] != ' ' && line[end] != '\t')
+            ++end;
+        const QByteArrayView word = line.sliced(start, end - start);
+        start = end + 1;
+        if (word.isEmpty())
+            continue;
+        if (!values) {
+            if (word == keyword)
+                values.emplace();
+        } else if (values->size() == most || endsValues(word)) {
+            break;
+        } else {
+            values->append(word.toByteArray());
+        }
+    }
+    return values;
+}
+
+// Each field of a piece line whose values the table holds otherwise than they stood.
+void noteChanges(QByteArrayView line, const PieceFields& f, qsizetype lineNumber, int row,
+                 std::vector<ValueChange>& changed) {
+    const auto note = [&](const char* field, const QByteArrayList& held) {
+        const auto values = writtenAfter(line, field, held.size());
+        if (values && *values != held)
+            changed.push_back({lineNumber, row, QLatin1StringView(field),
+                               decode1250(values->join(' ')), decode1250(held.join(' '))});
+    };
+    note("velikost", {f.S1.toByteArray(), f.S2.toByteArray(), f.S3.toByteArray()});
+    note("poloha", {f.P1.toByteArray(), f.P2.toByteArray(), f.P3.toByteArray()});
+    note("povrch", {f.C1.toByteArray(), f.C2.toByteArray(), f.C3.toByteArray()});
+    note("ovltransp", {f.O == QByteArrayView("1") ? "1" : "0"});
+}
+
+// A row's colour as it is shown: three fractions with two decimals.
+QString shownColour(const PieceRow& row) {
+    const Colour colour = row[PieceRow::ColourColumn].toUInt();
+    return QStringList{ColorComponentText(colour, Channel::Red),
+                       ColorComponentText(colour, Channel::Green),
+                       ColorComponentText(colour, Channel::Blue)}
+        .join(u' ');
+}
+
+// One piece line's fields to one table row, or nothing when a colour value is not a number.
+std::optional<PieceRow> pieceRow(PieceFields f, CellTexts& cells, const TextTables& texts,
+                                 unsigned axisOrder, bool* colourOutside = nullptr) {
     SwapAxesText(f.S1, f.S2, f.S3, axisOrder, 0);
     SwapAxesText(f.P1, f.P2, f.P3, axisOrder, 0);
 
@@ -249,6 +346,8 @@ std::optional<PieceRow> pieceRow(QByteArrayView line, CellTexts& cells, const Te
         const Fraction fraction = cells.fraction(colourFields[i]);
         row[PieceRow::RedColumn + i] = fraction.text;
         channels[i] = fraction.channel;
+        if (colourOutside && fraction.outside)
+            *colourOutside = true;
     }
     if (!channels[0] || !channels[1] || !channels[2])
         return std::nullopt;
@@ -296,16 +395,19 @@ std::optional<Colour> backgroundColour(const QList<QByteArrayView>& lines, qsize
         }
         if (values.size() != 3)
             return std::nullopt;
+        for (double& value : values)
+            value = std::clamp(value, 0.0, 1.0); // as the view shows it
         return MakeColor(values[0], values[1], values[2]);
     }
     return std::nullopt;
 }
 
 // Every line from `from` on with "Dilek" as a piece row; nothing when one cannot be read, or, when
-// `strict`, is refused by pieceLineFault.
+// `strict`, is refused by pieceLineFault. Each value the rows hold otherwise than it stood goes to
+// `changed`.
 std::optional<std::vector<PieceRow>> pieceRows(const QList<QByteArrayView>& lines, qsizetype from,
-                                               const TextTables& texts, int axisOrder,
-                                               bool strict) {
+                                               const TextTables& texts, int axisOrder, bool strict,
+                                               std::vector<ValueChange>& changed) {
     const auto isPieceLine = [](QByteArrayView line) {
         return line.contains("Dilek");
     };
@@ -317,10 +419,22 @@ std::optional<std::vector<PieceRow>> pieceRows(const QList<QByteArrayView>& line
             continue;
         if (strict && pieceLineFault(lines[i]))
             return std::nullopt;
-        auto row = pieceRow(lines[i], cells, texts, unsigned(axisOrder));
+        bool readWhole = false;
+        const PieceFields fields = parseLine(lines[i], readWhole);
+        bool colourOutside = false;
+        auto row = pieceRow(fields, cells, texts, unsigned(axisOrder), &colourOutside);
         if (!row)
             return std::nullopt;
         rows.push_back(std::move(*row));
+        if (!readWhole)
+            noteChanges(lines[i], fields, i + 1, int(rows.size()), changed);
+        if (colourOutside)
+            changed.push_back(
+                {i + 1, int(rows.size()), QStringLiteral("povrch"),
+                 decode1250(QByteArrayList{fields.C1.toByteArray(), fields.C2.toByteArray(),
+                                           fields.C3.toByteArray()}
+                                .join(' ')),
+                 shownColour(rows.back()), true});
     }
     return rows;
 }
@@ -338,10 +452,10 @@ std::optional<ReadScene> readWhole(QByteArrayView bytes, const TextTables& texts
     if (background < 0)
         return std::nullopt;
     const qsizetype firstPiece = firstPieceLine(lines, background);
-    auto rows = pieceRows(lines, firstPiece, texts, axisOrder, strict);
+    ReadScene read;
+    auto rows = pieceRows(lines, firstPiece, texts, axisOrder, strict, read.changed);
     if (!rows)
         return std::nullopt;
-    ReadScene read;
     read.rows = std::move(*rows);
     read.library.reserve(background);
     for (qsizetype i = 0; i < background; ++i)
@@ -391,6 +505,16 @@ qsizetype nextLineStart(QByteArrayView text, qsizetype at) {
     return start + cursor.position();
 }
 
+// The number, from 1, of the line holding the character at `at`.
+qsizetype lineNumberAt(QByteArrayView text, qsizetype at) {
+    LineCursor cursor(text);
+    qsizetype number = 0;
+    for (QByteArrayView line; cursor.next(line);)
+        if (++number, cursor.position() > at)
+            break;
+    return number;
+}
+
 // Where the pieces of pasted text start: below the background block when the text holds a
 // background line, one with "Background" but no "Dilek" (a piece line whose shape name holds
 // "Background" does not make the text a scene file); at the start otherwise.
@@ -409,7 +533,45 @@ qsizetype pastedPiecesFrom(QByteArrayView text) {
 
 } // namespace
 
-PieceFields ParsePieceLine(QByteArrayView line) {
+namespace {
+
+// What the writer puts before each field of a piece line, and after the last.
+constexpr const char* Between[] = {
+    "Dilek { velikost ", " ",          " ", " poloha ", " ",           " ",
+    " tvar \"",          "\" povrch ", " ", " ",        " ovltransp ", " }"};
+constexpr auto BetweenViews = [] {
+    std::array<QByteArrayView, std::size(Between)> views{};
+    for (std::size_t i = 0; i < views.size(); ++i)
+        views[i] =
+            QByteArrayView(Between[i], qsizetype(std::char_traits<char>::length(Between[i])));
+    return views;
+}();
+
+// Whether the line is exactly what the writer makes of these fields, each read from its place in
+// the line, with a controls value the table holds: then every value was read as it stood.
+bool writtenAsRead(QByteArrayView line, const PieceFields& f) {
+    if (f.O != "0" && f.O != "1")
+        return false;
+    const QByteArrayView fields[] = {f.S1, f.S2, f.S3, f.P1, f.P2, f.P3,
+                                     f.T,  f.C1, f.C2, f.C3, f.O};
+    const char* at = line.data();
+    const char* const end = at + line.size();
+    const auto literal = [&](QByteArrayView part) {
+        if (end - at < part.size() || !std::equal(part.begin(), part.end(), at))
+            return false;
+        at += part.size();
+        return true;
+    };
+    for (std::size_t i = 0; i < std::size(fields); ++i) {
+        if (!literal(BetweenViews[i]) || fields[i].isEmpty() || fields[i].data() != at)
+            return false;
+        at += fields[i].size();
+    }
+    return literal(BetweenViews.back()) && at == end;
+}
+
+// ParsePieceLine, telling whether every value was read as it stood.
+PieceFields parseLine(QByteArrayView line, bool& readWhole) {
     LineScanner scan(line);
     PieceFields f;
     scan.seek();
@@ -423,6 +585,19 @@ PieceFields ParsePieceLine(QByteArrayView line) {
         scan.seek();
         f.O = scan.take();
     }
+    readWhole = writtenAsRead(line, f);
+    if (const auto words = readWhole ? std::nullopt : writerWords(line)) {
+        QByteArrayView* fields[] = {&f.S1, &f.S2, &f.S3, &f.P1, &f.P2,
+                                    &f.P3, &f.C1, &f.C2, &f.C3, &f.O};
+        for (std::size_t i = 0; i < std::size(fields); ++i)
+            *fields[i] = leadingRun(words->values[i]);
+        // Values the scanner cannot read may have moved it past the shape's opening quote.
+        f.T = LineScanner(words->shape.sliced(1)).name();
+        readWhole = (f.O == "0" || f.O == "1") &&
+                    std::ranges::all_of(words->values, [](QByteArrayView word) {
+                        return leadingRun(word).size() == word.size();
+                    });
+    }
     for (QByteArrayView* size : {&f.S1, &f.S2, &f.S3})
         orDefault(*size, "1");
     for (QByteArrayView* position : {&f.P1, &f.P2, &f.P3})
@@ -434,47 +609,50 @@ PieceFields ParsePieceLine(QByteArrayView line) {
     return f;
 }
 
-std::optional<QString> pieceLineFault(QByteArrayView line) {
+} // namespace
+
+PieceFields ParsePieceLine(QByteArrayView line) {
+    bool readWhole = false;
+    return parseLine(line, readWhole);
+}
+
+std::optional<QString> pieceLineFault(QByteArrayView line, const LineFaultTexts& says) {
     const auto control =
         std::ranges::find_if(line, [](char c) { return isControl(c) && c != '\t'; });
     if (control != line.end())
-        return QStringLiteral("control character 0x%1 at column %2")
-            .arg(static_cast<unsigned char>(*control), 2, 16, QLatin1Char('0'))
+        return says.Control.arg(static_cast<unsigned char>(*control), 2, 16, QLatin1Char('0'))
             .arg(control - line.begin() + 1);
     // Tabs at the ends are whitespace; one between the words would end a value early.
     const Words words = wordsOf(line);
     if (std::any_of(words.at.begin(), words.at.begin() + words.count,
                     [](QByteArrayView word) { return word.contains('\t'); }))
-        return QStringLiteral("a tab between its words");
+        return says.Tab;
     const char* field = "";
     qsizetype i = 0;
     for (const char* expected : PieceLineWords) {
         const QByteArrayView want(expected);
         if (i == words.count)
-            return want.isEmpty()
-                       ? QStringLiteral("a %1 value is missing").arg(QLatin1StringView(field))
-                   : want == "\""
-                       ? QStringLiteral("the shape is missing")
-                       : QStringLiteral("'%1' is missing").arg(QLatin1StringView(expected));
+            return want.isEmpty() ? says.ValueMissing.arg(QLatin1StringView(field))
+                   : want == "\"" ? says.ShapeMissing
+                                  : says.WordMissing.arg(QLatin1StringView(expected));
         const QByteArrayView word = words.at[std::size_t(i++)];
         if (want.isEmpty()) {
-            if (auto fault = numberFault(word))
-                return QStringLiteral("%1: %2").arg(QLatin1StringView(field), *fault);
+            if (!isPlainDecimal(word))
+                return says.NotDecimal.arg(QLatin1StringView(field), shown(word));
             // The table holds the controls shown or hidden, nothing between.
             if (QByteArrayView(field) == "ovltransp" && word != "0" && word != "1")
-                return QStringLiteral("ovltransp: '%1' is neither 0 nor 1").arg(shown(word));
+                return says.NotControls.arg(shown(word));
         } else if (want == "\"") {
             if (!isShapeKeyword(word))
-                return QStringLiteral("unknown shape %1").arg(shown(word));
+                return says.UnknownShape.arg(shown(word));
         } else if (word != want) {
-            return QStringLiteral("'%1' where '%2' belongs")
-                .arg(shown(word), QString::fromLatin1(want));
+            return says.WrongWord.arg(shown(word), QString::fromLatin1(want));
         } else {
             field = expected;
         }
     }
     if (i < words.count)
-        return QStringLiteral("'%1' after the closing '}'").arg(shown(words.at[std::size_t(i)]));
+        return says.AfterBrace.arg(shown(words.at[std::size_t(i)]));
     return std::nullopt;
 }
 
@@ -505,8 +683,9 @@ std::optional<std::vector<PieceRow>> readScenePieces(QByteArrayView bytes, const
 
 bool readPieceLines(QByteArrayView bytes, const TextTables& texts, int axisOrder,
                     const std::function<void(std::size_t, const std::function<PieceRow()>&)>& take,
-                    const std::function<void(qint64, qint64)>& progress) {
-    const QByteArrayView text = bytes.sliced(pastedPiecesFrom(bytes));
+                    const std::function<void(qint64, qint64)>& progress, LineFault* refused) {
+    const qsizetype from = pastedPiecesFrom(bytes);
+    const QByteArrayView text = bytes.sliced(from);
     const qsizetype total = 2 * text.size();  // checked, then read
     constexpr std::size_t ReportEvery = 4096; // lines
     std::size_t lines = 0;
@@ -519,8 +698,11 @@ bool readPieceLines(QByteArrayView bytes, const TextTables& texts, int axisOrder
     for (QByteArrayView line; check.next(line); report(check.position())) {
         if (!line.contains("Dilek"))
             continue;
-        if (pieceLineFault(line))
+        if (auto reason = pieceLineFault(line, texts.notices.PasteFaults)) {
+            if (refused)
+                *refused = {lineNumberAt(bytes, from + check.position() - 1), std::move(*reason)};
             return false;
+        }
         ++count;
     }
     if (count == 0)
@@ -533,7 +715,7 @@ bool readPieceLines(QByteArrayView bytes, const TextTables& texts, int axisOrder
             report(text.size() + read.position());
         report(text.size() + read.position());
         // A line that passed the check has colour values that are numbers.
-        return *pieceRow(line, cells, texts, unsigned(axisOrder));
+        return *pieceRow(ParsePieceLine(line), cells, texts, unsigned(axisOrder));
     });
     return true;
 }
