@@ -319,7 +319,7 @@ int main(int argc, char* argv[]) {
     }
     std::printf(
         "recovery copy after a change to the first row: on disk %.0f ms after the change "
-        "(begun at most 2 s after it)\n  longest stretch of its own on the window's thread %.3f ms "
+        "(begun at most 0.5 s after it)\n  longest stretch of its own on the window's thread %.3f ms "
         "CPU (target <= 5 ms; any copy of this run); longest event-loop pass meanwhile %.3f ms\n",
         millisecondsSince(copyStart), double(core.recovery.longestStretchNs()) / 1e6, longest);
 

@@ -86,7 +86,7 @@ public:
     ComposedLines composedLines{state};
     BackgroundWriter backgroundWriter;
     PreviewFollowing preview{state, commands, composedLines, backgroundWriter, session.preview};
-    ViewLinking link{state, editing, selection, group, session.preview, paletteEditing};
+    ViewLinking link{state, editing, selection, group, session.preview, preview, paletteEditing};
     SceneExport exporting{state, dialogs, session};
     RecoveryCopy recovery{state, dialogs, composedLines, backgroundWriter, disk};
     // Each command's result in words, for a screen reader.

@@ -14,7 +14,6 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFormLayout>
-#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
@@ -27,7 +26,6 @@
 #include <QSettings>
 #include <QSpinBox>
 #include <QTemporaryDir>
-#include <QTranslator>
 
 namespace modulino {
 
@@ -270,14 +268,6 @@ std::optional<Colour> QtDialogs::chooseColour(Colour initial) {
 void QtDialogs::openInViewer(const QString& path) {
     // The viewer's outcome is not examined: a viewer that does not start shows nothing.
     openInDesktopViewer(path);
-}
-
-void speakInDialogs(const QString& language) {
-    static auto* const translator = new QTranslator(qApp);
-    QCoreApplication::removeTranslator(translator);
-    if (!language.isEmpty() && translator->load(QStringLiteral("qtbase_") + language,
-                                                QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(translator);
 }
 
 QString displayText(QString text) {

@@ -48,10 +48,6 @@ private:
     QPointer<QProgressDialog> working;
 };
 
-// Qt's own dialogs and buttons speak `language` (a locale name such as "cs") through Qt's
-// translations; a language they lack leaves Qt's English.
-void speakInDialogs(const QString& language);
-
 // The colour dialog's field for #RRGGBB ("HTML:").
 QLineEdit* htmlField(const QColorDialog& dialog);
 

@@ -4,6 +4,7 @@
 
 #include "Accessibility.h"
 #include "ColourSwatch.h"
+#include "DialogLanguage.h"
 #include "PieceTableView.h"
 #include "QtDialogs.h"
 #include "ShapeCombo.h"

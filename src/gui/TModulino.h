@@ -78,7 +78,10 @@ private:
     void applyCaptions();
     void refreshOptions();
     void linkToView();
-    void pressedInView(link::EditKey key);
+    // The commands that keys pressed in the view press here, and their keys for the view.
+    std::vector<QAction*> commandsFromView() const;
+    link::Keys keysForView() const;
+    void pressedInView(const QString& keys);
     void followScene();
     void buildGroupEditing();
     void buildPlacing();

@@ -48,6 +48,8 @@ void EditorLink::read() {
             emit previewFailed(failed->reason);
         else if (const auto* palette = std::get_if<link::PaletteState>(&message))
             emit paletteTold(*palette);
+        else if (const auto* keys = std::get_if<link::Keys>(&message))
+            emit keysTold(*keys);
         else if (const auto* falling = std::get_if<link::Falling>(&message))
             emit fallingTold(falling->pieces, falling->ways);
     });

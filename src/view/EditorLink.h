@@ -36,6 +36,8 @@ signals:
     void placeTold(const link::Place& place);
     // How the status bar says a dragged piece's place.
     void statusTold(const link::DragStatus& status);
+    // The keys that act here as in the editor.
+    void keysTold(const link::Keys& keys);
     // The editor's palette, as it shows it.
     void paletteTold(const link::PaletteState& palette);
     // The editor could not write its preview: the scene shown is older than its table.

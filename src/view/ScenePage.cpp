@@ -336,8 +336,10 @@ void ScenePage::showIn(const QString& text, const Version& version, const Beneat
     const QString shown = networkWalled() ? text : scriptFreeScene(text);
     const QByteArray head = sceneHead(shown);
     shownLines = splitScenePieces(shown).lines;
-    const bool newScene =
-        std::exchange(shownPath, path) != path || std::exchange(shownHead, head) != head;
+    // Both are kept for the next scene, whichever tells this one apart.
+    const bool otherFile = std::exchange(shownPath, path) != path;
+    const bool otherHead = std::exchange(shownHead, head) != head;
+    const bool newScene = otherFile || otherHead;
     if (newScene && sceneShown) {
         sceneShown = false;
         showSent = false;

@@ -110,7 +110,7 @@ void ViewerWindow::linkToEditor() {
     connect(editor, &EditorLink::previewWritten, this, &ViewerWindow::previewWritten);
     connect(editor, &EditorLink::lost, this, &ViewerWindow::editorGone);
     connect(editor, &EditorLink::placeTold, this, &ViewerWindow::placeBesideEditor);
-    addEditKeys();
+    connect(editor, &EditorLink::keysTold, this, &ViewerWindow::takeEditorKeys);
     auto* judge = new PointerJudge(
         pointer, editor, [this] { return page->shownPieceLines(); }, this);
     connect(page, &ScenePage::claimed, judge, &PointerJudge::judge);
@@ -132,7 +132,7 @@ void ViewerWindow::linkToEditor() {
                 if (at)
                     editor->send(link::Add{*at});
                 else
-                    editor->send(link::Key{link::EditKey::Add});
+                    editor->send(link::Key{addKeys});
             });
 }
 
@@ -179,42 +179,39 @@ void ViewerWindow::showSizing(int piece, const std::array<int, 3>& size) {
     statusBar()->showMessage(dragStatus.size.arg(piece).arg(cells.join(QStringLiteral("  "))));
 }
 
-// Keys that mean an edit go to the editor as pressed there. They are actions of the window, which
-// the key reaches before the page does: the page cannot press them, nor keep them from the editor.
-void ViewerWindow::addEditKeys() {
-    using enum link::EditKey;
-    const std::pair<link::EditKey, QList<QKeySequence>> keys[] = {
-        {Undo, {Qt::CTRL | Qt::Key_Z}},
-        {Redo, {Qt::CTRL | Qt::SHIFT | Qt::Key_Z, Qt::CTRL | Qt::Key_Y}},
-        {Save, {Qt::CTRL | Qt::Key_S}},
-        {Delete, {Qt::SHIFT | Qt::Key_Delete}},
-        {Duplicate, {Qt::CTRL | Qt::Key_D}},
-        {Copy, {Qt::CTRL | Qt::Key_C}},
-        {Cut, {Qt::CTRL | Qt::Key_X}},
-        {Paste, {Qt::CTRL | Qt::Key_V}},
-        {SelectAll, {Qt::CTRL | Qt::Key_A}},
-        {Type, {Qt::Key_F2}},
-        {Add, {Qt::Key_Insert}},
-        {Hide, {Qt::Key_H}},
-        {ShowAll, {Qt::SHIFT | Qt::Key_H}},
-        {Isolate, {Qt::ALT | Qt::Key_H}},
-    };
-    for (const auto& [key, sequences] : keys) {
+// The editor's keys go to the editor as pressed there, as it names them: they are actions of the
+// window, which the key reaches before the page does, so the page can neither press them nor keep
+// them from the editor. A key the window has for itself (Home, the shapes' digits) stays its own.
+void ViewerWindow::takeEditorKeys(const link::Keys& told) {
+    qDeleteAll(editorKeys);
+    editorKeys.clear();
+    QList<QKeySequence> own;
+    for (const QAction* action : findChildren<QAction*>())
+        own << action->shortcuts();
+    for (const QString& text : told.keys) {
+        const QKeySequence keys = QKeySequence::fromString(text, QKeySequence::PortableText);
+        if (keys.isEmpty() || own.contains(keys))
+            continue;
+        own << keys;
         auto* action = new QAction(this);
-        action->setShortcuts(sequences);
+        action->setShortcut(keys);
         action->setShortcutContext(Qt::WindowShortcut);
-        connect(action, &QAction::triggered, editor, [this, key] {
+        const bool adds = told.add.contains(text);
+        connect(action, &QAction::triggered, editor, [this, text, adds] {
             if (!editor->linked())
                 return;
-            // Ins over the view adds on the surface under the pointer; the page answers where.
-            if (key == Add && view->rect().contains(view->mapFromGlobal(QCursor::pos()))) {
+            // Adding a piece over the view puts it on the surface under the pointer; the page
+            // answers where.
+            if (adds && view->rect().contains(view->mapFromGlobal(QCursor::pos()))) {
                 addAsked.start();
+                addKeys = text;
                 page->placeNewPiece();
                 return;
             }
-            editor->send(link::Key{key});
+            editor->send(link::Key{text});
         });
         addAction(action);
+        editorKeys << action;
     }
 }
 

@@ -45,7 +45,7 @@ private:
     void followFile();
     void watch();
     void linkToEditor();
-    void addEditKeys();
+    void takeEditorKeys(const link::Keys& told);
     void placeBesideEditor(const link::Place& place);
     void reportPlace();
     void previewWritten(const FileIdentity& file, const QString& sceneName);
@@ -84,6 +84,8 @@ private:
     QDateTime lastSeen;
     link::DragStatus dragStatus;
     QElapsedTimer addAsked; // Ins pressed over the view, the page not yet answered
+    QString addKeys;        // the key that asked
+    QList<QAction*> editorKeys;
     bool everShown = false;
     int shownPieces = 0;
     int scenesUnanswered = 0; // versions of the file given to the page since its last answer

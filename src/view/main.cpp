@@ -1,4 +1,5 @@
 // modulino-view: shows a Modulino scene file with the X_ITE VRML browser and follows its changes.
+#include "DialogLanguage.h"
 #include "FreezeWatch.h"
 #include "InstructionsPdf.h"
 #include "Language.h"
@@ -137,6 +138,9 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("modulino-view"));
     QApplication::setDesktopFileName(QStringLiteral("modulino-view"));
+    // The colour dialog of the view's palette and every other dialog of Qt's in the editor's
+    // language.
+    modulino::speakInDialogs(allTexts().QtLanguage);
     // Off the network before the web engine starts a process: the display's connection stays.
     if (!raiseNetworkWall())
         printTo(stderr, QStringLiteral("modulino-view: ") + texts().NoNetworkWall);

@@ -147,7 +147,8 @@ private slots:
         }
     }
 
-    // The kit's colours, then the last eight others used, the latest first.
+    // The kit's colours, then eight others used, each in its place: a new one takes a free place,
+    // or that of the one used longest ago; one used again stays where it is.
     void swatches() {
         TestEditor t;
         Palette& palette = t.editor.palette;
@@ -155,13 +156,13 @@ private slots:
         QCOMPARE(palette.swatches(), kit);
         for (int i = 1; i <= 10; ++i)
             palette.chooseColour(rgb(i, i, i));
-        palette.chooseColour(rgb(5, 5, 5)); // again: to the front, not twice
+        palette.chooseColour(rgb(5, 5, 5)); // again: where it was, not twice
         palette.chooseColour(Red);          // the kit's own: not among the recent
         t.editor.editing.PridejClick();
         t.dialogs.colourAnswers.enqueue(rgb(7, 8, 9));
         t.editor.group.Shape1MouseDown(); // a colour given any other way is used too
         std::vector<Colour> expected = kit;
-        for (int i : {-1, 5, 10, 9, 8, 7, 6, 4})
+        for (int i : {9, 10, -1, 4, 5, 6, 7, 8})
             expected.push_back(i < 0 ? rgb(7, 8, 9) : rgb(i, i, i));
         QCOMPARE(palette.swatches(), expected);
     }

@@ -227,12 +227,22 @@ void TestViewLink::messages_data() {
                                     << Message(link::PreviewFailed{QStringLiteral("no room")});
     QTest::newRow("preview failed, reason a number")
         << QByteArray(R"({"kind":"previewFailed","reason":28})") << Message();
-    QTest::newRow("key") << QByteArray(R"({"kind":"key","key":"undo"})")
-                         << Message(link::Key{link::EditKey::Undo});
-    QTest::newRow("F2") << QByteArray(R"({"kind":"key","key":"type"})")
-                        << Message(link::Key{link::EditKey::Type});
-    QTest::newRow("unknown key") << QByteArray(R"({"kind":"key","key":"quit"})") << Message();
+    QTest::newRow("key") << QByteArray(R"({"kind":"key","key":"Ctrl+Z"})")
+                         << Message(link::Key{QStringLiteral("Ctrl+Z")});
+    QTest::newRow("F2") << QByteArray(R"({"kind":"key","key":"F2"})")
+                        << Message(link::Key{QStringLiteral("F2")});
+    QTest::newRow("key of control characters")
+        << QByteArray(R"({"kind":"key","key":"Ctrl+"})") << Message();
+    QTest::newRow("key longer than any")
+        << QByteArray(R"({"kind":"key","key":")" + QByteArray(65, 'x') + R"("})") << Message();
     QTest::newRow("key as number") << QByteArray(R"({"kind":"key","key":0})") << Message();
+    QTest::newRow("keys") << QByteArray(R"({"kind":"keys","keys":["Ctrl+Z","Alt+Shift+Right"],)"
+                                        R"("add":["Ins"]})")
+                          << Message(link::Keys{{"Ctrl+Z", "Alt+Shift+Right"}, {"Ins"}});
+    QTest::newRow("keys without the add key")
+        << QByteArray(R"({"kind":"keys","keys":["Ctrl+Z"]})") << Message();
+    QTest::newRow("keys, one a number")
+        << QByteArray(R"({"kind":"keys","keys":["Ctrl+Z",1],"add":[]})") << Message();
     QTest::newRow("place") << QByteArray(R"({"kind":"place","editor":[307,117,682,530],)"
                                          R"("screen":[0,0,1280,1024],"view":[-5,20,560,480]})")
                            << Message(link::Place{{307, 117, 682, 530},
@@ -790,7 +800,7 @@ void TestViewLink::keysAndMovesFromView() {
     int keys = 0;
     for (int i = 0; i < 100; ++i)
         keys += std::holds_alternative<link::Key>(
-            t.editor.link.take(link::encode(link::Key{link::EditKey::Delete})));
+            t.editor.link.take(link::encode(link::Key{QStringLiteral("Shift+Del")})));
     QVERIFY2(keys >= link::KeyRate::Burst && keys <= link::KeyRate::Burst + 2,
              qPrintable(QString::number(keys)));
 

@@ -14,14 +14,14 @@ private slots:
 
 void TestHidingKeys::keysHideAndTheTableMarks_data() {
     QTest::addColumn<int>("modifiers");
-    QTest::addColumn<QByteArray>("viewKey"); // pressed in the view instead
+    QTest::addColumn<QByteArray>("viewKey"); // pressed in the view instead, as the view names it
     QTest::addColumn<QList<int>>("hidden");
     QTest::newRow("H") << int(Qt::NoModifier) << QByteArray() << QList<int>{1, 3};
     QTest::newRow("Alt+H") << int(Qt::AltModifier) << QByteArray() << QList<int>{1, 2};
     QTest::newRow("Shift+H") << int(Qt::ShiftModifier) << QByteArray() << QList<int>{};
-    QTest::newRow("H in the view") << 0 << QByteArray("hide") << QList<int>{1, 3};
-    QTest::newRow("Alt+H in the view") << 0 << QByteArray("isolate") << QList<int>{1, 2};
-    QTest::newRow("Shift+H in the view") << 0 << QByteArray("showAll") << QList<int>{};
+    QTest::newRow("H in the view") << 0 << QByteArray("H") << QList<int>{1, 3};
+    QTest::newRow("Alt+H in the view") << 0 << QByteArray("Alt+H") << QList<int>{1, 2};
+    QTest::newRow("Shift+H in the view") << 0 << QByteArray("Shift+H") << QList<int>{};
 }
 
 // With piece 1 hidden and piece 3 current: the key hides, isolates or shows as no edit, and the

@@ -26,7 +26,7 @@ QString recoveryFolder();
 
 // While the scene has unsaved changes, keeps a copy of what Save would write in the recovery
 // folder, with a record of the file name, the axis convention and the owning process, so that a
-// crash, a kill or a power cut loses at most the last two seconds. A lock file beside the copy
+// crash, a kill or a power cut loses at most the last half second. A lock file beside the copy
 // tells a later editor whether its owner still runs; no copy is written before its lock holds.
 // While no copy can be written (a full disk) the user is told once, and the copy is tried again
 // every IntervalMs until it is written, without waiting for another change.
@@ -35,7 +35,7 @@ QString recoveryFolder();
 // writer: with 100,000 pieces the window never waits for more than a slice.
 class RecoveryCopy : public QObject {
 public:
-    static constexpr int IntervalMs = 2000;
+    static constexpr int IntervalMs = 500;
 
     RecoveryCopy(EditorState& state, UserDialogs& dialogs, ComposedLines& lines,
                  BackgroundWriter& writer, SceneDiskFile& disk, QString folder = recoveryFolder());

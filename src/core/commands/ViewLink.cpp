@@ -3,6 +3,7 @@
 #include "base/Hundredths.h"
 #include "base/Numbers.h"
 #include "commands/PaletteEditing.h"
+#include "commands/PreviewFollowing.h"
 #include "commands/Session.h"
 #include "scene/EditorState.h"
 #include "scene/GroupEditing.h"
@@ -36,23 +37,9 @@ constexpr qsizetype SelectionBytes = MaxLineBytes - 1024;
 // The most pieces a selection line may stand for.
 constexpr qsizetype MaxSelected = 2'000'000;
 
-using KeyName = std::pair<EditKey, const char*>;
-constexpr KeyName KeyNames[] = {
-    {EditKey::Undo, "undo"},
-    {EditKey::Redo, "redo"},
-    {EditKey::Save, "save"},
-    {EditKey::Delete, "delete"},
-    {EditKey::Duplicate, "duplicate"},
-    {EditKey::Copy, "copy"},
-    {EditKey::Cut, "cut"},
-    {EditKey::Paste, "paste"},
-    {EditKey::SelectAll, "selectAll"},
-    {EditKey::Type, "type"},
-    {EditKey::Add, "add"},
-    {EditKey::Hide, "hide"},
-    {EditKey::ShowAll, "showAll"},
-    {EditKey::Isolate, "isolate"},
-};
+// A key's text, as long as any key sequence's; the most keys the editor tells.
+constexpr qsizetype MostKeyChars = 64;
+constexpr qsizetype MostKeys = 256;
 
 // A window's place on the desktop; far beyond any screen is no place.
 constexpr int FarestPixel = 100'000;
@@ -190,9 +177,13 @@ QJsonObject object(const Message& message) {
                       {QStringLiteral("backCorner"), m.backCorner}};
               },
               [](const Key& m) {
-                  const auto* named = std::ranges::find(KeyNames, m.key, &KeyName::first);
                   return QJsonObject{{QStringLiteral("kind"), QStringLiteral("key")},
-                                     {QStringLiteral("key"), QLatin1String(named->second)}};
+                                     {QStringLiteral("key"), m.keys}};
+              },
+              [](const Keys& m) {
+                  return QJsonObject{{QStringLiteral("kind"), QStringLiteral("keys")},
+                                     {QStringLiteral("keys"), QJsonArray::fromStringList(m.keys)},
+                                     {QStringLiteral("add"), QJsonArray::fromStringList(m.add)}};
               },
               [](const Place& m) {
                   QJsonObject o{{QStringLiteral("kind"), QStringLiteral("place")},
@@ -431,12 +422,40 @@ Message previewFailed(const QJsonObject& o) {
     return PreviewFailed{reason.toString()};
 }
 
+// A key's text: short, and no control character in it.
+std::optional<QString> keyText(const QJsonValue& value) {
+    const QString text = value.toString();
+    if (!value.isString() || text.isEmpty() || text.size() > MostKeyChars ||
+        std::ranges::any_of(text, [](QChar c) { return c.category() == QChar::Other_Control; }))
+        return std::nullopt;
+    return text;
+}
+
 Message key(const QJsonObject& o) {
-    const QString name = o[QStringLiteral("key")].toString();
-    for (const auto& [key, keyName] : KeyNames)
-        if (name == QLatin1String(keyName))
-            return Key{key};
-    return {};
+    const auto text = keyText(o[QStringLiteral("key")]);
+    return text ? Message(Key{*text}) : Message();
+}
+
+std::optional<QStringList> keyTexts(const QJsonValue& value) {
+    const QJsonArray keys = value.toArray();
+    if (!value.isArray() || keys.size() > MostKeys)
+        return std::nullopt;
+    QStringList texts;
+    for (const QJsonValue& each : keys) {
+        const auto text = keyText(each);
+        if (!text)
+            return std::nullopt;
+        texts << *text;
+    }
+    return texts;
+}
+
+Message keys(const QJsonObject& o) {
+    const auto all = keyTexts(o[QStringLiteral("keys")]);
+    const auto add = keyTexts(o[QStringLiteral("add")]);
+    if (!all || !add)
+        return {};
+    return Keys{*all, *add};
 }
 
 Message place(const QJsonObject& o) {
@@ -457,15 +476,15 @@ Message moved(const QJsonObject& o) {
 
 } // namespace
 
-bool actsOnScene(const Message& message) {
-    return std::visit(Visit{[](const Pick&) { return true; }, [](const Drag&) { return true; },
-                            [](const Add&) { return true; }, [](const Sky&) { return true; },
-                            [](const ShapeClick&) { return true; },
-                            [](const ColourClick&) { return true; },
-                            [](const auto&) {
-                                return false;
-                            }},
-                      message);
+Role roleOf(const Message& message) {
+    return std::visit(
+        []<typename Kind>(const Kind&) {
+            if constexpr (std::is_same_v<Kind, std::monostate>)
+                return Role::ToView;
+            else
+                return Kind::role;
+        },
+        message);
 }
 
 QByteArray encode(const Message& message) {
@@ -509,6 +528,8 @@ Message decode(QByteArrayView line) {
         return colourClick(o);
     if (kind == QStringLiteral("resize"))
         return resize(o);
+    if (kind == QStringLiteral("keys"))
+        return keys(o);
     if (kind == QStringLiteral("falling"))
         return falling(o);
     return {};
@@ -574,12 +595,14 @@ bool KeyRate::take(qint64 ms) {
 } // namespace link
 
 ViewLinking::ViewLinking(EditorState& state, PieceEditing& editing, RowSelection& rows,
-                         GroupEditing& group, const PreviewFile& preview, PaletteEditing& palette)
+                         GroupEditing& group, const PreviewFile& preview,
+                         PreviewFollowing& following, PaletteEditing& palette)
     : s(state)
     , editing(editing)
     , rows(rows)
     , group(group)
     , preview(preview)
+    , following(following)
     , palette(palette) {
     clock.start();
     // Reading a selection of many rows costs a pass over the table: only after it moved.
@@ -610,29 +633,36 @@ ViewLinking::~ViewLinking() {
 }
 
 link::Message ViewLinking::take(link::Message message) {
-    if (const auto* pick = std::get_if<link::Pick>(&message))
+    bool released = false; // a pointer let go: written at once
+    if (const auto* pick = std::get_if<link::Pick>(&message)) {
         pickInView(*pick);
-    else if (const auto* drag = std::get_if<link::Drag>(&message))
+    } else if (const auto* drag = std::get_if<link::Drag>(&message)) {
         dragInView(*drag);
-    else if (std::holds_alternative<link::Key>(message) && keyRate.take(clock.elapsed()))
+        released = true;
+    } else if (std::holds_alternative<link::Key>(message) && keyRate.take(clock.elapsed())) {
         return message;
-    else if (const auto* add = std::get_if<link::Add>(&message);
-             add && keyRate.take(clock.elapsed()))
+    } else if (const auto* add = std::get_if<link::Add>(&message);
+               add && keyRate.take(clock.elapsed())) {
         addInView(*add);
-    else if (const auto* resize = std::get_if<link::Resize>(&message))
+        released = true;
+    } else if (const auto* resize = std::get_if<link::Resize>(&message)) {
         resizeInView(*resize);
-    else if (const auto* moved = std::get_if<link::Moved>(&message))
+        released = true;
+    } else if (const auto* moved = std::get_if<link::Moved>(&message)) {
         viewFrame = moved->frame;
-    else if (std::holds_alternative<link::Sky>(message))
+    } else if (std::holds_alternative<link::Sky>(message)) {
         rows.clearSelection();
-    else if (const auto* shape = std::get_if<link::ShapeClick>(&message);
-             shape && keyRate.take(clock.elapsed()))
+    } else if (const auto* shape = std::get_if<link::ShapeClick>(&message);
+               shape && keyRate.take(clock.elapsed())) {
         palette.shapeClicked(shape->shape);
-    else if (const auto* colour = std::get_if<link::ColourClick>(&message);
-             colour && keyRate.take(clock.elapsed()))
+    } else if (const auto* colour = std::get_if<link::ColourClick>(&message);
+               colour && keyRate.take(clock.elapsed())) {
         palette.colourClicked(colour->colour);
-    else
+    } else {
         message = std::monostate{};
+    }
+    if (released)
+        following.rewrite();
     return message;
 }
 
@@ -739,7 +769,10 @@ void ViewLinking::resizeInView(const link::Resize& resize) {
                 s.SGDilky.setCell(resized->positionColumn, row, resized->positionText);
         }
     }
+    // The controls show the current row's new cells, the selection stays; the shape check runs
+    // for each piece resized, as after sizes typed.
     keepSelection(selected);
+    group.checkShapes(selected);
 }
 
 link::Selection ViewLinking::selection() const {

@@ -24,6 +24,7 @@ struct EditorState;
 class GroupEditing;
 class PaletteEditing;
 class PieceEditing;
+class PreviewFollowing;
 class RowSelection;
 struct PreviewFile;
 
@@ -32,8 +33,15 @@ struct PreviewFile;
 // the table's rows. The file itself carries the scene; the link carries only what it cannot.
 namespace link {
 
+// What a message is to the editor. Every kind below says which it is, so that a new kind cannot be
+// left out: told to the view; from the view, an edit of the scene or its selection, which the
+// editor takes through the same road as its own controls' edits, and only while the view shows its
+// preview; a key pressed in the view; where the view's window stands.
+enum class Role { ToView, Edit, Key, Place };
+
 // Editor to view: the pieces selected in the table and the current one (0 for none).
 struct Selection {
+    static constexpr Role role = Role::ToView;
     QList<int> pieces;
     int current = 0;
     bool operator==(const Selection&) const = default;
@@ -41,16 +49,19 @@ struct Selection {
 // Editor to view: the pieces hidden in the table (none: all shown); the view neither draws, picks
 // nor frames them.
 struct Hidden {
+    static constexpr Role role = Role::ToView;
     QList<int> pieces;
     bool operator==(const Hidden&) const = default;
 };
 // Editor to view: turn the camera to frame the current piece.
 struct Frame {
+    static constexpr Role role = Role::ToView;
     bool operator==(const Frame&) const = default;
 };
 // View to editor: a click on a piece's body; ctrl tells whether Ctrl was held, shift whether
 // Shift was (and Ctrl not).
 struct Pick {
+    static constexpr Role role = Role::Edit;
     int piece = 0;
     bool ctrl = false;
     bool shift = false;
@@ -60,6 +71,7 @@ struct Pick {
 // file's own axes and scene units. An exact move (one the view snapped to a neighbour) is taken
 // to the hundredth, any other to the tenth.
 struct Drag {
+    static constexpr Role role = Role::Edit;
     int piece = 0;
     std::array<double, 3> move{};
     bool exact = false;
@@ -68,17 +80,20 @@ struct Drag {
 // View to editor: Ins over the view asks for a new piece, 1 × 1 × 1, whose box's lowest corner
 // is `at`, in hundredths along the scene's axes.
 struct Add {
+    static constexpr Role role = Role::Edit;
     std::array<int, 3> at{};
     bool operator==(const Add&) const = default;
 };
 // View to editor: a click on the view where no piece is.
 struct Sky {
+    static constexpr Role role = Role::Edit;
     bool operator==(const Sky&) const = default;
 };
 // Editor to view: the palette as the editor's bar shows it (the chosen shape, counted from 0 in
 // the shape list's order; the chosen colour; the swatches in their order), and the box of the
 // piece it makes, in hundredths along the scene's axes.
 struct PaletteState {
+    static constexpr Role role = Role::ToView;
     int shape = 0;
     Colour colour = White;
     std::vector<Colour> swatches;
@@ -87,10 +102,12 @@ struct PaletteState {
 };
 // View to editor: a click on a shape, or on a colour, of the view's palette bar.
 struct ShapeClick {
+    static constexpr Role role = Role::Edit;
     int shape = 0;
     bool operator==(const ShapeClick&) const = default;
 };
 struct ColourClick {
+    static constexpr Role role = Role::Edit;
     Colour colour = White;
     bool operator==(const ColourClick&) const = default;
 };
@@ -98,6 +115,7 @@ struct ColourClick {
 // along its axis. An exact drag (the view snapped the face to another's) keeps the hundredth,
 // any other leaves the size in tenths.
 struct Resize {
+    static constexpr Role role = Role::Edit;
     int piece = 0;
     BoxFace face;
     int by = 0;
@@ -108,6 +126,7 @@ struct Resize {
 // in which positions are typed, and the texts it says them with (%1 the piece, %2 its position;
 // %1 the pieces touched; standing on the floor).
 struct DragStatus {
+    static constexpr Role role = Role::ToView;
     int axisOrder = 0;
     QString position, touches, onFloor;
     QString size; // %1 the piece, %2 its size, while a size handle is dragged
@@ -119,6 +138,7 @@ struct DragStatus {
 // pieces stand by the back corner of their boxes, or by the front one: the view finds presses
 // against those boxes.
 struct Preview {
+    static constexpr Role role = Role::ToView;
     FileIdentity file;
     QString sceneName;
     bool backCorner = false;
@@ -128,35 +148,31 @@ struct Preview {
 // Editor to view: the preview file could not be written (a full disk); the view shows an older
 // scene until a write succeeds, and says why in its status bar.
 struct PreviewFailed {
+    static constexpr Role role = Role::ToView;
     QString reason;
     bool operator==(const PreviewFailed&) const = default;
 };
 
-// View to editor: a key pressed in the view's window that means an edit in the editor; Hide,
-// ShowAll and Isolate are H, Shift+H and Alt+H.
-enum class EditKey {
-    Undo,
-    Redo,
-    Save,
-    Delete,
-    Duplicate,
-    Copy,
-    Cut,
-    Paste,
-    SelectAll,
-    Type,
-    Add,
-    Hide,
-    ShowAll,
-    Isolate
+// Editor to view, as the view connects: the keys that act in the view's window as in the editor's,
+// each as its key sequence's portable text ("Ctrl+Z", "Alt+Shift+Right"), taken from the editor's
+// own commands; `add` are those of adding a piece, which over the view add it where the pointer is.
+struct Keys {
+    static constexpr Role role = Role::ToView;
+    QStringList keys;
+    QStringList add;
+    bool operator==(const Keys&) const = default;
 };
+// View to editor: one of those keys pressed in the view's window, which the editor presses as its
+// own.
 struct Key {
-    EditKey key = EditKey::Undo;
+    static constexpr Role role = Role::Key;
+    QString keys;
     bool operator==(const Key&) const = default;
 };
 // Editor to view, as the view connects: the editor's window with its frame, the free part of its
 // screen, and where the user last put a view of this editor, if anywhere.
 struct Place {
+    static constexpr Role role = Role::ToView;
     QRect editor;
     QRect screen;
     std::optional<QRect> view;
@@ -164,6 +180,7 @@ struct Place {
 };
 // View to editor: the user moved or resized the view's window to `frame`.
 struct Moved {
+    static constexpr Role role = Role::Place;
     QRect frame;
     bool operator==(const Moved&) const = default;
 };
@@ -171,6 +188,7 @@ struct Moved {
 // Editor to view: the pieces that would fall ("Stojí to?"), each with the way it would go: "+x",
 // "-x", "+z", "-z" (it tips or slides) or "-y" (it drops). None: no marks.
 struct Falling {
+    static constexpr Role role = Role::ToView;
     QList<int> pieces;
     QStringList ways;
     // The most a line carries; more are marked in part.
@@ -180,11 +198,13 @@ struct Falling {
 
 using Message = std::variant<std::monostate, Selection, Frame, Pick, Drag, Preview, Key, Place,
                              Moved, Add, DragStatus, PreviewFailed, Sky, PaletteState, ShapeClick,
-                             ColourClick, Hidden, Resize, Falling>;
+                             ColourClick, Hidden, Resize, Keys, Falling>;
 
-// A message from the view that edits the scene or its selection, which the editor takes only while
-// the view shows its preview: a pick, a drag, an add, a click on the sky or on the palette.
-bool actsOnScene(const Message& message);
+Role roleOf(const Message& message); // ToView for std::monostate
+// A message from the view that edits the scene or its selection.
+inline bool actsOnScene(const Message& message) {
+    return roleOf(message) == Role::Edit;
+}
 
 // The line for a message, with its '\n'.
 QByteArray encode(const Message& message);
@@ -227,15 +247,16 @@ private:
 class ViewLinking {
 public:
     ViewLinking(EditorState& state, PieceEditing& editing, RowSelection& rows, GroupEditing& group,
-                const PreviewFile& preview, PaletteEditing& palette);
+                const PreviewFile& preview, PreviewFollowing& following, PaletteEditing& palette);
     ~ViewLinking();
     ViewLinking(const ViewLinking&) = delete;
     ViewLinking& operator=(const ViewLinking&) = delete;
 
     // Takes a line from the view; returns the message it carried (std::monostate when ignored).
-    // Picks, drags, adds and palette clicks act on the scene; keys are handed back for the window
-    // to act on, within the key rate (adds and palette clicks count as keys too); where the user
-    // put the view is kept for placeToSend.
+    // Edits act on the scene, a pointer's release written to the preview at once (the view shows a
+    // dragged piece where it was let go until then); keys are handed back for the window to act
+    // on, within the key rate (adds and palette clicks count as keys too); where the user put the
+    // view is kept for placeToSend.
     link::Message take(QByteArrayView line) { return take(link::decode(line)); }
     link::Message take(link::Message message);
     // The piece becomes the current row exactly as a click on its row makes it; with Ctrl it joins
@@ -288,6 +309,7 @@ private:
     RowSelection& rows;
     GroupEditing& group;
     const PreviewFile& preview;
+    PreviewFollowing& following;
     PaletteEditing& palette;
     link::Selection sent{{}, -1};
     std::optional<link::Preview> previewSent;

@@ -49,6 +49,9 @@ public:
     void appendPieces(std::vector<PieceRow> rows);
     // The same for `count` pieces that `next` gives one at a time, kept nowhere else on the way.
     void appendPieces(std::size_t count, const std::function<PieceRow()>& next);
+    // The shape check after sizes changed in these rows: the current piece's as the controls show
+    // it, every other's as a selection of it would load it.
+    void checkShapes(const std::vector<int>& rows);
 
 private:
     bool grouped() const;
@@ -59,7 +62,6 @@ private:
     std::optional<int> heldValue(int row, UpDownId id) const;
     void stepAll(UpDownId id, int delta);
     void setAll(int column, const QString& text);
-    void checkShapes(const std::vector<int>& rows);
     // Appends the rows as one step and selects them, the one at `current` made current (as the
     // reader makes a row current when they were `read`).
     void appendSelected(std::vector<PieceRow> rows, std::size_t current, bool read = false);

@@ -23,18 +23,23 @@ void Palette::chooseColour(Colour colour) {
     used(chosenColour);
 }
 
+// A swatch stays where it is, so that the one just clicked is there the next time.
 void Palette::used(Colour colour) {
     if (std::ranges::find(KitColours, colour) != KitColours.end())
         return;
-    std::erase(recent, colour);
-    recent.insert(recent.begin(), colour);
-    if (recent.size() > std::size_t(RecentCount))
-        recent.pop_back();
+    ++uses;
+    if (const auto seen = std::ranges::find(recent, colour, &Recent::colour); seen != recent.end())
+        seen->used = uses;
+    else if (recent.size() < std::size_t(RecentCount))
+        recent.push_back({colour, uses});
+    else
+        *std::ranges::min_element(recent, {}, &Recent::used) = {colour, uses};
 }
 
 std::vector<Colour> Palette::swatches() const {
     std::vector<Colour> all(KitColours.begin(), KitColours.end());
-    all.insert(all.end(), recent.begin(), recent.end());
+    for (const Recent& each : recent)
+        all.push_back(each.colour);
     return all;
 }
 

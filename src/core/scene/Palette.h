@@ -13,7 +13,8 @@ namespace modulino {
 
 // What the next piece is made of: a shape and a colour chosen on the palette, and for each shape
 // the sizes of the last piece of that shape made or resized (1 1 1 before any). The colours on
-// offer are the kit's, then the last few used that are not among them.
+// offer are the kit's, then a few others used, each keeping its place: a new one takes a free
+// place, or the place of the one used longest ago.
 class Palette {
 public:
     static constexpr int RecentCount = 8;
@@ -30,7 +31,7 @@ public:
     void chooseShape(int k);
     // Chooses a colour and counts it as used.
     void chooseColour(Colour colour);
-    // The swatches in their order: the kit's colours, then the recent ones, latest first.
+    // The swatches in their order: the kit's colours, then the recent ones in their places.
     std::vector<Colour> swatches() const;
     const Sizes& sizesOf(int k) const { return brush[std::size_t(k)]; }
 
@@ -43,7 +44,12 @@ private:
 
     int chosenShape = 0;
     Colour chosenColour = White;
-    std::vector<Colour> recent; // latest first
+    struct Recent {
+        Colour colour;
+        quint64 used; // the count of uses when it was last used
+    };
+    std::vector<Recent> recent; // in their places
+    quint64 uses = 0;
     std::array<Sizes, ShapeCount> brush = defaultBrush();
 
     static std::array<Sizes, ShapeCount> defaultBrush();
