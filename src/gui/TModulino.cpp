@@ -72,6 +72,7 @@ TModulino::TModulino(UserDialogs* dialogs, QWidget* parent)
     buildPlacing();
     buildPalette();
     buildHiding();
+    buildDrawing();
     buildSpeaking();
     stackControls();
     applyCaptions();

@@ -89,6 +89,9 @@ private:
     void showKeys();
     // "Zobrazit": hiding pieces in the view, H, Shift+H and Alt+H.
     void buildHiding();
+    // "Kreslit dílky" (D): drawing new pieces in the view, turned on and off here or there.
+    void buildDrawing();
+    void drawingAsked(bool on);
     void refreshGroupEditing();
     void commitData(QSessionManager& manager);
     // For screen readers and the keyboard: the status line that says each result, menu items

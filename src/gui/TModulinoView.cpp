@@ -29,6 +29,8 @@ void TModulino::linkToView() {
         } else if (const auto key = core.link.take(message);
                    std::holds_alternative<link::Key>(key)) {
             pressedInView(std::get<link::Key>(key).key);
+        } else if (const auto* draw = std::get_if<link::DrawAsked>(&key)) {
+            drawingAsked(draw->on);
         }
     });
     connect(viewLink, &ViewLinkServer::viewConnected, this, [this] {
@@ -38,6 +40,7 @@ void TModulino::linkToView() {
         viewLink->send(core.link.statusToSend(true));
         viewLink->send(core.link.hiddenToSend(true));
         viewLink->send(core.link.paletteToSend(true));
+        viewLink->send(core.link.drawingToSend(true));
     });
     // The view shows the preview only as this editor wrote it.
     connect(&core.preview, &PreviewFollowing::written, this,
@@ -94,6 +97,7 @@ void TModulino::followScene() {
         viewLink->send(core.link.paletteToSend());
         viewLink->send(core.link.failureToSend());
         viewLink->send(core.link.hiddenToSend());
+        viewLink->send(core.link.drawingToSend());
     }
 }
 

@@ -36,6 +36,8 @@ signals:
     void statusTold(const link::DragStatus& status);
     // The editor's palette, as it shows it.
     void paletteTold(const link::PaletteState& palette);
+    // Drawing pieces was turned on or off in the editor.
+    void drawingTold(bool on);
     // The editor could not write its preview: the scene shown is older than its table.
     void previewFailed(const QString& reason);
     // The editor closed the link, quit or died.

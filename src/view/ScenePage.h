@@ -61,6 +61,8 @@ public:
     void placeNewPiece();
     // The box of the piece placeNewPiece() places, in hundredths along the scene's axes.
     void setNewPieceSize(const std::array<int, 3>& size);
+    // Drawing pieces: { on, shape, colour, size } as page/drawing.js takes them.
+    void setDrawing(const QJsonObject& drawing);
     // Makes the shown world's pieces into a file of the format ("glb", "gltf", "stl" or "x3d";
     // STL in scale millimetres per unit), handed over through exported().
     void exportScene(const QString& format, double scale);
@@ -109,6 +111,12 @@ signals:
     // Where a new piece's box would start, in hundredths along the scene's axes; nothing when the
     // pointer is not over the view.
     void newPieceAt(const std::optional<std::array<int, 3>>& at);
+    // A piece drawn with the pointer: its box's lowest corner and extents, in hundredths along the
+    // scene's axes. at: where the press was.
+    void drawn(const std::array<int, 3>& min, const std::array<int, 3>& size, QPointF at);
+    // While a piece is drawn: the number it will have and its size; piece 0 when the drag ended or
+    // the footprint is too small for a piece.
+    void drawing(int piece, const std::array<int, 3>& size);
     // The outline was put around the current piece.
     void marked(int current);
     // milliseconds: making the file in the page.

@@ -8,12 +8,14 @@
 #include "SceneSource.h"
 #include "SpokenScene.h"
 #include "UserPointer.h"
+#include "ViewDrawing.h"
 #include "ViewPalette.h"
 #include "XiteLocation.h"
 #include "base/Hundredths.h"
 #include "base/PieceRow.h"
 #include "vrml/PieceBox.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QComboBox>
 #include <QCursor>
@@ -110,6 +112,7 @@ void ViewerWindow::linkToEditor() {
             editor->send(link::Sky{});
     });
     new ViewPalette(this, view, page, editor, options);
+    new ViewDrawing(this, page, editor, pointer, options);
     connect(page, &ScenePage::dragged, editor,
             [this](int piece, const std::array<double, 3>& move, bool exact, QPointF at) {
                 if (pointer->takeRelease(at))
@@ -122,6 +125,15 @@ void ViewerWindow::linkToEditor() {
             [this](const QString& reason) { statusBar()->showMessage(reason); });
     connect(page, &ScenePage::moving, this, &ViewerWindow::showMoving);
     connect(page, &ScenePage::sizing, this, &ViewerWindow::showSizing);
+    // A piece drawn says its size as it grows, to a screen reader too.
+    connect(page, &ScenePage::drawing, this, [this](int piece, const std::array<int, 3>& size) {
+        const QString before = statusBar()->currentMessage();
+        showSizing(piece, size);
+        if (piece > 0 && statusBar()->currentMessage() != before) {
+            QAccessibleEvent said(statusBar(), QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&said);
+        }
+    });
     connect(page, &ScenePage::resized, editor,
             [this](int piece, const QString& face, int by, bool exact, QPointF at) {
                 const auto named = boxFaceNamed(face);
@@ -135,7 +147,7 @@ void ViewerWindow::linkToEditor() {
                     return;
                 addAsked.invalidate();
                 if (at)
-                    editor->send(link::Add{*at});
+                    editor->send(link::Add{*at, std::nullopt});
                 else
                     editor->send(link::Key{link::EditKey::Add});
             });

@@ -14,7 +14,7 @@ namespace {
 
 constexpr int LineCount = 72;
 // Lines after those: a file without them, or with them empty, keeps their built-in texts.
-constexpr int OptionalLineCount = 245;
+constexpr int OptionalLineCount = 248;
 constexpr char EndOfFile = 26; // Ctrl+Z
 
 // A file that is valid UTF-8 is read as UTF-8 (a byte-order mark at its start dropped); anything
@@ -46,6 +46,7 @@ std::array<QString*, LineCount + OptionalLineCount> lineTargets(EditorState& s) 
     ViewerTexts& v = s.texts.viewer;
     PaletteTexts& pa = s.texts.palette;
     HidingTexts& h = s.texts.hiding;
+    DrawingTexts& d = s.texts.drawing;
     BuildingTexts& b = s.texts.building;
     SpokenTexts& sp = s.texts.spoken;
     FileTexts& f = s.texts.files;
@@ -232,6 +233,7 @@ std::array<QString*, LineCount + OptionalLineCount> lineTargets(EditorState& s) 
         &n.PasteFaults.WordMissing, &n.PasteFaults.NotDecimal,      // lines 310-311
         &n.PasteFaults.NotControls, &n.PasteFaults.UnknownShape,    // lines 312-313
         &n.PasteFaults.WrongWord, &n.PasteFaults.AfterBrace,        // lines 314-315
+        &d.Kreslit, &d.DrawingOn, &d.DrawingOff,                    // lines 316-318
     };
     // clang-format on
 }

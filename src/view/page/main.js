@@ -2,7 +2,8 @@
 // modulino.show (text, keepCamera, url, pictured), modulino.bindViewpoint (index), modulino.home (),
 // modulino.probe (), modulino.patches (), modulino.mark (pieces, current), modulino.frame (),
 // modulino.manipulators (selectedOnly), modulino.hide (pieces), modulino.placeNew (where Ins puts a
-// new piece), modulino.newPieceSize (the box of the piece it makes) and
+// new piece), modulino.newPieceSize (the box of the piece it makes), modulino.drawing (drawing on or
+// off, the palette's piece, a footprint drawn by keys) and
 // modulino.frames (the frames drawn, for the watchdog), for an
 // export modulinoExport.run and modulinoExport.chunk, and for a picture modulinoPicture.capture
 // and modulinoPicture.chunk; answers go back as console lines (host.js), a click on a piece and a
@@ -12,6 +13,7 @@
 // and neither can be replaced nor deleted.
 import { bindViewpoint } from "./camera.js";
 import { patches, probe } from "./diagnostics.js";
+import { followDrawing, setDrawing as drawing } from "./drawing.js";
 import { chunk, run } from "./export.js";
 import { FrameClock } from "./frameClock.js";
 import { followHandles } from "./handles.js";
@@ -31,6 +33,7 @@ function entryPoint (name, functions)
 
 followPointer (document .querySelector ("x3d-canvas"));
 followHandles ();
+followDrawing ();
 
 const clock     = new FrameClock ();
 const nextFrame = window .requestAnimationFrame .bind (window);
@@ -44,6 +47,6 @@ function frames ()
 }
 
 entryPoint ("modulino", { begin, reporter, show, bindViewpoint, home, probe, patches, mark, frame,
-                          manipulators, placeNew, newPieceSize, frames, hide });
+                          manipulators, placeNew, newPieceSize, frames, hide, drawing });
 entryPoint ("modulinoExport", { run, chunk });
 entryPoint ("modulinoPicture", { capture: picture .capture, chunk: picture .chunk });
