@@ -60,6 +60,26 @@ QByteArray generateBuiltScene(int pieces) {
     return scene;
 }
 
+QByteArray generateWall(int pieces) {
+    constexpr int Course = 100;
+    QByteArray scene = libraryHead();
+    int made = 0;
+    const auto add = [&](int x, int y, int length) {
+        if (made++ < pieces)
+            scene += brickLine(x, y, 0, length, 1, y % 2 == 0);
+    };
+    for (int course = 0; made < pieces; ++course) {
+        const int shift = course % 2;
+        if (shift)
+            add(0, course, 1); // a half brick at either end of a shifted course
+        for (int i = 0; i < Course - shift; ++i)
+            add(2 * i + shift, course, 2);
+        if (shift)
+            add(2 * Course - 1, course, 1);
+    }
+    return scene;
+}
+
 QByteArray generateScene(int pieces, std::uint32_t seed) {
     static const char* const shapes[] = {"krychle", "kvadr",  "valec", "kuzel",
                                          "koule",   "jehlan", "hranol"};

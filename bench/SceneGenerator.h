@@ -15,4 +15,8 @@ QByteArray generateScene(int pieces, std::uint32_t seed = 1);
 // 38 pieces.
 QByteArray generateBuiltScene(int pieces);
 
+// A wall in running bond as a mason lays one: bricks 2 × 1 × 1, 100 to a course, every other
+// course shifted by half a brick with a half brick at either end, until `pieces` pieces.
+QByteArray generateWall(int pieces);
+
 } // namespace modulino::bench

@@ -9,6 +9,7 @@
 #include "commands/PartsList.h"
 #include "commands/Placing.h"
 #include "commands/SceneComposing.h"
+#include "commands/StandingCheck.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -153,8 +154,59 @@ void BM_FindOverlaps(benchmark::State& state) {
     state.counters["pairs"] = said.section(u' ', -1).toDouble();
 }
 
+// A scene file of a built kind: 0 the tower, 1 the wall in running bond, written once.
+QString builtFile(int kind, int pieces) {
+    static std::map<std::pair<int, int>, QString> files;
+    auto& path = files[{kind, pieces}];
+    if (path.isEmpty()) {
+        path = folder().filePath(QStringLiteral("built%1-%2.wrl").arg(kind).arg(pieces));
+        writeWholeFile(path,
+                       kind == 0 ? bench::generateBuiltScene(pieces) : bench::generateWall(pieces));
+    }
+    return path;
+}
+
+// "Stojí to?" on a built scene: every structure judged afresh.
+void BM_Standing(benchmark::State& state) {
+    BenchEditor e;
+    e.editor.opening.openFile(builtFile(int(state.range(0)), int(state.range(1))));
+    std::size_t moving = 0;
+    for (auto _ : state)
+        moving = movementsOf(e.editor.state).size();
+    state.counters["moving"] = double(moving);
+}
+
+// The setting on: one piece of the top course moved and back, each edit judged again with the
+// structures met before remembered.
+void BM_StandingAfterEdit(benchmark::State& state) {
+    BenchEditor e;
+    e.editor.opening.openFile(builtFile(int(state.range(0)), int(state.range(1))));
+    EditorState& s = e.editor.state;
+    e.editor.standing.HlidatClick(true);
+    const int row = s.SGDilky.rowCount() - 1;
+    const QString x = s.SGDilky.cell(PieceTable::XColumn, row);
+    bool there = false;
+    for (auto _ : state) {
+        s.SGDilky.setCell(PieceTable::XColumn, row, there ? x : x + QStringLiteral("1"));
+        there = !there;
+        e.editor.standing.afterHandler();
+    }
+    state.counters["moving"] = double(e.editor.standing.marks().size());
+}
+
 } // namespace
 
+BENCHMARK(BM_Standing)
+    ->ArgNames({"wall", "pieces"})
+    ->Args({0, 1000})
+    ->Args({1, 1000})
+    ->Args({1, 10000})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StandingAfterEdit)
+    ->ArgNames({"wall", "pieces"})
+    ->Args({0, 1000})
+    ->Args({1, 1000})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PartsList)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenScene)
     ->Arg(1000)

@@ -8,6 +8,7 @@
 #include "commands/PartsList.h"
 #include "commands/SceneComposing.h"
 #include "commands/SceneDescription.h"
+#include "commands/StandingCheck.h"
 #include "vrml/SceneReader.h"
 
 #include <QFile>
@@ -117,6 +118,20 @@ int describeScene(Editor& editor, const QString& file) {
     if (const int code = open(editor, file); code != Success)
         return code;
     return writeOut((modulino::describeScene(editor.state) + QLatin1Char('\n')).toUtf8());
+}
+
+int standsScene(Editor& editor, const QString& file, double friction) {
+    if (const int code = open(editor, file); code != Success)
+        return code;
+    const EditorState& s = editor.state;
+    const std::vector<PieceMovement> movements = movementsOf(s, friction);
+    QString out;
+    for (const PieceMovement& m : movements)
+        out += movementInWords(s.texts, m, true) + QLatin1Char('\n');
+    if (movements.empty())
+        out = s.texts.standing.AllStand + QLatin1Char('\n');
+    const int written = writeOut(escapedControls(out).toUtf8());
+    return written != Success || movements.empty() ? written : WouldFall;
 }
 
 namespace {

@@ -17,6 +17,7 @@ enum ExitCode {
     Success = 0,
     NotAScene = 1, // the file was read but is not a scene (the editor's MessageTexts[5])
     Failure = 2,   // wrong usage, or a file that cannot be read or written
+    WouldFall = 3, // stands: some piece would move
 };
 
 enum class Library { Own, Front, Back };
@@ -41,6 +42,10 @@ int rewriteScene(Editor& editor, const QString& file, const RewriteOptions& opti
 
 // Opens the file as Ctrl+O does and prints the scene in words, as "Popis scény" shows it.
 int describeScene(Editor& editor, const QString& file);
+
+// Opens the file as Ctrl+O does and prints a line for each piece that would move, with why
+// (WouldFall), or that all stand (Success).
+int standsScene(Editor& editor, const QString& file, double friction);
 
 struct EditOptions {
     QString output;       // empty: the file itself

@@ -42,6 +42,11 @@ constexpr Command Commands[] = {
      "\"Popis scény\" shows it: each piece by its row with its shape, sizes, colour and\n"
      "position, what it stands on, what it touches on which side, and what is wrong.",
      true},
+    {"stands",
+     "Reads FILE as the editor opens it (Ctrl+O) and judges whether it stands as real\n"
+     "blocks under their own weight (\"Stojí to?\"): a line for every piece that would\n"
+     "move, with why, and exit code 3; a line that all stand and 0 when they do.",
+     true},
     {"edit",
      "Edits FILE with the editor's own commands and writes it as Save would, whole or\n"
      "not at all; a FILE that does not exist starts an empty scene. The commands come\n"
@@ -67,11 +72,13 @@ const char* const Description =
     "  rewrite   read a scene and write it again\n"
     "  parts     read a scene and print its parts list\n"
     "  describe  read a scene and print it in words\n"
+    "  stands    read a scene and say which pieces would fall\n"
     "  edit      add, change, delete and place pieces by text commands\n"
     "\n"
     "Run 'modulino-scene COMMAND --help' for the options of a command.\n"
     "Exit codes: 0 done; 1 the file is not a scene of the editor's form;\n"
-    "2 wrong usage, or a file that cannot be read or written.";
+    "2 wrong usage, or a file that cannot be read or written; 3 (stands) some piece\n"
+    "would fall.";
 
 // A parser's help under our own usage line: options follow the command.
 void printHelp(const QCommandLineParser& parser, const QString& syntax) {
@@ -103,9 +110,10 @@ std::optional<int> axisOrderNamed(const QString& name) {
 int run(const QStringList& arguments) {
     QCommandLineParser top;
     top.setApplicationDescription(QString::fromUtf8(Description));
-    top.addPositionalArgument(QStringLiteral("command"),
-                              QStringLiteral("new, check, rewrite, parts, describe or edit"),
-                              QStringLiteral("COMMAND [options]"));
+    top.addPositionalArgument(
+        QStringLiteral("command"),
+        QStringLiteral("new, check, rewrite, parts, describe, stands or edit"),
+        QStringLiteral("COMMAND [options]"));
     const QCommandLineOption topHelp = top.addHelpOption();
     top.addVersionOption();
     top.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
@@ -162,6 +170,13 @@ int run(const QStringList& arguments) {
     const bool isParts = name == QLatin1String("parts");
     if (isParts)
         parser.addOption(csv);
+    const bool isStands = name == QLatin1String("stands");
+    const QCommandLineOption friction(
+        QStringLiteral("friction"),
+        QStringLiteral("The friction between pieces and on the floor, 0 to 10 (default 0.4)."),
+        QStringLiteral("MU"), QStringLiteral("0.4"));
+    if (isStands)
+        parser.addOption(friction);
     const bool isEdit = name == QLatin1String("edit");
     const QCommandLineOption textCommand({QStringLiteral("e"), QStringLiteral("command")},
                                          QStringLiteral("Run COMMAND (may be given again)."),
@@ -185,6 +200,10 @@ int run(const QStringList& arguments) {
     const auto axisOrder = axisOrderNamed(parser.value(axes));
     if (!axisOrder)
         return usageError(QStringLiteral("--axes takes xyz, xzy or yzx."));
+    bool frictionRead = !isStands;
+    const double mu = isStands ? parser.value(friction).toDouble(&frictionRead) : 0;
+    if (isStands && (!frictionRead || !(mu >= 0 && mu <= 10)))
+        return usageError(QStringLiteral("--friction takes a number from 0 to 10."));
     SceneTool::RewriteOptions rewrite;
     if (isRewrite) {
         if (parser.isSet(library)) {
@@ -213,6 +232,8 @@ int run(const QStringList& arguments) {
         return SceneTool::rewriteScene(editor, positional[1], rewrite);
     if (isParts)
         return SceneTool::partsOfScene(editor, positional[1], parser.isSet(csv));
+    if (isStands)
+        return SceneTool::standsScene(editor, positional[1], mu);
     if (name == QLatin1String("describe"))
         return SceneTool::describeScene(editor, positional[1]);
     if (isEdit)

@@ -16,6 +16,7 @@
 #include "commands/SceneLifecycle.h"
 #include "commands/SceneOpening.h"
 #include "commands/Session.h"
+#include "commands/StandingCheck.h"
 #include "commands/ViewLink.h"
 #include "scene/EditorState.h"
 #include "scene/GroupEditing.h"
@@ -48,6 +49,7 @@ public:
     void followScene() {
         recovery.update();
         preview.afterHandler();
+        standing.afterHandler();
     }
 
 private:
@@ -89,6 +91,8 @@ public:
     RecoveryCopy recovery{state, dialogs, composedLines, backgroundWriter, disk};
     // Each command's result in words, for a screen reader.
     Announcing announcing{state};
+    // "Stojí to?": the pieces that would fall, marked.
+    StandingCheck standing{state};
 };
 
 } // namespace modulino

@@ -49,7 +49,15 @@ QString PieceTableModel::accessibleText(const QModelIndex& index) const {
     const QString said =
         spoken->Cell.arg(table.cell(index.column(), 0),
                          colour ? colourInWords(Colour(*colour) & 0xffffff, *spoken) : text);
-    return table.isHidden(pieceRow(index.row())) ? spoken->HiddenCell.arg(said) : said;
+    const QString shown =
+        table.isHidden(pieceRow(index.row())) ? spoken->HiddenCell.arg(said) : said;
+    return falling && fallingText && falling(pieceRow(index.row())) ? fallingText->arg(shown)
+                                                                    : shown;
+}
+
+void PieceTableModel::fallingChanged() {
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, ShownColumns - 1));
 }
 
 QVariant PieceTableModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -4,6 +4,7 @@
 #include "scene/PieceTable.h"
 
 #include <QAbstractTableModel>
+#include <functional>
 
 namespace modulino {
 
@@ -18,6 +19,13 @@ public:
 
     static constexpr int ShownColumns = PieceTable::ControlsColumn + 1;
     void setSpokenTexts(const SpokenTexts* texts) { spoken = texts; }
+    // Rows that would fall ("Stojí to?") are said with `fallingCell` (%1 the cell as said).
+    void setFalling(std::function<bool(int)> isFalling, const QString* fallingCell) {
+        falling = std::move(isFalling);
+        fallingText = fallingCell;
+    }
+    // The marks changed: every cell is said anew.
+    void fallingChanged();
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -40,6 +48,8 @@ signals:
     void valueTyped(int column, int row, const QString& text);
 
 private:
+    std::function<bool(int)> falling;
+    const QString* fallingText = nullptr;
     void appendRows(int first, int last);
     void insertRow(int row);
     void removeRow(int row);

@@ -55,12 +55,28 @@ void RowDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelInde
     QStyledItemDelegate::initStyleOption(option, index);
     if (table.hasGroup() && table.isSelected(PieceTableModel::pieceRow(index.row())))
         option->state |= QStyle::State_Selected;
+    // A piece that would fall is written in dark red.
+    if (falling && falling(PieceTableModel::pieceRow(index.row())))
+        option->palette.setColor(QPalette::Text, QColor(170, 0, 0));
     // A piece hidden in the view is written in grey italics.
     if (table.isHidden(PieceTableModel::pieceRow(index.row()))) {
         option->font.setItalic(true);
         option->palette.setColor(QPalette::Text, Qt::gray);
         option->palette.setColor(QPalette::HighlightedText, Qt::lightGray);
     }
+}
+
+void PieceTableView::setFalling(const std::function<bool(int)>& isFalling,
+                                const QString* fallingCell) {
+    pieces.setFalling(isFalling, fallingCell);
+    for (RowDelegate* delegate :
+         std::initializer_list<RowDelegate*>{&rows, &swatches, &typedValues})
+        delegate->falling = isFalling;
+}
+
+void PieceTableView::fallingChanged() {
+    pieces.fallingChanged();
+    viewport()->update();
 }
 
 TypedValueDelegate::TypedValueDelegate(const PieceTable& table, const std::array<UpDown, 6>& ranges,

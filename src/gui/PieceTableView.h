@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "PieceTableModel.h"
 #include "base/TextTables.h"
 #include "scene/Controls.h"
@@ -19,6 +21,7 @@ class RowDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     explicit RowDelegate(const PieceTable& table, QObject* parent = nullptr);
+    std::function<bool(int)> falling; // rows that would fall, written in dark red
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
@@ -72,6 +75,10 @@ public:
 
     // Names the cells, their editor and colours for screen readers.
     void setSpokenTexts(const SpokenTexts* texts) { pieces.setSpokenTexts(texts); }
+    // Marks the rows that would fall ("Stojí to?"): dark red, and said with `fallingCell`.
+    void setFalling(const std::function<bool(int)>& isFalling, const QString* fallingCell);
+    // The marks changed.
+    void fallingChanged();
     // Current index, selection and highlight follow the table's current row; the view scrolls to
     // that row when it has moved.
     void followTable();

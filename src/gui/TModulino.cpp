@@ -72,6 +72,7 @@ TModulino::TModulino(UserDialogs* dialogs, QWidget* parent)
     buildPlacing();
     buildPalette();
     buildHiding();
+    buildStanding();
     buildDrawing();
     buildSpeaking();
     stackControls();
@@ -187,6 +188,7 @@ void TModulino::refresh() {
     refreshPalette();
     refreshSpeaking();
     followScene();
+    refreshStanding();
 }
 
 void TModulino::closeEvent(QCloseEvent* event) {

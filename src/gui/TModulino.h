@@ -89,6 +89,9 @@ private:
     void showKeys();
     // "Zobrazit": hiding pieces in the view, H, Shift+H and Alt+H.
     void buildHiding();
+    void buildStanding();
+    void refreshStanding();
+    void announceStanding();
     // "Kreslit dílky" (D): drawing new pieces in the view, turned on and off here or there.
     void buildDrawing();
     void drawingAsked(bool on);
@@ -144,6 +147,8 @@ private:
     PaletteBar* paletteBar = nullptr;
     std::vector<QAction*> groupActions; // greyed out with an empty table
     Announcer* announcer = nullptr;
+    int standingShown = 0; // the version of the standing marks the table and the view show
+    QString standingSaid;  // what "Stojí to?" found, said after the handler
     std::array<QAction*, 2> cornerActions{}; // front, back
     std::array<QAction*, 3> axisActions{};
 };

@@ -42,6 +42,7 @@ template <typename Handler> void TModulino::runWhileTyping(Handler&& handler) {
     core.recovery.update();
     refresh();
     announce(core.announcing.after());
+    announceStanding();
 }
 
 } // namespace modulino

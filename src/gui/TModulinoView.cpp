@@ -40,6 +40,7 @@ void TModulino::linkToView() {
         viewLink->send(core.link.statusToSend(true));
         viewLink->send(core.link.hiddenToSend(true));
         viewLink->send(core.link.paletteToSend(true));
+        viewLink->send(link::encode(core.standing.toView()));
         viewLink->send(core.link.drawingToSend(true));
     });
     // The view shows the preview only as this editor wrote it.

@@ -47,6 +47,8 @@ void EditorLink::read() {
             emit previewFailed(failed->reason);
         else if (const auto* palette = std::get_if<link::PaletteState>(&message))
             emit paletteTold(*palette);
+        else if (const auto* falling = std::get_if<link::Falling>(&message))
+            emit fallingTold(falling->pieces, falling->ways);
         else if (const auto* drawing = std::get_if<link::Drawing>(&message))
             emit drawingTold(drawing->on);
     });

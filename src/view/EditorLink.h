@@ -40,6 +40,8 @@ signals:
     void drawingTold(bool on);
     // The editor could not write its preview: the scene shown is older than its table.
     void previewFailed(const QString& reason);
+    // The pieces that would fall, each with its way ("+x"… "-y"); none: no marks.
+    void fallingTold(const QList<int>& pieces, const QStringList& ways);
     // The editor closed the link, quit or died.
     void lost();
 

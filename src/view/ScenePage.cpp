@@ -384,6 +384,16 @@ void ScenePage::hidePieces(const QList<int>& pieces) {
     call(script, QStringLiteral("hide"));
 }
 
+void ScenePage::markFalling(const QList<int>& pieces, const QStringList& ways) {
+    const QString script =
+        QStringLiteral("modulino.falling(%1, %2)")
+            .arg(numbersLiteral(pieces),
+                 QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(ways))
+                                       .toJson(QJsonDocument::Compact)));
+    lastingScripts[QStringLiteral("falling")] = script;
+    call(script, QStringLiteral("falling"));
+}
+
 void ScenePage::frameMark() {
     call(QStringLiteral("modulino.frame()"), QStringLiteral("frame"));
 }

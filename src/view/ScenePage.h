@@ -55,6 +55,9 @@ public:
     void markPieces(const QList<int>& pieces, int current);
     // The pieces (numbered from 1) neither drawn, picked nor framed; none: all drawn.
     void hidePieces(const QList<int>& pieces);
+    // Outlines the pieces that would fall (numbered from 1), each with an arrow of its way ("+x",
+    // "-x", "+z", "-z", "-y"), in this and every later world; none: no marks.
+    void markFalling(const QList<int>& pieces, const QStringList& ways);
     // Turns the camera to frame the outlined piece.
     void frameMark();
     // Asks where a new piece would rest on the surface under the pointer; newPieceAt() answers.

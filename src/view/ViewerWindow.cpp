@@ -99,6 +99,7 @@ void ViewerWindow::linkToEditor() {
     connect(editor, &EditorLink::selected, page, &ScenePage::markPieces);
     connect(editor, &EditorLink::frameRequested, page, &ScenePage::frameMark);
     connect(editor, &EditorLink::hiddenTold, page, &ScenePage::hidePieces);
+    connect(editor, &EditorLink::fallingTold, page, &ScenePage::markFalling);
     connect(editor, &EditorLink::previewWritten, this, &ViewerWindow::previewWritten);
     connect(editor, &EditorLink::lost, this, &ViewerWindow::editorGone);
     connect(editor, &EditorLink::placeTold, this, &ViewerWindow::placeBesideEditor);

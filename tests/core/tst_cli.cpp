@@ -97,6 +97,8 @@ private slots:
     void failsThroughTheShell_data();
     void failsThroughTheShell();
     void killedRewriteLeavesTheTargetWhole();
+    void standsSaysWhatFalls_data();
+    void standsSaysWhatFalls();
     void editBuildsAndDescribes_data();
     void editBuildsAndDescribes();
 
@@ -336,6 +338,49 @@ void TestCli::partsListsTheKinds() {
 
 // A scene built by text commands, from arguments or standard input, and read back in words; a
 // command that cannot run leaves the file as it was.
+void TestCli::standsSaysWhatFalls_data() {
+    QTest::addColumn<QStringList>("edits");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QByteArray>("out");
+    QTest::newRow("a stack stands") << QStringList{"add", "add", "on 2 1"} << QStringList{} << 0
+                                    << QByteArray("Všechny dílky stojí.\n");
+    // A beam 3 long on a cube, its centre 0.5 past the cube's edge; a cube on it tips with it.
+    QTest::newRow("a beam tips") << QStringList{"add",          "add", "size 2 3 0.2 1",
+                                                "move 2 0 1 0", "add", "move 3 2 1.2 0"}
+                                 << QStringList{} << 3
+                                 << QByteArray("Dílek 2 se překlopí přes hranu dílku 1 směrem +x\n"
+                                               "Dílek 3 stojí na padajícím dílku 2\n");
+    QTest::newRow("in the air") << QStringList{"add", "move 1 0 2 0"} << QStringList{} << 3
+                                << QByteArray("Dílek 1 nemá nic pod sebou\n");
+    // A cube between two others, off the floor: friction 0.9 holds it, 0.4 does not.
+    const QStringList clamped{"add", "size 1 1 1.5 1", "add",         "move 2 1 0.5 0",
+                              "add", "size 3 1 1.5 1", "move 3 2 0 0"};
+    QTest::newRow("friction holds")
+        << clamped << QStringList{"--friction", "0.9"} << 0 << QByteArray("Všechny dílky stojí.\n");
+    QTest::newRow("friction does not") << clamped << QStringList{"--friction", "0.4"} << 3
+                                       << QByteArray("Dílek 2 sklouzne dolů, tření jej neudrží\n");
+    QTest::newRow("friction no number")
+        << QStringList{"add"} << QStringList{"--friction", "lots"} << 2 << QByteArray();
+    QTest::newRow("friction negative")
+        << QStringList{"add"} << QStringList{"--friction", "-1"} << 2 << QByteArray();
+}
+
+void TestCli::standsSaysWhatFalls() {
+    QFETCH(QStringList, edits);
+    QFETCH(QStringList, options);
+    QFETCH(int, code);
+    QFETCH(QByteArray, out);
+    const QString scene = path("scene.wrl");
+    QStringList arguments{"edit", scene};
+    for (const QString& e : edits)
+        arguments << "-e" << e;
+    QCOMPARE(run(arguments, work()).code, 0);
+    const Run r = run(QStringList{"stands", scene} + options, work());
+    QCOMPARE(r.code, code);
+    QCOMPARE(r.out, out);
+}
+
 void TestCli::editBuildsAndDescribes_data() {
     QTest::addColumn<QByteArray>("input");
     QTest::addColumn<int>("code");

@@ -86,21 +86,28 @@ private slots:
         row("floor, cube on it, cylinder beside",
             "add; size 1 4 0.2 4; add; on 2 1; add válec; beside 3 2 +x",
             {"Dílek 1: kvádr 4.0 × 0.2 × 4.0, bílá #FFFFFF, x 0 y 0 z 0, stojí na podlaze; "
-             "dotýká se na straně +y dílku 2, 3.",
+             "dotýká se na straně +y dílku 2, 3; stojí pevně.",
              "Dílek 2: krychle 1 × 1 × 1, bílá #FFFFFF, x 1.5 y 0.2 z -1.5, stojí na dílku 1; "
-             "dotýká se na straně +x dílku 3.",
+             "dotýká se na straně +x dílku 3; stojí pevně.",
              "Dílek 3: válec 1 × 1 × 1, bílá #FFFFFF, x 2.5 y 0.2 z -1.5, stojí na dílku 1; "
-             "dotýká se na straně -x dílku 2."});
+             "dotýká se na straně -x dílku 2; stojí pevně."});
         row("twins and overlaps", "add; add; add; move 3 0.5 0 0",
             {"Dílek 1: krychle 1 × 1 × 1, bílá #FFFFFF, x 0 y 0 z 0, stojí na podlaze; "
-             "zasahuje do dílku 3; stojí na stejném místě jako dílek 2.",
+             "zasahuje do dílku 3; stojí na stejném místě jako dílek 2; stojí pevně.",
              "Dílek 2: krychle 1 × 1 × 1, bílá #FFFFFF, x 0 y 0 z 0, stojí na podlaze; "
-             "zasahuje do dílku 3; stojí na stejném místě jako dílek 1.",
+             "zasahuje do dílku 3; stojí na stejném místě jako dílek 1; stojí pevně.",
              "Dílek 3: krychle 1 × 1 × 1, bílá #FFFFFF, x 0.5 y 0.0 z 0.0, stojí na podlaze; "
-             "zasahuje do dílku 1, 2."});
+             "zasahuje do dílku 1, 2; stojí pevně."});
+        // A beam 3 long on a cube tips over its edge; the cube stands.
+        row("a beam tipping", "add; add; size 2 3 0.2 1; move 2 0 1 0",
+            {"Dílek 1: krychle 1 × 1 × 1, bílá #FFFFFF, x 0 y 0 z 0, stojí na podlaze; "
+             "dotýká se na straně +y dílku 2; stojí pevně.",
+             "Dílek 2: kvádr 3.0 × 0.2 × 1.0, bílá #FFFFFF, x 0.0 y 1.0 z 0.0, stojí na dílku 1; "
+             "se překlopí přes hranu dílku 1 směrem +x."});
         row("floating and below the floor", "add; move 1 0 2 0; add; move 2 0 -0.5 0",
             {"Dílek 1: krychle 1 × 1 × 1, bílá #FFFFFF, x 0.0 y 2.0 z 0.0, visí ve vzduchu.",
-             "Dílek 2: krychle 1 × 1 × 1, bílá #FFFFFF, x 0.0 y -0.5 z 0.0, je pod podlahou."});
+             "Dílek 2: krychle 1 × 1 × 1, bílá #FFFFFF, x 0.0 y -0.5 z 0.0, je pod podlahou; stojí "
+             "pevně."});
     }
     void sceneInWords() {
         QFETCH(QString, lines);

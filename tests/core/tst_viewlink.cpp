@@ -142,6 +142,17 @@ void TestViewLink::messages_data() {
     QTest::newRow("hidden run backwards")
         << QByteArray(R"({"kind":"hidden","pieces":[[5,3]]})") << Message();
     QTest::newRow("hidden without pieces") << QByteArray(R"({"kind":"hidden"})") << Message();
+    QTest::newRow("falling") << QByteArray(
+                                    R"({"kind":"falling","pieces":[2,3],"ways":["+x","-y"]})")
+                             << Message(link::Falling{{2, 3}, {"+x", "-y"}});
+    QTest::newRow("none falling") << QByteArray(R"({"kind":"falling","pieces":[],"ways":[]})")
+                                  << Message(link::Falling{});
+    QTest::newRow("falling, a way for each piece")
+        << QByteArray(R"({"kind":"falling","pieces":[2,3],"ways":["+x"]})") << Message();
+    QTest::newRow("falling, an unknown way")
+        << QByteArray(R"({"kind":"falling","pieces":[2],"ways":["+y"]})") << Message();
+    QTest::newRow("falling, piece 0")
+        << QByteArray(R"({"kind":"falling","pieces":[0],"ways":["-x"]})") << Message();
     QTest::newRow("frame") << QByteArray(R"({"kind":"frame"})") << Message(link::Frame{});
     QTest::newRow("pick") << QByteArray(R"({"kind":"pick","piece":3,"ctrl":false})")
                           << Message(link::Pick{3, false});

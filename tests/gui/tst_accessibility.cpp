@@ -258,7 +258,7 @@ void TestAccessibility::threePieceSceneByKeysAlone() {
         QVERIFY2(said.filter(result).size() == 1, qPrintable(result + " in " + said.join('|')));
     QVERIFY2(description.contains(QStringLiteral("Dílek 3: válec 1 × 1 × 1, bílá #FFFFFF, x 2.5 "
                                                  "y 0.2 z -1.5, stojí na dílku 1; dotýká se na "
-                                                 "straně -x dílku 2.")),
+                                                 "straně -x dílku 2; stojí pevně.")),
              qPrintable(description));
     QVERIFY(f.dialogs.allAnswered());
 }

@@ -277,7 +277,8 @@ void TestMainWindow::sceneMenuHasNoShortCut() {
              QStringList({QStringLiteral("Nová"), QStringLiteral("Načíst"),
                           QStringLiteral("Připojit…"), QStringLiteral("Uložit"),
                           QStringLiteral("Uložit jako..."), QStringLiteral("Seznam dílků…"),
-                          QStringLiteral("Návod ke stavbě…"), QStringLiteral("Exportovat…"),
+                          QStringLiteral("Návod ke stavbě…"), QStringLiteral("Stojí to?"),
+                          QStringLiteral("Hlídat, zda to stojí"), QStringLiteral("Exportovat…"),
                           QStringLiteral("Barva pozadí…"), QStringLiteral("Soustava souřadnic"),
                           QStringLiteral("-"), QStringLiteral("Konec")}));
     QCOMPARE(f.child<QAction>("Konec1")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F4));

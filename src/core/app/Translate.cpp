@@ -14,7 +14,7 @@ namespace {
 
 constexpr int LineCount = 72;
 // Lines after those: a file without them, or with them empty, keeps their built-in texts.
-constexpr int OptionalLineCount = 248;
+constexpr int OptionalLineCount = 267;
 constexpr char EndOfFile = 26; // Ctrl+Z
 
 // A file that is valid UTF-8 is read as UTF-8 (a byte-order mark at its start dropped); anything
@@ -50,6 +50,7 @@ std::array<QString*, LineCount + OptionalLineCount> lineTargets(EditorState& s) 
     BuildingTexts& b = s.texts.building;
     SpokenTexts& sp = s.texts.spoken;
     FileTexts& f = s.texts.files;
+    StandingTexts& st2 = s.texts.standing;
     s.Tvar.items.resize(7);
     QStringList& items = s.Tvar.items;
     // clang-format off
@@ -233,7 +234,14 @@ std::array<QString*, LineCount + OptionalLineCount> lineTargets(EditorState& s) 
         &n.PasteFaults.WordMissing, &n.PasteFaults.NotDecimal,      // lines 310-311
         &n.PasteFaults.NotControls, &n.PasteFaults.UnknownShape,    // lines 312-313
         &n.PasteFaults.WrongWord, &n.PasteFaults.AfterBrace,        // lines 314-315
-        &d.Kreslit, &d.DrawingOn, &d.DrawingOff,                    // lines 316-318
+        &st2.StojiTo, &st2.Hlidat, &st2.AllStand,                   // lines 316-318
+        &st2.NothingUnder, &st2.OnPoint, &st2.OnPointFloor,         // lines 319-321
+        &st2.OnEdge, &st2.OnEdgeFloor, &st2.Carried,                // lines 322-324
+        &st2.TipsOver, &st2.TipsOverFloor, &st2.Slides,             // lines 325-327
+        &st2.SlipsDown, &st2.Towards, &st2.OneFalls,                // lines 328-330
+        &st2.ManyFall, &st2.And, &st2.StandsFirm,                   // lines 331-333
+        &st2.FallingCell,                                           // line 334
+        &d.Kreslit, &d.DrawingOn, &d.DrawingOff,                    // lines 335-337
     };
     // clang-format on
 }

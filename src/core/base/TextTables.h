@@ -2,6 +2,7 @@
 
 #include "base/BuildingTexts.h"
 #include "base/FileTexts.h"
+#include "base/StandingTexts.h"
 
 #include <QString>
 #include <QStringList>
@@ -365,6 +366,7 @@ struct TextTables {
     BuildingTexts building;
     SpokenTexts spoken;
     FileTexts files;
+    StandingTexts standing;
     DrawingTexts drawing;
     // The language of Qt's own dialogs and buttons, as a locale name: "cs" loads Qt's Czech
     // translations, a language without them (English) leaves Qt's own texts.

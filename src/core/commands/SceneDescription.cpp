@@ -2,6 +2,7 @@
 
 #include "base/ColourNames.h"
 #include "base/Numbers.h"
+#include "commands/StandingCheck.h"
 #include "scene/EditorState.h"
 #include "vrml/SceneReader.h"
 #include "vrml/TextLines.h"
@@ -87,6 +88,10 @@ QString describeScene(const EditorState& s) {
             twins[std::size_t(r.row - 1)].push_back(r.twinOf);
             twins[std::size_t(r.twinOf - 1)].push_back(r.row);
         }
+    std::vector<const PieceMovement*> moving(std::size_t(std::max(0, pieces)) + 1);
+    const std::vector<PieceMovement> movements = movementsOf(s);
+    for (const PieceMovement& m : movements)
+        moving[std::size_t(m.row)] = &m;
     for (int row = 1; row <= pieces; ++row) {
         const PieceRelations& r = relations[std::size_t(row - 1)];
         QStringList said{groundInWords(s, r)};
@@ -106,6 +111,12 @@ QString describeScene(const EditorState& s) {
             said << t.GoesInto.arg(rowList(into));
         if (!same.empty())
             said << t.TwinOf.arg(rowList(same));
+        if (const PieceMovement* m = moving[std::size_t(row)]) {
+            if (!(m->why == Why::NothingUnder && r.floating))
+                said << reasonInWords(s.texts, *m);
+        } else if (r.row > 0) {
+            said << s.texts.standing.StandsFirm;
+        }
         said.removeAll(QString());
         lines << t.DescribedPiece.arg(
             pieceName(s, row), s.SGDilky.cell(PieceTable::ShapeColumn, row), sizesInWords(s, row),

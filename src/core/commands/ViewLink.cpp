@@ -229,6 +229,16 @@ QJsonObject object(const Message& message) {
                   if (m.exact)
                       o[QStringLiteral("exact")] = true;
                   return o;
+              },
+              [](const Falling& m) {
+                  QJsonArray pieces, ways;
+                  for (qsizetype i = 0; i < m.pieces.size() && i < Falling::Most; ++i) {
+                      pieces.append(m.pieces[i]);
+                      ways.append(m.ways.value(i));
+                  }
+                  return QJsonObject{{QStringLiteral("kind"), QStringLiteral("falling")},
+                                     {QStringLiteral("pieces"), pieces},
+                                     {QStringLiteral("ways"), ways}};
               }},
         message);
 }
@@ -272,6 +282,25 @@ Message hidden(const QJsonObject& o) {
     if (!pieces)
         return {};
     return Hidden{*pieces};
+}
+
+Message falling(const QJsonObject& o) {
+    static const QStringList Ways{QStringLiteral("+x"), QStringLiteral("-x"), QStringLiteral("+z"),
+                                  QStringLiteral("-z"), QStringLiteral("-y")};
+    const QJsonArray pieces = o[QStringLiteral("pieces")].toArray();
+    const QJsonArray ways = o[QStringLiteral("ways")].toArray();
+    if (pieces.size() != ways.size() || pieces.size() > Falling::Most)
+        return {};
+    Falling m;
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        const auto piece = pieceNumber(pieces[i]);
+        const QString way = ways[i].toString();
+        if (!piece || !Ways.contains(way))
+            return {};
+        m.pieces << *piece;
+        m.ways << way;
+    }
+    return m;
 }
 
 bool flagOrNone(const QJsonValue& value) {
@@ -513,6 +542,8 @@ Message decode(QByteArrayView line) {
         return colourClick(o);
     if (kind == QStringLiteral("resize"))
         return resize(o);
+    if (kind == QStringLiteral("falling"))
+        return falling(o);
     if (kind == QStringLiteral("drawing") || kind == QStringLiteral("draw"))
         return drawFlag(o, kind == QStringLiteral("draw"));
     return {};

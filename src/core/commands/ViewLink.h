@@ -10,6 +10,7 @@
 #include <QList>
 #include <QObject>
 #include <QRect>
+#include <QStringList>
 #include <array>
 #include <functional>
 #include <variant>
@@ -176,9 +177,19 @@ struct Moved {
     bool operator==(const Moved&) const = default;
 };
 
+// Editor to view: the pieces that would fall ("Stojí to?"), each with the way it would go: "+x",
+// "-x", "+z", "-z" (it tips or slides) or "-y" (it drops). None: no marks.
+struct Falling {
+    QList<int> pieces;
+    QStringList ways;
+    // The most a line carries; more are marked in part.
+    static constexpr qsizetype Most = 4000;
+    bool operator==(const Falling&) const = default;
+};
+
 using Message = std::variant<std::monostate, Selection, Frame, Pick, Drag, Preview, Key, Place,
                              Moved, Add, DragStatus, PreviewFailed, Sky, PaletteState, ShapeClick,
-                             ColourClick, Hidden, Resize, Drawing, DrawAsked>;
+                             ColourClick, Hidden, Resize, Falling, Drawing, DrawAsked>;
 
 // A message from the view that edits the scene or its selection, which the editor takes only while
 // the view shows its preview: a pick, a drag, an add, a click on the sky or on the palette.

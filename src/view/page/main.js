@@ -4,7 +4,8 @@
 // modulino.manipulators (selectedOnly), modulino.hide (pieces), modulino.placeNew (where Ins puts a
 // new piece), modulino.newPieceSize (the box of the piece it makes), modulino.drawing (drawing on or
 // off, the palette's piece, a footprint drawn by keys) and
-// modulino.frames (the frames drawn, for the watchdog), for an
+// modulino.frames (the frames drawn, for the watchdog), modulino.falling (pieces, ways) (the
+// pieces that would fall, outlined with an arrow of their way), for an
 // export modulinoExport.run and modulinoExport.chunk, and for a picture modulinoPicture.capture
 // and modulinoPicture.chunk; answers go back as console lines (host.js), a click on a piece and a
 // finished drag among them.
@@ -15,6 +16,7 @@ import { bindViewpoint } from "./camera.js";
 import { patches, probe } from "./diagnostics.js";
 import { followDrawing, setDrawing as drawing } from "./drawing.js";
 import { chunk, run } from "./export.js";
+import { falling } from "./falling.js";
 import { FrameClock } from "./frameClock.js";
 import { followHandles } from "./handles.js";
 import { begin, reporter } from "./host.js";
@@ -47,6 +49,6 @@ function frames ()
 }
 
 entryPoint ("modulino", { begin, reporter, show, bindViewpoint, home, probe, patches, mark, frame,
-                          manipulators, placeNew, newPieceSize, frames, hide, drawing });
+                          manipulators, placeNew, newPieceSize, frames, hide, falling, drawing });
 entryPoint ("modulinoExport", { run, chunk });
 entryPoint ("modulinoPicture", { capture: picture .capture, chunk: picture .chunk });

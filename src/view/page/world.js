@@ -5,6 +5,7 @@ import { addPieces } from "./batches.js";
 import { browser } from "./browser.js";
 import { viewpointNames, restoreCamera, saveCamera } from "./camera.js";
 import { collectGarbageSoon, showBusy } from "./garbage.js";
+import { showFalling } from "./falling.js";
 import { applyHidden } from "./hiding.js";
 import { report, reportFailure } from "./host.js";
 import { addOwnNodes, fitOwnNodes } from "./look.js";
@@ -200,6 +201,7 @@ export function followPieces (first, lines, count)
       collectGarbageSoon (world .lines .length, () => showing);
       fitOwnNodes (shownPieces (), world .lines);
       remark ();
+      showFalling ();
    }
 
    return instances;
@@ -291,6 +293,7 @@ async function showRequest (request)
 
    fitOwnNodes (shownPieces (), shownWorld () .lines);
    remark ();
+   showFalling ();
    report ("shown", Object .assign (viewpointNames (), {
       milliseconds: [timings .parsed - timings .start, timings .replaced - timings .parsed,
                      timings .drawn - timings .replaced] .map (Math .round),

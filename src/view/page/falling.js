@@ -1,0 +1,155 @@
+// The pieces that would fall ("Stojí to?" in the editor): each outlined in yellow, with an arrow
+// from its side the way it would go. Like the selection's outlines, a root node of its own before
+// the pieces, so the pieces stay as the file makes them.
+import { browser } from "./browser.js";
+import { isHidden } from "./hiding.js";
+import { pieceBox, shownPieces } from "./sceneGraph.js";
+
+const Colour = [1, 0.85, 0];
+// The ways a piece may go, as the editor names them, and the rotation that turns an arrow along
+// +y to point that way.
+const Ways = {
+   "+x": [0, 0, 1, -Math .PI / 2],
+   "-x": [0, 0, 1, Math .PI / 2],
+   "+z": [1, 0, 0, Math .PI / 2],
+   "-z": [1, 0, 0, -Math .PI / 2],
+   "-y": [1, 0, 0, Math .PI],
+};
+const Axes = { "+x": [1, 0, 0], "-x": [-1, 0, 0], "+z": [0, 0, 1], "-z": [0, 0, -1], "-y": [0, -1, 0] };
+
+let marks  = [ ]; // [piece, way]
+let shown  = null;
+
+// pieces: the pieces counted from 1; ways: the way of each. Anything else is no list.
+export function falling (pieces, ways)
+{
+   if (!Array .isArray (pieces) || !Array .isArray (ways) || pieces .length !== ways .length)
+      return;
+
+   marks = pieces .map ((n, i) => [n, ways [i]]) .filter (([n, way]) => Number .isInteger (n) && n > 0 && way in Ways);
+   showFalling ();
+}
+
+function material (scene)
+{
+   const appearance = scene .createNode ("Appearance");
+   const material   = scene .createNode ("Material");
+
+   material .diffuseColor  = new X3D .SFColor (0, 0, 0);
+   material .emissiveColor = new X3D .SFColor (... Colour);
+   appearance .material    = material;
+
+   return appearance;
+}
+
+// Twelve edges of the unit cube about the origin.
+function outlineShape (scene, appearance)
+{
+   const shape      = scene .createNode ("Shape");
+   const lines      = scene .createNode ("IndexedLineSet");
+   const coordinate = scene .createNode ("Coordinate");
+   const corners    = [[-1, -1, -1], [1, -1, -1], [1, 1, -1], [-1, 1, -1],
+                       [-1, -1, 1], [1, -1, 1], [1, 1, 1], [-1, 1, 1]];
+
+   coordinate .point = new X3D .MFVec3f (... corners .map (c => new X3D .SFVec3f (... c .map (n => n / 2))));
+   lines .coordIndex = new X3D .MFInt32 (0, 1, 2, 3, 0, -1, 4, 5, 6, 7, 4, -1, 0, 4, -1, 1, 5, -1, 2, 6, -1, 3, 7, -1);
+   lines .coord      = coordinate;
+   shape .appearance = appearance;
+   shape .geometry   = lines;
+   shape .pointerEvents = false;
+
+   return shape;
+}
+
+// An arrow one unit long along +y from the origin: a shaft and a head.
+function arrowShapes (scene, appearance)
+{
+   const shaft     = scene .createNode ("Transform");
+   const head      = scene .createNode ("Transform");
+   const cylinder  = scene .createNode ("Cylinder");
+   const cone      = scene .createNode ("Cone");
+   const shapes    = [scene .createNode ("Shape"), scene .createNode ("Shape")];
+
+   cylinder .radius = 0.05;
+   cylinder .height = 0.7;
+   cone .bottomRadius = 0.14;
+   cone .height       = 0.3;
+   shapes [0] .geometry = cylinder;
+   shapes [1] .geometry = cone;
+
+   for (const shape of shapes)
+   {
+      shape .appearance    = appearance;
+      shape .pointerEvents = false;
+   }
+
+   shaft .translation = new X3D .SFVec3f (0, 0.35, 0);
+   shaft .children    = new X3D .MFNode (shapes [0]);
+   head .translation  = new X3D .SFVec3f (0, 0.85, 0);
+   head .children     = new X3D .MFNode (shapes [1]);
+
+   return [shaft, head];
+}
+
+function createGroup (scene)
+{
+   const group      = scene .createNode ("Group");
+   const appearance = material (scene);
+
+   scene .getRootNodes () .splice (0, 0, group .getValue ());
+
+   return { scene, group, outline: outlineShape (scene, appearance), arrow: arrowShapes (scene, appearance) };
+}
+
+// The marks again, around the pieces as they are now: after a new world, or new marks.
+export function showFalling ()
+{
+   const scene = browser .currentScene;
+
+   if (!scene)
+      return;
+
+   try
+   {
+      if (shown ?.scene !== scene)
+         shown = createGroup (scene);
+
+      const pieces = shownPieces ();
+      const nodes  = [ ];
+
+      for (const [n, way] of marks)
+      {
+         const piece = pieces [n - 1];
+
+         if (!piece || isHidden (n))
+            continue;
+
+         const box     = pieceBox (piece);
+         const { center, size } = box;
+         const margin  = 0.04 + 0.02 * Math .max (size .x, size .y, size .z);
+         const outline = scene .createNode ("Transform");
+         const arrow   = scene .createNode ("Transform");
+         const axis    = Axes [way];
+         const reach   = [size .x, size .y, size .z] .map (s => s / 2 + margin);
+         const length  = Math .max (0.5, Math .min (2, Math .max (size .x, size .y, size .z) / 2));
+
+         outline .translation = new X3D .SFVec3f (center .x, center .y, center .z);
+         outline .scale       = new X3D .SFVec3f (size .x + margin, size .y + margin, size .z + margin);
+         outline .children    = new X3D .MFNode (shown .outline);
+
+         arrow .translation = new X3D .SFVec3f (center .x + axis [0] * reach [0], center .y + axis [1] * reach [1],
+                                                center .z + axis [2] * reach [2]);
+         arrow .rotation    = new X3D .SFRotation (... Ways [way]);
+         arrow .scale       = new X3D .SFVec3f (length, length, length);
+         arrow .children    = new X3D .MFNode (... shown .arrow);
+
+         nodes .push (outline, arrow);
+      }
+
+      shown .group .children = new X3D .MFNode (... nodes);
+   }
+   catch (error)
+   {
+      console .warn ("falling:", error);
+   }
+}
