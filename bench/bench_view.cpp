@@ -4,7 +4,8 @@
 // and the live link between the editor's window and a viewer window in this process. Needs a
 // display: scripts/bench runs it under xvfb-run. Further arguments choose the piece counts
 // (10 100 1000 10000 when none are given), --live measures the live link alone, --catch-up how
-// soon a 10,000-piece view shows the last of quick edits. With --linked every viewer is an
+// soon a 10,000-piece view shows the last of quick edits, --followed MINUTES the memory over a long
+// followed session (14 minutes by default). With --linked every viewer is an
 // editor's preview: it links to an editor at the file's socket, which marks piece 1 current, so
 // that only that piece shows its manipulators, as in the editor's own preview.
 #include "SceneGenerator.h"
@@ -195,6 +196,17 @@ QString runsText(const QList<qint64>& runs) {
 }
 
 // The proportional memory of a process and of all its descendants, in MB.
+// The proportional memory of one process, in MB.
+double processMegabytes(qint64 pid) {
+    QFile rollup(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
+    if (!rollup.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : rollup.readAll().split('\n'))
+        if (line.startsWith("Pss:"))
+            return line.mid(4).trimmed().split(' ').value(0).toDouble() / 1024;
+    return 0;
+}
+
 double treeMegabytes(qint64 root) {
     QList<qint64> tree{root};
     for (int round = 0; round < 3; ++round) {
@@ -271,6 +283,44 @@ void followedEditsMemory(const char* program, const QTemporaryDir& dir) {
                 "followed edits %.0f MB, fresh load of the last file %.0f MB: %+.1f %% "
                 "(target within 10 %%)\n",
                 first, Edits, followed, fresh, (followed / fresh - 1) * 100);
+}
+
+// The viewer's level over a long followed session, as an editor's preview is followed while the
+// user works: an edit about every half second (one piece's colour, every tenth all pieces', every
+// fifth a piece more or one fewer), the memory of the viewer's processes each minute.
+void followedSession(const char* program, const QTemporaryDir& dir, int minutes) {
+    const QString scene = dir.filePath(QStringLiteral("~prev02.wrl"));
+    const QByteArray scene0 = modulino::bench::generateScene(1000, 11);
+    const QByteArray extra = scene0.mid(scene0.indexOf("Dilek {"));
+    writeBytes(scene, scene0);
+    const auto editor = editorFor(scene);
+    std::unique_ptr<QProcess> viewer(startViewer(program, scene, dir.path()));
+    QElapsedTimer clock, session;
+    clock.start();
+    waitForDrawn(*viewer, clock);
+    session.start();
+    std::printf("a followed session of 1,000 pieces, the viewer's processes (PSS) each minute:\n");
+    Drawn drawn;
+    for (int edit = 1, minute = 0; minute <= minutes; ++edit) {
+        if (session.elapsed() >= minute * 60000LL) {
+            const double tree = treeMegabytes(viewer->processId());
+            const double own = processMegabytes(viewer->processId());
+            std::printf("minute %2d: %.0f MB (the viewer %.0f MB, its page's heap %.0f MB) after "
+                        "%d edits\n",
+                        minute, tree, own, drawn.heapMb, edit - 1);
+            std::fflush(stdout);
+            ++minute;
+        }
+        QByteArray bytes = edit % 10 == 0 ? withAllEdited(scene0, edit) : withOneEdit(scene0, edit);
+        if (edit % 5 == 0 && edit % 10 != 0)
+            bytes += extra.first(extra.indexOf('\n') + 1);
+        clock.restart();
+        writeBytes(scene, bytes);
+        drawn = waitForDrawn(*viewer, clock);
+        QTest::qWait(400);
+    }
+    viewer->terminate();
+    viewer->waitForFinished();
 }
 
 // What follows the edits: the milliseconds from the last edit to the last scene drawn, once the
@@ -585,7 +635,7 @@ int main(int argc, char* argv[]) {
     if (argc < 2) {
         std::fprintf(stderr,
                      "usage: modulino-bench-view PATH-TO-modulino-view [--linked] [--live | "
-                     "--catch-up | PIECES...]\n");
+                     "--catch-up | --followed MINUTES | PIECES...]\n");
         return 2;
     }
     QStringList options;
@@ -598,6 +648,8 @@ int main(int argc, char* argv[]) {
     }
     const bool liveOnly = options.contains(QStringLiteral("--live"));
     const bool catchUpOnly = options.contains(QStringLiteral("--catch-up"));
+    const qsizetype sessionAt = options.indexOf(QStringLiteral("--followed"));
+    const int sessionMinutes = counts.isEmpty() ? 14 : counts.first();
     linked = options.contains(QStringLiteral("--linked"));
     if (counts.isEmpty())
         counts = {10, 100, 1000, 10000};
@@ -606,6 +658,10 @@ int main(int argc, char* argv[]) {
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir.path()));
     if (catchUpOnly) {
         followedEditsCatchUp(argv[1], dir);
+        return 0;
+    }
+    if (sessionAt >= 0) {
+        followedSession(argv[1], dir, sessionMinutes);
         return 0;
     }
     if (liveOnly) {

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
+#include <unistd.h>
 
 namespace modulino::SceneTool {
 
@@ -58,6 +59,23 @@ QByteArray pieceRows(const PieceTable& table) {
     return out;
 }
 
+// A scene goes byte for byte to a file or a pipe; to a terminal, its control bytes but tabs and
+// line ends are shown as \xHH, so that the scene's text cannot steer the terminal.
+QByteArray sceneForOutput(const QByteArray& bytes) {
+    if (!::isatty(fileno(stdout)))
+        return bytes;
+    QByteArray shown;
+    shown.reserve(bytes.size());
+    for (const char c : bytes) {
+        const auto u = uchar(c);
+        if ((u < 0x20 && c != '\t' && c != '\r' && c != '\n') || (u >= 0x7f && u <= 0x9f))
+            shown += "\\x" + QByteArray::number(u, 16).rightJustified(2, '0');
+        else
+            shown += c;
+    }
+    return shown;
+}
+
 int writeOut(const QByteArray& bytes) {
     const QString error = writeStandardOutput(bytes);
     if (error.isEmpty())
@@ -77,7 +95,7 @@ int newScene(Editor& editor, bool backCorner) {
     if (backCorner)
         editor.panels.Image1Click();
     ComposeScene(editor.state);
-    return writeOut(editor.state.Final);
+    return writeOut(sceneForOutput(editor.state.Final));
 }
 
 // Piece lines that a paste would refuse, as FILE:LINE: why, on standard error.
@@ -117,7 +135,8 @@ int partsOfScene(Editor& editor, const QString& file, bool csv) {
 int describeScene(Editor& editor, const QString& file) {
     if (const int code = open(editor, file); code != Success)
         return code;
-    return writeOut((modulino::describeScene(editor.state) + QLatin1Char('\n')).toUtf8());
+    return writeOut(
+        escapedControls(modulino::describeScene(editor.state) + QLatin1Char('\n')).toUtf8());
 }
 
 int standsScene(Editor& editor, const QString& file, double friction) {
@@ -161,13 +180,12 @@ int editScene(Editor& editor, TextDialogs& dialogs, const QString& file,
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const TextCommands::Result result = commands.run(lines[i]);
         if (!result.done) {
-            printError(QStringLiteral("modulino-scene: command %1: %2. Nothing was written.")
-                           .arg(i + 1)
-                           .arg(result.said));
+            printError(QStringLiteral("modulino-scene: ") +
+                       editor.state.texts.edit.Failed.arg(i + 1).arg(result.said));
             return Failure;
         }
         if (!result.said.isEmpty())
-            said += result.said.toUtf8() + '\n';
+            said += escapedControls(result.said).toUtf8() + '\n';
     }
     EditorState& s = editor.state;
     ComposeScene(s);
@@ -201,7 +219,7 @@ int rewriteScene(Editor& editor, const QString& file, const RewriteOptions& opti
     s.CBSkryt = options.hideControls;
     ComposeScene(s);
     if (options.output.isEmpty())
-        return writeOut(s.Final);
+        return writeOut(sceneForOutput(s.Final));
     const QString error = writeWholeFile(options.output, s.Final);
     if (error.isEmpty())
         return Success;

@@ -1,25 +1,18 @@
 #include "TextCommands.h"
 
 #include "Editor.h"
+#include "base/TypedColour.h"
+#include "scene/TypedValue.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 
 namespace modulino {
 
 namespace {
 
-QString usage(const QString& command) {
-    return QStringLiteral("%1: wrong arguments; see 'modulino-scene edit --help'").arg(command);
-}
-
-std::optional<Colour> hexColour(const QString& word) {
-    static const QRegularExpression hex(QStringLiteral("^#?([0-9A-Fa-f]{6})$"));
-    const auto match = hex.match(word);
-    if (!match.hasMatch())
-        return std::nullopt;
-    const uint value = match.captured(1).toUInt(nullptr, 16);
-    return rgb(int(value >> 16), int(value >> 8), int(value));
+// The shape names of the shape list, as a list a person reads.
+QString shapeList(const QStringList& shapes) {
+    return shapes.join(QStringLiteral(", "));
 }
 
 } // namespace
@@ -42,11 +35,13 @@ TextCommands::Result TextCommands::run(const QString& line) {
 
 TextCommands::Result TextCommands::runWords(const QString& command, const QStringList& words) {
     EditorState& s = editor.state;
+    const EditTexts& t = s.texts.edit;
     if (command == QLatin1String("add")) {
         const int index =
             words.isEmpty() ? 0 : int(s.Tvar.items.indexOf(words.join(QLatin1Char(' '))));
         if (index < 0)
-            return {false, QStringLiteral("add: no shape '%1'").arg(words.join(QLatin1Char(' ')))};
+            return {false,
+                    t.NoShape.arg(command, words.join(QLatin1Char(' ')), shapeList(s.Tvar.items))};
         const History::Step step(s.history); // one piece added, in its shape
         editor.editing.PridejClick();
         if (index > 0)
@@ -59,17 +54,18 @@ TextCommands::Result TextCommands::runWords(const QString& command, const QStrin
                                    QStringLiteral("drop"),   QStringLiteral("on"),
                                    QStringLiteral("beside"), QStringLiteral("align")};
     if (!known.contains(command))
-        return {false, QStringLiteral("unknown command '%1'").arg(command)};
+        return {false, t.UnknownCommand.arg(command)};
     if (words.isEmpty())
-        return {false, usage(command)};
+        return {false, t.WrongArguments.arg(command)};
     const auto row = pieceRow(words.front());
     if (!row)
-        return {false, QStringLiteral("%1: no piece row '%2'").arg(command, words.front())};
+        return {false, noRow(command, words.front())};
     const QStringList rest = words.mid(1);
     if (command == QLatin1String("shape")) {
         const int index = int(s.Tvar.items.indexOf(rest.join(QLatin1Char(' '))));
         if (index < 0)
-            return {false, QStringLiteral("shape: no shape '%1'").arg(rest.join(QLatin1Char(' ')))};
+            return {false,
+                    t.NoShape.arg(command, rest.join(QLatin1Char(' ')), shapeList(s.Tvar.items))};
         select({*row}, *row);
         editor.group.TvarChange(index);
         return {true, QString()};
@@ -80,9 +76,9 @@ TextCommands::Result TextCommands::runWords(const QString& command, const QStrin
         return typed(*row, PieceTable::XColumn, rest);
     if ((command == QLatin1String("colour") || command == QLatin1String("color")) &&
         rest.size() == 1) {
-        const auto colour = hexColour(rest.front());
+        const auto colour = typedColour(rest.front(), s.texts.spoken);
         if (!colour)
-            return {false, QStringLiteral("colour: '%1' is not #RRGGBB").arg(rest.front())};
+            return {false, s.texts.spoken.ColourRefused.arg(rest.front())};
         select({*row}, *row);
         dialogs.nextColour = *colour;
         editor.group.Shape1MouseDown();
@@ -98,7 +94,7 @@ TextCommands::Result TextCommands::runWords(const QString& command, const QStrin
         for (const QString& word : rest) {
             const auto more = pieceRow(word);
             if (!more)
-                return {false, QStringLiteral("drop: no piece row '%1'").arg(word)};
+                return {false, noRow(command, word)};
             rows.push_back(*more);
         }
         select(rows, *row);
@@ -107,21 +103,29 @@ TextCommands::Result TextCommands::runWords(const QString& command, const QStrin
     if (command == QLatin1String("on") || command == QLatin1String("beside") ||
         command == QLatin1String("align"))
         return place(QStringList{command} + words);
-    return {false, usage(command)};
+    return {false, t.WrongArguments.arg(command)};
+}
+
+// A row that holds no piece, with the rows that do.
+QString TextCommands::noRow(const QString& command, const QString& word) const {
+    const EditTexts& t = editor.state.texts.edit;
+    const int last = editor.state.SGDilky.rowCount() - 1;
+    return last > 0 ? t.NoRow.arg(command, word).arg(last) : t.NoRows.arg(command, word);
 }
 
 // The placing commands: the first row moves to the reference, which stays.
 TextCommands::Result TextCommands::place(const QStringList& words) {
     const QString& command = words[0];
+    const EditTexts& t = editor.state.texts.edit;
     const qsizetype wanted = command == QLatin1String("on")       ? 3
                              : command == QLatin1String("beside") ? 4
                                                                   : 5;
     if (words.size() != wanted)
-        return {false, usage(command)};
+        return {false, t.WrongArguments.arg(command)};
     const auto row = pieceRow(words[1]);
     const auto reference = pieceRow(words[2]);
     if (!row || !reference || *row == *reference)
-        return {false, QStringLiteral("%1: needs two different piece rows").arg(command)};
+        return {false, t.TwoRows.arg(command).arg(editor.state.SGDilky.rowCount() - 1)};
     select({*row, *reference}, *reference);
     Placing& placing = editor.placing;
     if (command == QLatin1String("on"))
@@ -131,7 +135,7 @@ TextCommands::Result TextCommands::place(const QStringList& words) {
                                        QStringLiteral("+z"), QStringLiteral("-z")};
         const qsizetype side = sides.indexOf(words[3]);
         if (side < 0)
-            return {false, QStringLiteral("beside: the side is +x, -x, +z or -z")};
+            return {false, t.Side};
         return {true, placing.VedleDilku1Click(Placing::Side(side))};
     }
     static const QStringList axes{QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z")};
@@ -140,7 +144,7 @@ TextCommands::Result TextCommands::place(const QStringList& words) {
     const qsizetype axis = axes.indexOf(words[3]);
     const qsizetype edge = edges.indexOf(words[4] == QLatin1String("center") ? edges[1] : words[4]);
     if (axis < 0 || edge < 0)
-        return {false, QStringLiteral("align: the axis is x, y or z, the edge min, centre or max")};
+        return {false, t.AlignWords};
     return {true, placing.Zarovnat1Click(SceneAxis(axis), Placing::Edge(edge))};
 }
 
@@ -158,11 +162,14 @@ void TextCommands::select(std::vector<int> rows, int current) {
 // Values typed into the piece's cells as into the table, each taken or refused by the same rule.
 TextCommands::Result TextCommands::typed(int row, int firstColumn, const QStringList& values) {
     select({row}, row);
-    for (int i = 0; i < 3; ++i)
-        if (!editor.group.SGDilkySetEditText(firstColumn + i, row, values[i]))
-            return {false, QStringLiteral("'%1' is not a value the table takes there; "
-                                          "the values before it were taken")
-                               .arg(values[i])};
+    const EditorState& s = editor.state;
+    for (int i = 0; i < 3; ++i) {
+        const int column = firstColumn + i;
+        if (!editor.group.SGDilkySetEditText(column, row, values[i]))
+            return {false,
+                    typedRefusal(values[i], s.upDowns[std::size_t(column - PieceTable::RxColumn)],
+                                 s.SGDilky.cell(column, 0), s.texts.spoken)};
+    }
     return {true, QString()};
 }
 

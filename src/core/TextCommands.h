@@ -22,7 +22,7 @@ public:
 // where the same command in the window puts it and nobody computes a coordinate:
 //   add [SHAPE]                 a piece as Ins adds it, in the shape named
 //   shape ROW SHAPE             size ROW RX RY RZ          move ROW X Y Z
-//   colour ROW #RRGGBB          delete ROW                 drop ROW...
+//   colour ROW #RRGGBB|NAME     delete ROW                 drop ROW...
 //   on ROW REF                  beside ROW REF +x|-x|+z|-z
 //   align ROW REF x|y|z min|centre|max
 // ROW and REF are piece rows (1 the first). Each line gives back what the window would say.
@@ -39,6 +39,7 @@ public:
 private:
     Result runWords(const QString& command, const QStringList& words);
     std::optional<int> pieceRow(const QString& word) const;
+    QString noRow(const QString& command, const QString& word) const;
     // The rows selected, `current` the reference of the placing commands.
     void select(std::vector<int> rows, int current);
     Result typed(int row, int firstColumn, const QStringList& values);

@@ -1,6 +1,8 @@
 #include "Announcer.h"
 
 #include <QAccessible>
+#include <QTimer>
+#include <utility>
 
 namespace modulino {
 
@@ -14,6 +16,12 @@ void Announcer::say(const QString& text) {
     if (text.isEmpty())
         return;
     setText(text);
+    if (std::exchange(told, false))
+        QTimer::singleShot(0, this, &Announcer::tellReader);
+}
+
+void Announcer::tellReader() {
+    told = true;
     QAccessibleEvent named(this, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&named);
     QAccessibleEvent shown(this, QAccessible::ObjectShow);

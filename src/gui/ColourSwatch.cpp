@@ -27,6 +27,8 @@ void ColourSwatch::setColour(Colour colour) {
     update();
     QAccessibleValueChangeEvent changed(this, int(colour));
     QAccessible::updateAccessibility(&changed);
+    QAccessibleEvent named(this, QAccessible::NameChanged); // the name says the colour
+    QAccessible::updateAccessibility(&named);
 }
 
 void ColourSwatch::paintEvent(QPaintEvent*) {

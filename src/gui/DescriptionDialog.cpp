@@ -14,7 +14,8 @@ DescriptionDialog::DescriptionDialog(const QString& title, const QString& text, 
     lines->setReadOnly(true);
     lines->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
     lines->setAccessibleName(title);
-    lines->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    // A piece's line stays one line, so that a reader's Down hears the next piece whole.
+    lines->setLineWrapMode(QPlainTextEdit::NoWrap);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLabel>
 #include <QWidget>
 
 namespace modulino {
@@ -45,6 +46,20 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+};
+
+// The panel over the options and the "?" of the file's library act as buttons: a click or Space
+// presses them (through a ClickFilter), and a screen reader meets them as buttons.
+class PanelButton : public QFrame {
+    Q_OBJECT
+public:
+    using QFrame::QFrame;
+};
+
+class LabelButton : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
 };
 
 } // namespace modulino

@@ -2,6 +2,7 @@
 
 #include "base/ColourNames.h"
 #include "base/Numbers.h"
+#include "base/SpokenNumbers.h"
 
 namespace modulino {
 
@@ -43,16 +44,21 @@ QVariant PieceTableModel::data(const QModelIndex& index, int role) const {
 }
 
 QString PieceTableModel::accessibleText(const QModelIndex& index) const {
-    const QString text = table.cell(index.column(), pieceRow(index.row()));
-    const auto colour =
-        index.column() == PieceTable::ColourColumn ? parseInteger(text) : std::nullopt;
-    const QString said =
-        spoken->Cell.arg(table.cell(index.column(), 0),
-                         colour ? colourInWords(Colour(*colour) & 0xffffff, *spoken) : text);
-    const QString shown =
-        table.isHidden(pieceRow(index.row())) ? spoken->HiddenCell.arg(said) : said;
-    return falling && fallingText && falling(pieceRow(index.row())) ? fallingText->arg(shown)
-                                                                    : shown;
+    const int row = pieceRow(index.row());
+    const QString text = table.cell(index.column(), row);
+    const bool colourCell = index.column() == PieceTable::ColourColumn;
+    const auto colour = colourCell ? parseInteger(text) : std::nullopt;
+    const QString value = colour ? colourInWords(Colour(*colour) & 0xffffff, *spoken)
+                          : isTypedColumn(index.column()) ? spokenNumber(text, *spoken)
+                                                          : text;
+    QString said = spoken->Cell.arg(table.cell(index.column(), 0), value);
+    if (table.isHidden(row))
+        said = spoken->HiddenCell.arg(said);
+    if (falling && fallingText && falling(row))
+        said = fallingText->arg(said);
+    if (colourCell && row == spokenRow)
+        said = spoken->RowCell.arg(row).arg(table.rowCount() - 1).arg(said);
+    return said;
 }
 
 void PieceTableModel::fallingChanged() {
@@ -71,13 +77,20 @@ Qt::ItemFlags PieceTableModel::flags(const QModelIndex& index) const {
     if (!index.isValid())
         return Qt::NoItemFlags;
     const Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    return isTypedColumn(index.column()) ? flags | Qt::ItemIsEditable : flags;
+    return isTypedColumn(index.column()) || index.column() == PieceTable::ColourColumn
+               ? flags | Qt::ItemIsEditable
+               : flags;
 }
 
 bool PieceTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (role != Qt::EditRole || !index.isValid() || !isTypedColumn(index.column()))
+    if (role != Qt::EditRole || !index.isValid())
         return false;
-    emit valueTyped(index.column(), pieceRow(index.row()), value.toString());
+    if (index.column() == PieceTable::ColourColumn)
+        emit colourTyped(pieceRow(index.row()), value.toString());
+    else if (isTypedColumn(index.column()))
+        emit valueTyped(index.column(), pieceRow(index.row()), value.toString());
+    else
+        return false;
     return true;
 }
 

@@ -11,7 +11,8 @@ namespace modulino {
 // The core's piece table as Qt sees it: model row i is piece row i + 1, and the header row 0 is
 // the horizontal header. Reads the rows in place and follows the table's change signals. The
 // three colour-fraction columns, never shown, are left out, so screen readers do not meet them;
-// a cell's accessible text carries its column's header, the colour cell its colour in words.
+// a cell's accessible text carries its column's header, the colour cell its colour in words, a
+// number as a voice reads it.
 class PieceTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -26,6 +27,8 @@ public:
     }
     // The marks changed: every cell is said anew.
     void fallingChanged();
+    // The row a screen reader is on: its first cell says its place, "řádek 2 z 3", before it.
+    void setSpokenRow(int pieceRow) { spokenRow = pieceRow; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -46,6 +49,8 @@ public:
 
 signals:
     void valueTyped(int column, int row, const QString& text);
+    // A colour's name or #RRGGBB typed into a piece's colour cell.
+    void colourTyped(int row, const QString& text);
 
 private:
     std::function<bool(int)> falling;
@@ -60,6 +65,7 @@ private:
 
     const PieceTable& table;
     const SpokenTexts* spoken = nullptr;
+    int spokenRow = 0;
     // The piece rows the views know of; the table itself has changed already when it reports.
     int shownRows = 0;
 };

@@ -1,6 +1,7 @@
 #include "PieceTableView.h"
 
 #include "QtColours.h"
+#include "base/ColourNames.h"
 #include "base/Numbers.h"
 #include "scene/TypedValue.h"
 
@@ -11,6 +12,7 @@
 #include <QScrollBar>
 #include <QValidator>
 #include <QWheelEvent>
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 
@@ -22,6 +24,7 @@ namespace {
 constexpr std::array<int, PieceTableModel::ShownColumns> SectionSizes{51, 118, 33, 33, 33,
                                                                       33, 33,  33, 80};
 constexpr int WheelNotch = 120;
+constexpr const char* ColumnProperty = "column"; // the column an editor was opened on
 const QColor InvalidBackground(255, 200, 200);
 
 // Takes what the core takes for one column. Anything else may be typed, but is never acceptable.
@@ -102,7 +105,21 @@ QWidget* TypedValueDelegate::createEditor(QWidget* parent, const QStyleOptionVie
                 markValidity(editor, normal);
                 hint(text);
             });
+    editor->setProperty(ColumnProperty, index.column());
     return editor;
+}
+
+// The view's own filter keeps the editor open on a text not taken and says nothing; this one,
+// before it, reports the text so that the reason is said.
+bool TypedValueDelegate::eventFilter(QObject* watched, QEvent* event) {
+    auto* editor = qobject_cast<QLineEdit*>(watched);
+    if (editor && event->type() == QEvent::KeyPress && !editor->hasAcceptableInput()) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab ||
+            key == Qt::Key_Backtab)
+            emit refused(editor->property(ColumnProperty).toInt(), editor->text());
+    }
+    return RowDelegate::eventFilter(watched, event);
 }
 
 void ColourSwatchDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -116,6 +133,20 @@ void ColourSwatchDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     painter->setBrush(toQColor(Colour(*colour) & 0xffffff));
     painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
     painter->restore();
+}
+
+QWidget* ColourSwatchDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                                            const QModelIndex& index) const {
+    auto* editor = new QLineEdit(parent);
+    editor->setFrame(false);
+    editor->setAccessibleName(index.model()->headerData(index.column(), Qt::Horizontal).toString());
+    return editor;
+}
+
+void ColourSwatchDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    const auto colour = parseInteger(index.data().toString());
+    static_cast<QLineEdit*>(editor)->setText(colour ? colourHexText(Colour(*colour) & 0xffffff)
+                                                    : index.data().toString());
 }
 
 PieceTableView::PieceTableView(const PieceTable& table, const std::array<UpDown, 6>& ranges,
@@ -132,6 +163,8 @@ PieceTableView::PieceTableView(const PieceTable& table, const std::array<UpDown,
     for (int c = PieceTable::RxColumn; c <= PieceTable::ZColumn; ++c)
         setItemDelegateForColumn(c, &typedValues);
     connect(&pieces, &PieceTableModel::valueTyped, this, &PieceTableView::valueTyped);
+    connect(&pieces, &PieceTableModel::colourTyped, this, &PieceTableView::colourTyped);
+    connect(&typedValues, &TypedValueDelegate::refused, this, &PieceTableView::valueRefused);
     setFrameStyle(QFrame::WinPanel | QFrame::Sunken); // two pixels wide
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -213,7 +246,9 @@ void PieceTableView::followTable() {
         followedRow = row;
         return;
     }
-    const QModelIndex current = pieces.index(shown, PieceTable::ColourColumn);
+    if (row != followedRow)
+        cursorRow = 0;
+    const QModelIndex current = pieces.index(shown, clickedColumn);
     const bool wholeRow = table.wholeRowSelect();
     const bool shownAlready =
         current == currentIndex() && !table.hasGroup() && !showsGroupSelected &&
@@ -228,6 +263,22 @@ void PieceTableView::followTable() {
     if (row != followedRow)
         scrollTo(current);
     followedRow = row;
+    showKeyCell();
+}
+
+// The cell the keys are on is the view's current one, also on a row Ctrl and an arrow moved to;
+// the selection stays as the table has it.
+void PieceTableView::showKeyCell() {
+    const QModelIndex cell = pieces.index(PieceTableModel::modelRow(keyRow()), clickedColumn);
+    if (!cell.isValid() || cell == currentIndex())
+        return;
+    selectionModel()->setCurrentIndex(cell, QItemSelectionModel::NoUpdate);
+    scrollTo(cell);
+}
+
+void PieceTableView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    pieces.setSpokenRow(current.isValid() ? PieceTableModel::pieceRow(current.row()) : 0);
+    QTableView::currentChanged(current, previous);
 }
 
 // The rows selected beside the current one are selected in the view too, so that what a screen
@@ -271,7 +322,8 @@ void PieceTableView::pressAt(QMouseEvent* event) {
     if (shown < 0)
         return;
     scrollTo(pieces.index(shown, PieceTable::ColourColumn));
-    clickedColumn = columnAt(int(event->position().x()));
+    clickedColumn = std::max(0, columnAt(int(event->position().x())));
+    cursorRow = 0;
     const int row = PieceTableModel::pieceRow(shown);
     if (event->modifiers().testFlag(Qt::ControlModifier))
         emit rowToggled(row);
@@ -294,7 +346,7 @@ void PieceTableView::mouseDoubleClickEvent(QMouseEvent* event) {
 void PieceTableView::startTyping(int column) {
     const int row = table.currentRow();
     if (state() == EditingState || !table.isPieceRow(row) ||
-        !PieceTableModel::isTypedColumn(column))
+        !(PieceTableModel::isTypedColumn(column) || column == PieceTable::ColourColumn))
         return;
     typing = pieces.index(PieceTableModel::modelRow(row), column);
     scrollTo(typing);
@@ -302,8 +354,9 @@ void PieceTableView::startTyping(int column) {
 }
 
 void PieceTableView::typeInCurrentCell() {
-    startTyping(PieceTableModel::isTypedColumn(clickedColumn) ? clickedColumn
-                                                              : int(PieceTable::RxColumn));
+    const bool typed =
+        PieceTableModel::isTypedColumn(clickedColumn) || clickedColumn == PieceTable::ColourColumn;
+    startTyping(typed ? clickedColumn : int(PieceTable::RxColumn));
 }
 
 void PieceTableView::finishTyping() {
@@ -339,19 +392,18 @@ void PieceTableView::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
 }
 
-int PieceTableView::targetOfKey(int key) const {
-    const int current = table.currentRow();
+int PieceTableView::targetOfKey(int key, int from) const {
     const int last = table.rowCount() - 1;
     const int page = std::max(1, viewport()->height() / RowHeight);
     switch (key) {
     case Qt::Key_Up:
-        return std::max(1, current - 1);
+        return std::max(1, from - 1);
     case Qt::Key_Down:
-        return std::min(last, current + 1);
+        return std::min(last, from + 1);
     case Qt::Key_PageUp:
-        return std::max(1, current - page);
+        return std::max(1, from - page);
     case Qt::Key_PageDown:
-        return std::min(last, current + page);
+        return std::min(last, from + page);
     case Qt::Key_Home:
         return 1;
     case Qt::Key_End:
@@ -361,14 +413,33 @@ int PieceTableView::targetOfKey(int key) const {
     }
 }
 
+void PieceTableView::moveToColumn(int column) {
+    clickedColumn = std::clamp(column, 0, PieceTableModel::ShownColumns - 1);
+    showKeyCell();
+}
+
 void PieceTableView::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
+    const Qt::KeyboardModifiers held = event->modifiers() & ~Qt::KeypadModifier;
     if (key == Qt::Key_F2 || key == Qt::Key_Return || key == Qt::Key_Enter) {
         event->accept();
         typeInCurrentCell();
         return;
     }
-    const int target = targetOfKey(key);
+    if ((key == Qt::Key_Left || key == Qt::Key_Right) && !(held & ~Qt::ShiftModifier)) {
+        event->accept();
+        moveToColumn(clickedColumn + (key == Qt::Key_Left ? -1 : 1));
+        return;
+    }
+    if (key == Qt::Key_Space && held == Qt::ControlModifier) {
+        event->accept();
+        const int row = keyRow();
+        cursorRow = 0;
+        if (!table.isEmpty())
+            emit rowToggled(row);
+        return;
+    }
+    const int target = targetOfKey(key, keyRow());
     if (target < 0) {
         event->ignore();
         return;
@@ -376,10 +447,16 @@ void PieceTableView::keyPressEvent(QKeyEvent* event) {
     event->accept();
     if (table.isEmpty())
         return;
-    if (event->modifiers().testFlag(Qt::ShiftModifier))
+    if (held == Qt::ControlModifier) {
+        cursorRow = target == table.currentRow() ? 0 : target;
+        showKeyCell();
+    } else if (held.testFlag(Qt::ShiftModifier)) {
+        cursorRow = 0;
         emit rowExtended(target);
-    else if (target != table.currentRow())
+    } else if (target != table.currentRow() || cursorRow > 0) {
+        cursorRow = 0;
         emit rowChosen(target);
+    }
 }
 
 void PieceTableView::focusInEvent(QFocusEvent* event) {
@@ -399,15 +476,22 @@ void PieceTableView::paintEvent(QPaintEvent* event) {
     QTableView::paintEvent(event);
     if (!hasFocus())
         return;
-    const int row = currentIndex().row();
+    const QModelIndex current = currentIndex();
+    const int row = current.row();
     const QRect frame =
         row < 0 ? viewport()->rect()
                 : visualRect(model()->index(row, 0))
                       .united(visualRect(model()->index(row, PieceTable::ControlsColumn)));
     QPainter painter(viewport());
-    const auto ink = row < 0 ? QPalette::WindowText : QPalette::HighlightedText;
+    const auto ink = row >= 0 && selectionModel()->isSelected(current) ? QPalette::HighlightedText
+                                                                       : QPalette::WindowText;
     painter.setPen(QPen(palette().color(ink), 1, Qt::DotLine));
     painter.drawRect(frame.adjusted(0, 0, -1, -1));
+    // The cell the keys are on, where F2 types.
+    if (row >= 0 && current.column() != PieceTable::ColourColumn) {
+        painter.setPen(QPen(palette().color(ink), 1));
+        painter.drawRect(visualRect(current).adjusted(1, 1, -2, -2));
+    }
 }
 
 bool PieceTableView::eventFilter(QObject* watched, QEvent* event) {

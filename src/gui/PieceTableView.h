@@ -30,13 +30,17 @@ private:
     const PieceTable& table;
 };
 
-// Paints a piece's colour cell as a swatch of the colour its integer text names.
+// Paints a piece's colour cell as a swatch of the colour its integer text names. Its editor takes
+// a colour's name or #RRGGBB, and starts with the colour's #RRGGBB.
 class ColourSwatchDelegate : public RowDelegate {
     Q_OBJECT
 public:
     using RowDelegate::RowDelegate;
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
 };
 
 // The editor of a size or position cell: a line edit that marks a value the core would not take
@@ -51,16 +55,26 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
 
+signals:
+    // Enter or Tab on a text the core would not take; the editor stays open.
+    void refused(int column, const QString& text);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     const std::array<UpDown, 6>& ranges;
     const Notices& notices;
 };
 
 // The piece table on the window. It shows the core's rows and selection and reports what the
-// user does; it never chooses a row, scrolls by the wheel or edits a cell on its own. A double
-// click on a size or position cell, or F2 or Enter, opens an editor on that cell of the current
-// piece; what is typed there goes to the core. Tab moves the editor along the sizes and
-// positions; Enter in rx or ry goes on to the next size, elsewhere it closes the editor.
+// user does; it never chooses a row, scrolls by the wheel or edits a cell on its own. The keys
+// walk it as a grid: Up and Down choose a row, Left and Right a cell in it, Ctrl with Up, Down,
+// Home, End, Page Up or Page Down moves to a row without choosing it, and Ctrl+Space adds that
+// row to the selection or takes it out. A double click on a size, position or colour cell, or F2
+// or Enter, opens an editor on that cell of the current piece; what is typed there goes to the
+// core. Tab moves the editor along the sizes and positions; Enter in rx or ry goes on to the next
+// size, elsewhere it closes the editor.
 class PieceTableView : public QTableView {
     Q_OBJECT
 public:
@@ -105,6 +119,10 @@ signals:
     void wheelNotch(int direction, bool shift, bool leftButton);
     // Text typed into the cell (column, row) and committed.
     void valueTyped(int column, int row, const QString& text);
+    // A colour typed into a piece's colour cell and committed.
+    void colourTyped(int row, const QString& text);
+    // Enter or Tab on a typed text that is not taken.
+    void valueRefused(int column, const QString& text);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -114,6 +132,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void focusOutEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -123,7 +142,13 @@ private:
     void setUpHeaders();
     void fitWidthToScrollBar();
     void pressAt(QMouseEvent* event);
-    int targetOfKey(int key) const;
+    int targetOfKey(int key, int from) const;
+    // Left and Right: the cell beside the current one becomes current.
+    void moveToColumn(int column);
+    // The row and column the keys are on: the table's current row, or the row Ctrl and an arrow
+    // moved to.
+    int keyRow() const { return cursorRow > 0 ? cursorRow : table.currentRow(); }
+    void showKeyCell();
     // Opens the editor on the current piece's cell in `column`, if that column takes values.
     void startTyping(int column);
     void selectGroup();
@@ -133,7 +158,8 @@ private:
     RowDelegate rows;
     ColourSwatchDelegate swatches;
     TypedValueDelegate typedValues;
-    int clickedColumn = PieceTable::RxColumn; // where F2 and Enter open the editor
+    int clickedColumn = PieceTable::RxColumn; // the current cell's, where F2 and Enter type
+    int cursorRow = 0;                        // a row Ctrl and an arrow moved to, not chosen
     QPersistentModelIndex typing;             // the cell the editor was last opened on
     int wheelDelta = 0;
     int followedRow = -1;

@@ -6,6 +6,7 @@
 #include "QtColours.h"
 
 #include "commands/Viewer.h"
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QColorDialog>
 #include <QCoreApplication>
@@ -14,12 +15,15 @@
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QLibraryInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
 #include <QProgressDialog>
 
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QSettings>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -93,6 +97,33 @@ void keepDialogSettingsForThisRun() {
 
 } // namespace
 
+// The one line edit of Qt's colour dialog that is no spin box's.
+QLineEdit* htmlField(const QColorDialog& dialog) {
+    for (QLineEdit* field : dialog.findChildren<QLineEdit*>())
+        if (!qobject_cast<QAbstractSpinBox*>(field->parentWidget()))
+            return field;
+    return nullptr;
+}
+
+namespace {
+
+// The colour dialog's HTML field takes "ff0000" as it takes "#ff0000" (Qt's own wants the '#').
+void takeHexWithoutHash(QColorDialog& dialog) {
+    QLineEdit* field = htmlField(dialog);
+    if (!field)
+        return;
+    // Qt's own field refuses a first key that is not '#'.
+    field->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("#?([A-Fa-f0-9]{6}|[A-Fa-f0-9]{3})")), field));
+    QObject::connect(field, &QLineEdit::textEdited, &dialog, [&dialog](const QString& text) {
+        static const QRegularExpression hex(QStringLiteral("^[0-9A-Fa-f]{6}$"));
+        if (hex.match(text).hasMatch())
+            dialog.setCurrentColor(QColor(QLatin1Char('#') + text));
+    });
+}
+
+} // namespace
+
 QtDialogs::QtDialogs(QWidget* parent)
     : parent(parent) {
     keepDialogSettingsForThisRun();
@@ -132,11 +163,11 @@ std::optional<QString> QtDialogs::chooseFileToOpen(const QString& folder) {
     prepare(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);
-    if (!lastOpened.isEmpty())
-        dialog.selectFile(lastOpened);
+    if (!lastChosen.isEmpty())
+        dialog.selectFile(lastChosen);
     const auto chosen = chosenFile(dialog);
     if (chosen)
-        lastOpened = *chosen;
+        lastChosen = *chosen;
     return chosen;
 }
 
@@ -149,7 +180,10 @@ std::optional<QString> QtDialogs::chooseFileToSave(const QString& fileName, cons
     noteLongFileNames(dialog, longNameNote);
     if (!fileName.isEmpty())
         dialog.selectFile(fileName);
-    return chosenFile(dialog);
+    const auto chosen = chosenFile(dialog);
+    if (chosen)
+        lastChosen = *chosen;
+    return chosen;
 }
 
 std::optional<UserDialogs::FileChoice> QtDialogs::chooseFileToExport(const QString& fileName,
@@ -226,10 +260,11 @@ void QtDialogs::progress(const QString& text, qint64 done, qint64 total) {
 }
 
 std::optional<Colour> QtDialogs::chooseColour(Colour initial) {
-    const QColor chosen = QColorDialog::getColor(toQColor(initial), parent);
-    if (!chosen.isValid())
+    QColorDialog dialog(toQColor(initial), parent);
+    takeHexWithoutHash(dialog);
+    if (dialog.exec() != QDialog::Accepted || !dialog.selectedColor().isValid())
         return std::nullopt;
-    return fromQColor(chosen);
+    return fromQColor(dialog.selectedColor());
 }
 
 void QtDialogs::openInViewer(const QString& path) {

@@ -6,6 +6,8 @@
 #include <QProgressDialog>
 #include <QString>
 
+class QColorDialog;
+class QLineEdit;
 class QWidget;
 
 namespace modulino {
@@ -42,13 +44,16 @@ private:
     QString windowTitle() const;
 
     QPointer<QWidget> parent;
-    QString lastOpened; // the open dialog offers the file it gave last time
+    QString lastChosen; // the open dialog offers the scene opened or saved last
     QPointer<QProgressDialog> working;
 };
 
 // Qt's own dialogs and buttons speak `language` (a locale name such as "cs") through Qt's
 // translations; a language they lack leaves Qt's English.
 void speakInDialogs(const QString& language);
+
+// The colour dialog's field for #RRGGBB ("HTML:").
+QLineEdit* htmlField(const QColorDialog& dialog);
 
 // The core's texts break lines with CR LF; widgets want LF.
 QString displayText(QString text);

@@ -57,6 +57,11 @@ void ShapeCombo::keyPressEvent(QKeyEvent* event) {
         event->accept(); // the list's keyboard search would change the shape
         return;
     }
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        emit left();
+        event->accept();
+        return;
+    }
     if ((event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) &&
         event->modifiers() == Qt::NoModifier) {
         emit stepped(event->key() == Qt::Key_Up ? -1 : +1);

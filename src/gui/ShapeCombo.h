@@ -18,6 +18,8 @@ public:
 signals:
     // Up or Down pressed while the list is closed (-1 up, +1 down): the window chooses the item.
     void stepped(int direction);
+    // Esc while the list is closed: the keys go back to the table.
+    void left();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

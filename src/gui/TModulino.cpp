@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSessionManager>
@@ -37,6 +38,24 @@ QFont windowFont() {
                       QFontDatabase::systemFont(QFontDatabase::GeneralFont).family()});
     font.setStyleHint(QFont::SansSerif);
     return pixelFont(font, 13);
+}
+
+// Ctrl or Alt with a key of the number row, where a keyboard such as the Czech one types a letter
+// rather than the digit ("+ěščřžýáíé"): the window's command of that digit, found by the key's
+// place (X's key codes 10 to 19 for 1 to 0 on every PC keyboard).
+QAction* numberRowCommand(const QWidget* window, const QKeyEvent* event) {
+    constexpr quint32 FirstKey = 10, LastKey = 19;
+    const Qt::KeyboardModifiers held =
+        event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+    const quint32 place = event->nativeScanCode();
+    if (!(held & (Qt::ControlModifier | Qt::AltModifier)) || place < FirstKey || place > LastKey ||
+        (event->key() >= Qt::Key_0 && event->key() <= Qt::Key_9))
+        return nullptr;
+    const QKeySequence digit(held | Qt::Key(Qt::Key_0 + int(place - FirstKey + 1) % 10));
+    for (QAction* item : window->findChildren<QAction*>())
+        if (item->isEnabled() && item->shortcuts().contains(digit))
+            return item;
+    return nullptr;
 }
 
 } // namespace
@@ -77,6 +96,7 @@ TModulino::TModulino(UserDialogs* dialogs, QWidget* parent)
     buildSpeaking();
     stackControls();
     applyCaptions();
+    buildMenuKeys();
     refresh();
 
     resize(minimumSizeHint());
@@ -161,6 +181,7 @@ void TModulino::refresh() {
     const EditorState& s = core.state;
     setLabelText(jmeno, s.jmeno);
     varovani->setText(displayText(s.varovani));
+    varovani->setVisible(!s.varovani.isEmpty()); // no empty label for a screen reader
     {
         const QSignalBlocker quiet(Tvar);
         Tvar->setCurrentIndex(s.Tvar.selected < Tvar->count() ? s.Tvar.selected : -1);
@@ -230,6 +251,12 @@ void TModulino::commitData(QSessionManager& manager) {
 bool TModulino::eventFilter(QObject* watched, QEvent* event) {
     if (watched == client && event->type() == QEvent::Resize)
         fitToClientArea();
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == this)
+        if (QAction* command = numberRowCommand(this, static_cast<QKeyEvent*>(event))) {
+            command->trigger();
+            return true;
+        }
     if (event->type() == QEvent::Wheel && watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);
         if (widget->window() == this) {

@@ -3,6 +3,7 @@
 #include "Editor.h"
 
 #include <QMainWindow>
+#include <QStringList>
 #include <array>
 #include <functional>
 #include <memory>
@@ -71,6 +72,7 @@ private:
     QLabel* letter(QWidget* parent, const char* name, QPoint place);
     void buildMenu();
     void keepMenuBarHeight();
+    void buildMenuKeys();
     void stackControls();
     void fitToClientArea();
     void applyCaptions();
@@ -83,6 +85,8 @@ private:
     void showPartsList();
     // The palette bar under the menu, "Přidat podle palety", F2 from anywhere and the key list.
     void buildPalette();
+    void buildPaletteKeys(QMenu* pieceMenu);
+    void sayWhatStays();
     void showPalette(bool shown);
     void refreshPalette();
     void typeSizes();
@@ -103,6 +107,17 @@ private:
     void buildSpeaking();
     void refreshSpeaking();
     void announce(const QString& text);
+    // While one lives, what the handlers say is kept and said as one when it ends.
+    class OneUtterance {
+    public:
+        explicit OneUtterance(TModulino& window);
+        ~OneUtterance();
+        OneUtterance(const OneUtterance&) = delete;
+        OneUtterance& operator=(const OneUtterance&) = delete;
+
+    private:
+        TModulino& window;
+    };
     void placeAnnouncer(int extraHeight);
     void showDescription();
 
@@ -151,6 +166,8 @@ private:
     QString standingSaid;  // what "Stojí to?" found, said after the handler
     std::array<QAction*, 2> cornerActions{}; // front, back
     std::array<QAction*, 3> axisActions{};
+    int utterances = 0;     // OneUtterance objects alive
+    QStringList heldSpeech; // what they keep
 };
 
 } // namespace modulino

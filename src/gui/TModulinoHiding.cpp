@@ -20,9 +20,20 @@ void TModulino::buildHiding() {
         groupActions.push_back(item);
     };
     HiddenPieces& hidden = core.hidden;
-    on("Skryt1", t.Skryt, Qt::Key_H, [&hidden] { hidden.hideSelected(); });
-    on("ZobrazitVse1", t.ZobrazitVse, Qt::SHIFT | Qt::Key_H, [&hidden] { hidden.showAll(); });
-    on("Izolovat1", t.Izolovat, Qt::ALT | Qt::Key_H, [&hidden] { hidden.isolateSelected(); });
+    Announcing& said = core.announcing;
+    using Hiding = Announcing::Hiding;
+    on("Skryt1", t.Skryt, Qt::Key_H, [&hidden, &said] {
+        hidden.hideSelected();
+        said.tell(said.hidingInWords(Hiding::Hidden));
+    });
+    on("ZobrazitVse1", t.ZobrazitVse, Qt::SHIFT | Qt::Key_H, [&hidden, &said] {
+        hidden.showAll();
+        said.tell(said.hidingInWords(Hiding::AllShown));
+    });
+    on("Izolovat1", t.Izolovat, Qt::ALT | Qt::Key_H, [&hidden, &said] {
+        hidden.isolateSelected();
+        said.tell(said.hidingInWords(Hiding::OnlyShown));
+    });
 }
 
 } // namespace modulino

@@ -4,6 +4,7 @@
 #include "TModulinoParts.h"
 
 #include "LiningUpKeys.h"
+#include "Mnemonics.h"
 #include "PartsListDialog.h"
 #include "PieceTableView.h"
 #include "ViewLinkServer.h"
@@ -12,8 +13,25 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenuBar>
+#include <QProxyStyle>
 
 namespace modulino {
+
+namespace {
+
+// Alt pressed and let go alone puts the menu bar in keyboard mode, as F10 does; Qt's menu bar
+// does it where the style asks for it.
+class AltKeyNavigation : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override {
+        if (hint == SH_MenuBar_AltKeyNavigation)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
+
+} // namespace
 
 QAction* TModulino::action(QMenu* menu, const char* name, const QKeySequence& shortcut) {
     auto* item = new QAction(this);
@@ -66,14 +84,18 @@ void TModulino::buildMenu() {
     connect(follow, &QAction::toggled, this, [this](bool ticked) {
         run([this, ticked] { core.preview.NahledSleduje1Click(ticked); });
     });
-    connect(action(Zobrazit1, "UkazatDilek1", Qt::CTRL | Qt::Key_F3), &QAction::triggered, this,
+    // Ctrl+F3 is the third desktop's key in KDE Plasma and Xfce.
+    connect(action(Zobrazit1, "UkazatDilek1", Qt::SHIFT | Qt::Key_F3), &QAction::triggered, this,
             [this] {
                 if (core.preview.following())
                     viewLink->send(link::encode(link::Frame{}));
             });
 
     QMenu* Dlekmodulino1 = menu("Dlekmodulino1");
-    on(action(Dlekmodulino1, "Pidat1", Qt::Key_Insert), [this] { core.editing.PridejClick(); });
+    // Ins is the screen reader's own key in its desktop layout; Ctrl+Shift+N no reader takes.
+    QAction* Pidat1 = action(Dlekmodulino1, "Pidat1", Qt::Key_Insert);
+    Pidat1->setShortcuts({Qt::Key_Insert, Qt::CTRL | Qt::SHIFT | Qt::Key_N});
+    on(Pidat1, [this] { core.editing.PridejClick(); });
     Duplikovat1 = action(Dlekmodulino1, "Duplikovat1", Qt::CTRL | Qt::Key_D);
     on(Duplikovat1, [this] { core.group.Duplikovat1Click(); });
     on(action(Dlekmodulino1, "Smazat1", Qt::SHIFT | Qt::Key_Delete),
@@ -81,6 +103,28 @@ void TModulino::buildMenu() {
 
     on(action(nullptr, "Npovda1", Qt::Key_F1), [this] { core.panels.Npovda1Click(); });
     keepMenuBarHeight();
+}
+
+// The menus by keys alone: F10 or Alt opens the menu bar, Esc goes back to where the focus was,
+// and every menu and item has a letter of its own (the Alt+letter keys of the window left out).
+void TModulino::buildMenuKeys() {
+    auto* style = new AltKeyNavigation;
+    style->setParent(menuBar());
+    menuBar()->setStyle(style);
+    QAction* opening = action(nullptr, "Nabidka1", Qt::Key_F10);
+    menuBar()->removeAction(opening);
+    addAction(opening);
+    connect(opening, &QAction::triggered, this, [this] {
+        SGDilky->finishTyping();
+        menuBar()->setActiveAction(menuBar()->actions().constFirst());
+    });
+    QSet<QChar> altLetters;
+    for (const QAction* item : findChildren<QAction*>())
+        for (const QKeySequence& key : item->shortcuts())
+            if (key[0].keyboardModifiers() == Qt::AltModifier && key[0].key() >= Qt::Key_A &&
+                key[0].key() <= Qt::Key_Z)
+                altLetters.insert(QChar(u'a' + (key[0].key() - Qt::Key_A)));
+    giveMnemonics(menuBar(), altLetters);
 }
 
 // Empty captions would shrink the bar to its margins and move the window's controls up; the bar
@@ -140,8 +184,9 @@ void TModulino::refreshGroupEditing() {
 void TModulino::buildPlacing() {
     const PlacingTexts& t = core.state.texts.placing;
     const auto on = [this](QMenu* menu, const char* name, const QString& caption,
-                           const QKeySequence& shortcut, auto command) {
-        QAction* item = action(menu, name, shortcut);
+                           const QList<QKeySequence>& keys, auto command) {
+        QAction* item = action(menu, name, {});
+        item->setShortcuts(keys);
         item->setText(caption);
         connect(item, &QAction::triggered, this, [this, command] {
             run([this, command] {
@@ -155,9 +200,9 @@ void TModulino::buildPlacing() {
     auto* Dlekmodulino1 = findChild<QMenu*>(QStringLiteral("Dlekmodulino1"));
     QMenu* Umistit1 = Dlekmodulino1->addMenu(t.Umistit);
     Umistit1->setObjectName(QStringLiteral("Umistit1"));
-    on(Umistit1, "Polozit1", t.Polozit, Qt::ALT | Qt::Key_Down,
+    on(Umistit1, "Polozit1", t.Polozit, {Qt::ALT | Qt::Key_Down},
        [&placing] { return placing.Polozit1Click(); });
-    on(Umistit1, "NahoruNaDilek1", t.NahoruNaDilek, Qt::ALT | Qt::Key_Up,
+    on(Umistit1, "NahoruNaDilek1", t.NahoruNaDilek, {Qt::ALT | Qt::Key_Up},
        [&placing] { return placing.NahoruNaDilek1Click(); });
     QMenu* VedleDilku1 = Umistit1->addMenu(t.VedleDilku);
     using Side = Placing::Side;
@@ -167,7 +212,7 @@ void TModulino::buildPlacing() {
         {"VedlePlusZ1", t.VedlePlusZ, Qt::ALT | Qt::Key_PageDown, Side::PlusZ},
         {"VedleMinusZ1", t.VedleMinusZ, Qt::ALT | Qt::Key_PageUp, Side::MinusZ}};
     for (const auto& [name, caption, keys, side] : sides)
-        on(VedleDilku1, name, caption, keys,
+        on(VedleDilku1, name, caption, {keys},
            [&placing, side] { return placing.VedleDilku1Click(side); });
     QMenu* Zarovnat1 = Umistit1->addMenu(t.Zarovnat);
     QMenu* Rozmistit1 = Umistit1->addMenu(t.Rozmistit);
@@ -177,15 +222,16 @@ void TModulino::buildPlacing() {
     const std::pair<SceneAxis, const char*> axes[] = {{SceneX, "x"}, {SceneY, "y"}, {SceneZ, "z"}};
     for (const auto& [edge, caption] : edges) {
         for (const auto& [axis, letter] : axes)
-            on(Zarovnat1, "Zarovnat1", caption.arg(QLatin1String(letter)), liningUpKey(edge, axis),
+            on(Zarovnat1, "Zarovnat1", caption.arg(QLatin1String(letter)), liningUpKeys(edge, axis),
                [&placing, axis, edge] { return placing.Zarovnat1Click(axis, edge); });
         Zarovnat1->addSeparator();
     }
     for (const auto& [axis, letter] : axes)
         on(Rozmistit1, "Rozmistit1", t.RozmistitPodel.arg(QLatin1String(letter)),
-           spreadingKey(axis), [&placing, axis] { return placing.Rozmistit1Click(axis); });
+           {spreadingKey(axis)}, [&placing, axis] { return placing.Rozmistit1Click(axis); });
     on(findChild<QMenu*>(QStringLiteral("Upravy1")), "VybratPrekryvajici1", t.VybratPrekryvajici,
-       Qt::CTRL | Qt::SHIFT | Qt::Key_P, [&placing] { return placing.VybratPrekryvajici1Click(); });
+       {Qt::CTRL | Qt::SHIFT | Qt::Key_P},
+       [&placing] { return placing.VybratPrekryvajici1Click(); });
 
     auto* Scna1 = findChild<QMenu*>(QStringLiteral("Scna1"));
     QAction* SeznamDilku1 = action(Scna1, "SeznamDilku1", {});

@@ -44,8 +44,13 @@ void TModulino::buildOptionsArea() {
     onClick(picture(Image2, "Image2", core.state.texts.spoken.Image2, {496, 352}),
             [this] { core.panels.Image2Click(); });
 
-    lbBod = label(client, "lbBod", 506, 400);
+    lbBod = new LabelButton(client);
+    lbBod->setObjectName(QStringLiteral("lbBod"));
+    lbBod->setTextFormat(Qt::PlainText);
+    lbBod->move(506, 400);
+    graphicControls.push_back(lbBod);
     lbBod->setText(QStringLiteral("?"));
+    lbBod->setAccessibleName(core.state.texts.spoken.lbBod);
     lbBod->setFont(pixelFont(font(), 19));
     lbBod->setFixedSize(47, 37);
     lbBod->setAlignment(Qt::AlignCenter);
@@ -70,7 +75,7 @@ void TModulino::buildOptionsArea() {
 
     buildAxisPanel();
 
-    volby = new QFrame(client);
+    volby = new PanelButton(client);
     volby->setObjectName(QStringLiteral("volby"));
     volby->setFrameStyle(QFrame::Panel | QFrame::Raised);
     volby->setAutoFillBackground(true);

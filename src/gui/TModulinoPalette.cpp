@@ -1,7 +1,10 @@
 #include "TModulino.h"
 
+#include "Mnemonics.h"
 #include "PaletteBar.h"
 #include "PieceTableView.h"
+#include "base/ColourNames.h"
+#include "commands/SceneDescription.h"
 
 #include <QLayout>
 #include <QMenu>
@@ -11,14 +14,21 @@ namespace modulino {
 
 namespace {
 
+// Every key of an action, the first one first.
+QString keysOf(const QAction* item) {
+    QStringList keys;
+    for (const QKeySequence& key : item->shortcuts())
+        keys << key.toString(QKeySequence::NativeText);
+    return keys.join(QStringLiteral(", "));
+}
+
 // The actions of a menu and its sub-menus that have keys, each with the menus it lies in.
 void collectKeys(const QMenu* menu, const QString& path, QStringList& lines) {
     for (QAction* item : menu->actions()) {
         if (QMenu* sub = item->menu())
-            collectKeys(sub, path + sub->title() + QStringLiteral(" › "), lines);
+            collectKeys(sub, path + withoutMnemonic(sub->title()) + QStringLiteral(" › "), lines);
         else if (!item->shortcut().isEmpty())
-            lines << item->shortcut().toString(QKeySequence::NativeText) + QStringLiteral("\t") +
-                         path + item->text();
+            lines << keysOf(item) + QStringLiteral("\t") + path + withoutMnemonic(item->text());
     }
 }
 
@@ -30,6 +40,7 @@ void TModulino::buildPalette() {
     const PaletteTexts& t = core.state.texts.palette;
     paletteBar = new PaletteBar(this);
     paletteBar->setTexts(core.state.Tvar.items, t);
+    paletteBar->setColourWords(&core.state.texts.spoken);
     addToolBar(Qt::TopToolBarArea, paletteBar);
     paletteBar->hide();
     connect(paletteBar, &PaletteBar::shapeClicked, this,
@@ -54,6 +65,8 @@ void TModulino::buildPalette() {
     connect(PridatPodlePalety1, &QAction::triggered, this,
             [this] { runCommand([this] { core.paletteEditing.PridatPodlePalety1Click(); }); });
 
+    buildPaletteKeys(Dlekmodulino1);
+
     // F2 types the current piece's sizes wherever the focus is in the window.
     QAction* typing = action(nullptr, "PsatRozmery1", Qt::Key_F2);
     menuBar()->removeAction(typing);
@@ -63,6 +76,51 @@ void TModulino::buildPalette() {
     QAction* Klavesy1 = action(nullptr, "Klavesy1", {});
     Klavesy1->setText(t.Klavesy);
     connect(Klavesy1, &QAction::triggered, this, &TModulino::showKeys);
+}
+
+// The palette's ten kit colours by Ctrl+1 … Ctrl+0 and its seven shapes by Alt+1 … Alt+7, each
+// as a click on the palette bar does it.
+void TModulino::buildPaletteKeys(QMenu* pieceMenu) {
+    const SpokenTexts& t = core.state.texts.spoken;
+    QMenu* colours = pieceMenu->addMenu(t.PaletteColours);
+    colours->setObjectName(QStringLiteral("BarvaZPalety1"));
+    const std::vector<NamedColour> named = namedColours(t.ColourNames);
+    for (std::size_t i = 0; i < Palette::KitColours.size(); ++i) {
+        const Colour colour = Palette::KitColours[i];
+        const auto digit = Qt::Key(Qt::Key_0 + int(i + 1) % 10);
+        QAction* item = action(colours, "PaletaBarva1", Qt::CTRL | digit);
+        const QString name = nearestColourName(colour, named);
+        item->setText(name.isEmpty() ? colourHexText(colour) : name);
+        connect(item, &QAction::triggered, this, [this, colour] {
+            runCommand([this, colour] {
+                core.paletteEditing.colourClicked(colour);
+                sayWhatStays();
+            });
+        });
+    }
+    QMenu* shapes = pieceMenu->addMenu(t.PaletteShapes);
+    shapes->setObjectName(QStringLiteral("TvarZPalety1"));
+    for (int k = 0; k < Palette::ShapeCount; ++k) {
+        QAction* item = action(shapes, "PaletaTvar1", Qt::ALT | Qt::Key(Qt::Key_1 + k));
+        item->setText(core.state.Tvar.items.value(k));
+        connect(item, &QAction::triggered, this, [this, k] {
+            runCommand([this, k] {
+                core.paletteEditing.shapeClicked(k);
+                sayWhatStays();
+            });
+        });
+    }
+}
+
+// A key that changes nothing (the colour a piece has already) still says the piece's colour and
+// shape, so that it is not met with silence.
+void TModulino::sayWhatStays() {
+    const EditorState& s = core.state;
+    const int row = s.SGDilky.currentRow();
+    if (core.announcing.after().isEmpty() && s.SGDilky.isPieceRow(row))
+        core.announcing.tell(
+            s.texts.spoken.Recoloured.arg(pieceName(s, row), colourCellInWords(s, row)) +
+            QStringLiteral(", ") + s.SGDilky.cell(PieceTable::ShapeColumn, row));
 }
 
 void TModulino::showPalette(bool shown) {
@@ -87,12 +145,14 @@ void TModulino::typeSizes() {
 void TModulino::showKeys() {
     SGDilky->finishTyping();
     QStringList lines{core.state.texts.palette.KeysTitle};
-    collectKeys(findChild<QMenu*>(QStringLiteral("Umistit1")), QString(), lines);
-    for (const char* name :
-         {"PridatPodlePalety1", "PsatRozmery1", "Skryt1", "ZobrazitVse1", "Izolovat1"}) {
+    for (const char* menu : {"Umistit1", "BarvaZPalety1", "TvarZPalety1"})
+        collectKeys(findChild<QMenu*>(QLatin1String(menu)), QString(), lines);
+    for (const char* name : {"Pidat1", "PridatPodlePalety1", "PsatRozmery1", "Nabidka1", "Skryt1",
+                             "ZobrazitVse1", "Izolovat1"}) {
         const auto* item = findChild<QAction*>(QLatin1String(name));
-        lines << item->shortcut().toString(QKeySequence::NativeText) + QStringLiteral("\t") +
-                     (item->text().isEmpty() ? core.state.captions.Label6 : item->text());
+        lines << keysOf(item) + QStringLiteral("\t") +
+                     (item->text().isEmpty() ? core.state.captions.Label6
+                                             : withoutMnemonic(item->text()));
     }
     core.dialogs.message(lines.join(QLatin1Char('\n')));
 }

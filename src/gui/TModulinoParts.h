@@ -28,7 +28,8 @@ inline QFont pixelFont(QFont font, int pixels) {
 }
 
 template <typename Handler> void TModulino::run(Handler&& handler) {
-    SGDilky->finishTyping(); // a value being typed is taken before anything else happens
+    const OneUtterance speech(*this); // the value taken and the command's result, said as one
+    SGDilky->finishTyping();          // a value being typed is taken before anything else happens
     runWhileTyping(std::forward<Handler>(handler));
 }
 

@@ -7,6 +7,8 @@
 #include "PieceTableView.h"
 #include "ShapeCombo.h"
 #include "UpDownArrows.h"
+#include "base/TypedColour.h"
+#include "scene/TypedValue.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -60,6 +62,8 @@ void TModulino::buildEditingRow() {
         });
     });
 
+    connect(Tvar, &ShapeCombo::left, this, [this] { SGDilky->setFocus(Qt::OtherFocusReason); });
+
     static constexpr const char* names[] = {"UDrx", "UDry", "UDrz", "UDx", "UDy", "UDz"};
     static constexpr int lefts[] = {192, 224, 256, 292, 324, 356};
     static constexpr const char* spoken[] = {"rx", "ry", "rz", "x", "y", "z"};
@@ -98,6 +102,25 @@ void TModulino::buildTable() {
             [this](int column, int row, const QString& text) {
                 runWhileTyping([&] { core.group.SGDilkySetEditText(column, row, text); });
             });
+    connect(SGDilky, &PieceTableView::colourTyped, this, [this](int row, const QString& text) {
+        runWhileTyping([this, row, text] {
+            const EditorState& s = core.state;
+            if (row != s.SGDilky.currentRow())
+                return;
+            if (const auto colour = typedColour(text, s.texts.spoken))
+                core.paletteEditing.colourClicked(*colour);
+            else
+                core.announcing.tell(s.texts.spoken.ColourRefused.arg(text.trimmed()));
+        });
+    });
+    connect(SGDilky, &PieceTableView::valueRefused, this, [this](int column, const QString& text) {
+        runWhileTyping([this, column, text] {
+            const EditorState& s = core.state;
+            core.announcing.tell(typedRefusal(text,
+                                              s.upDowns[std::size_t(column - PieceTable::RxColumn)],
+                                              s.SGDilky.cell(column, 0), s.texts.spoken));
+        });
+    });
     connect(SGDilky, &PieceTableView::wheelNotch, this,
             [this](int direction, bool shift, bool leftButton) {
                 run([this, direction, held = WheelEditing::Held{shift, leftButton}] {

@@ -7,6 +7,7 @@
 #include "OptionPictures.h"
 #include "PieceTableView.h"
 #include "ShapeCombo.h"
+#include "commands/Announcing.h"
 #include "commands/SceneDescription.h"
 
 #include <QActionGroup>
@@ -121,6 +122,7 @@ void TModulino::refreshSpeaking() {
     bezvoleb->setFocusPolicy(covered ? Qt::NoFocus : Qt::StrongFocus);
     for (QWidget* picture : {Image1, Image2, Image3})
         picture->setFocusPolicy(covered ? Qt::NoFocus : Qt::TabFocus);
+    lbBod->setFocusPolicy(covered || !s.lbBodVisible ? Qt::NoFocus : Qt::TabFocus);
     for (QWidget* tripod : poloha->findChildren<AxisTripod*>())
         tripod->setFocusPolicy(Qt::TabFocus);
     cornerActions[s.BackCornerMode ? 1 : 0]->setChecked(true);
@@ -129,8 +131,21 @@ void TModulino::refreshSpeaking() {
 }
 
 void TModulino::announce(const QString& text) {
-    if (announcer)
+    if (utterances > 0)
+        heldSpeech << text;
+    else if (announcer)
         announcer->say(text);
+}
+
+TModulino::OneUtterance::OneUtterance(TModulino& window)
+    : window(window) {
+    ++window.utterances;
+}
+
+TModulino::OneUtterance::~OneUtterance() {
+    if (--window.utterances > 0)
+        return;
+    window.announce(joinSentences(std::exchange(window.heldSpeech, {})));
 }
 
 // The status line stays below the table, which takes the window's extra height.

@@ -111,8 +111,29 @@ BeneathFile BeneathFolder::openFile(const QString& relative, qint64 limit) const
     return file;
 }
 
-QByteArray readAndClose(int descriptor, qint64 limit, QString* error) {
+namespace {
+
+// A text whose line is longer than this is no scene: a scene's lines are short, and X_ITE quotes
+// the line at fault whole.
+constexpr qint64 LineBytesLimit = qint64(4) << 20;
+
+// Whether a text read so far in chunks, whose last line was line bytes long before chunk, holds no
+// NUL byte and no line too long; line becomes the length of its last line.
+bool looksLikeText(QByteArrayView chunk, qint64& line) {
+    if (chunk.contains('\0'))
+        return false;
+    qsizetype end = chunk.size();
+    while (end > 0 && chunk[end - 1] != '\n' && chunk[end - 1] != '\r')
+        --end;
+    line = end > 0 ? chunk.size() - end : line + chunk.size();
+    return line <= LineBytesLimit;
+}
+
+} // namespace
+
+QByteArray readAndClose(int descriptor, qint64 limit, QString* error, bool text) {
     QByteArray bytes;
+    qint64 line = 0;
     struct stat status {};
     if (::fstat(descriptor, &status) == 0 && status.st_size > 0)
         bytes.reserve(qsizetype(std::min<qint64>(status.st_size, limit)));
@@ -125,6 +146,8 @@ QByteArray readAndClose(int descriptor, qint64 limit, QString* error) {
             *error = systemText(errno);
         else if (bytes.size() + got > limit)
             *error = texts().TooBig.arg(limit >> 20);
+        else if (text && !looksLikeText(QByteArrayView(buffer, got), line))
+            *error = allTexts().MessageTexts[4]; // "not of the required form"
         else if (got > 0) {
             bytes.append(buffer, got);
             continue;

@@ -11,9 +11,9 @@ struct stat;
 namespace modulino::view {
 
 // A file a scene may have read is at most this big, and all the files of one scene together at
-// most SceneBytesLimit (as the editor reads a scene).
-constexpr qint64 FileBytesLimit = qint64(256) << 20;
-constexpr qint64 SceneBytesLimit = qint64(512) << 20;
+// most SceneBytesLimit: a scene of 100,000 pieces is 10 MB, and nothing bigger is read whole.
+constexpr qint64 FileBytesLimit = qint64(64) << 20;
+constexpr qint64 SceneBytesLimit = qint64(128) << 20;
 
 // An open file of the user's or root's, or why it is not to be read (in the window's words).
 struct BeneathFile {
@@ -46,7 +46,9 @@ private:
 QString refusalOf(const struct stat& status, qint64 limit);
 
 // The whole of an open file, read from its descriptor and closed, at most limit bytes: whatever
-// grows past the size fstat gave is not read. Empty with a reason when reading failed.
-QByteArray readAndClose(int descriptor, qint64 limit, QString* error);
+// grows past the size fstat gave is not read. Empty with a reason when reading failed. A text
+// holds no NUL byte and no line of more than 4 MiB: one found ends the reading there (a file of
+// NUL bytes, or one line of megabytes, is no scene).
+QByteArray readAndClose(int descriptor, qint64 limit, QString* error, bool text = false);
 
 } // namespace modulino::view

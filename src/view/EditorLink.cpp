@@ -37,9 +37,10 @@ void EditorLink::read() {
             emit hiddenTold(hidden->pieces);
         else if (std::holds_alternative<link::Frame>(message))
             emit frameRequested();
-        else if (const auto* preview = std::get_if<link::Preview>(&message))
+        else if (const auto* preview = std::get_if<link::Preview>(&message)) {
+            emit cornerTold(preview->backCorner);
             emit previewWritten(preview->file, preview->sceneName);
-        else if (const auto* place = std::get_if<link::Place>(&message))
+        } else if (const auto* place = std::get_if<link::Place>(&message))
             emit placeTold(*place);
         else if (const auto* status = std::get_if<link::DragStatus>(&message))
             emit statusTold(*status);

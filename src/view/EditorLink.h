@@ -30,6 +30,8 @@ signals:
     void hiddenTold(const QList<int>& pieces);
     // The editor wrote its preview, which is now this file, for the scene named sceneName.
     void previewWritten(const FileIdentity& file, const QString& sceneName);
+    // The corner by which the preview's pieces stand in their boxes: the back one, or the front.
+    void cornerTold(bool backCorner);
     // Where the window goes, as the editor tells when the link is made.
     void placeTold(const link::Place& place);
     // How the status bar says a dragged piece's place.

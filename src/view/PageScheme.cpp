@@ -2,11 +2,13 @@
 
 #include "NetworkWall.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
+#include <QWebEngineCookieStore>
 #include <QWebEngineProfile>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
@@ -92,6 +94,10 @@ QWebEngineProfile* PageFiles::profile() {
         made->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
         made->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
         made->setSpellCheckEnabled(false);
+        // No cookies, and with them (in this QtWebEngine) no local storage, IndexedDB or cache
+        // of a page: nothing a scene stores outlives its document or fills the viewer's memory.
+        made->cookieStore()->setCookieFilter(
+            [](const QWebEngineCookieStore::FilterRequest&) { return false; });
         made->installUrlSchemeHandler(QByteArray(Scheme.data()), instance());
         made->setUrlRequestInterceptor(new PageOnly(made));
         return made;
@@ -106,7 +112,7 @@ PageFiles* PageFiles::instance() {
 
 QString PageFiles::addPage(const QString& xiteDir) {
     const QString host = QStringLiteral("page%1").arg(++madePages);
-    pages.insert(host, {xiteDir, {}});
+    pages.insert(host, {xiteDir, {}, 0, {}});
     return host;
 }
 
@@ -122,6 +128,19 @@ QUrl PageFiles::showFolder(const QString& host, const BeneathFolder& folder, con
     url.setScheme(Scheme.toString());
     url.setHost(host);
     url.setPath(QStringLiteral("/scene/") + name);
+    return url;
+}
+
+QUrl PageFiles::offerText(const QString& host, const QByteArray& utf8) {
+    constexpr qsizetype KeptTexts = 3; // the one being read, the one sent, the one waiting
+    auto& texts = pages[host].texts;
+    texts.append({++offeredTexts, utf8});
+    while (texts.size() > KeptTexts)
+        texts.removeFirst();
+    QUrl url;
+    url.setScheme(Scheme.toString());
+    url.setHost(host);
+    url.setPath(QStringLiteral("/text/%1").arg(offeredTexts));
     return url;
 }
 
@@ -156,6 +175,10 @@ QString PageFiles::fileFor(const QUrl& url) const {
 
 void PageFiles::requestStarted(QWebEngineUrlRequestJob* job) {
     const QUrl url = job->requestUrl();
+    if (url.scheme() == Scheme && url.path().startsWith(QStringLiteral("/text/"))) {
+        replyText(job);
+        return;
+    }
     const QString path = fileFor(url);
     const BeneathFile sceneFile = path.isEmpty() ? openSceneFile(url) : BeneathFile{};
     if (job->requestMethod() != "GET" || (path.isEmpty() && sceneFile.descriptor < 0)) {
@@ -179,6 +202,22 @@ void PageFiles::requestStarted(QWebEngineUrlRequestJob* job) {
         return;
     }
     job->reply(mimeType(path.isEmpty() ? url.path() : path).toLatin1(), file);
+}
+
+void PageFiles::replyText(QWebEngineUrlRequestJob* job) {
+    const QUrl url = job->requestUrl();
+    const auto page = pages.constFind(url.host());
+    const int number = url.path().sliced(6).toInt();
+    if (page != pages.constEnd() && job->requestMethod() == "GET")
+        for (const auto& [offered, utf8] : page->texts)
+            if (offered == number) {
+                auto* buffer = new QBuffer(job);
+                buffer->setData(utf8);
+                buffer->open(QIODevice::ReadOnly);
+                job->reply("text/plain;charset=utf-8", buffer);
+                return;
+            }
+    job->fail(QWebEngineUrlRequestJob::UrlNotFound);
 }
 
 void PageOnly::interceptRequest(QWebEngineUrlRequestInfo& info) {

@@ -14,8 +14,9 @@ namespace modulino::view {
 
 // Everything the viewer's page loads comes from modulino://HOST/, HOST naming one page: the
 // page and its scripts (from the program's resources), x_ite/ and gltf-transform/ (the folders
-// installed beside X_ITE, links resolved inside them) and scene/ (the shown scene's folder and
-// below, through the descriptor opened when the scene was shown, no link followed). All
+// installed beside X_ITE, links resolved inside them), scene/ (the shown scene's folder and
+// below, through the descriptor opened when the scene was shown, no link followed) and text/ (the
+// scene texts the program hands over). All
 // read-only, and only regular files of the user or root, the scene's within its size limits.
 class PageFiles : public QWebEngineUrlSchemeHandler {
     Q_OBJECT
@@ -38,6 +39,10 @@ public:
     // The URL under which the page sees the scene file name in folder; that folder is served from
     // then on, and the scene's files count anew against their limit.
     QUrl showFolder(const QString& host, const BeneathFolder& folder, const QString& name);
+    // The URL under which the page reads a scene's text, in UTF-8: handed over as a file rather
+    // than inside a script, whose literal would take several times its size. The newest few
+    // texts of a page are kept for it.
+    QUrl offerText(const QString& host, const QByteArray& utf8);
 
     void requestStarted(QWebEngineUrlRequestJob* job) override;
 
@@ -49,14 +54,17 @@ public:
 
 private:
     using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+    void replyText(QWebEngineUrlRequestJob* job);
 
     struct Folders {
         QString xite;
         BeneathFolder scene;
-        qint64 sceneBytes = 0; // served since the scene was shown
+        qint64 sceneBytes = 0;                   // served since the scene was shown
+        QList<std::pair<int, QByteArray>> texts; // offered, the newest last
     };
     QHash<QString, Folders> pages;
     int madePages = 0;
+    int offeredTexts = 0;
 };
 
 // Refuses every request that does not stay inside the page: only the page's own scheme, and

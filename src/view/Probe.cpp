@@ -5,6 +5,7 @@
 #include "XiteLocation.h"
 
 #include "base/SceneFile.h"
+#include "base/StreamDialogs.h"
 #include "base/TargetCheck.h"
 
 #include <QCoreApplication>
@@ -14,8 +15,17 @@
 
 namespace modulino::view {
 
+namespace {
+
+// How long the page may be silent while it makes an export file.
+constexpr int ExportPatienceMs = 60000;
+
+} // namespace
+
 void printTo(std::FILE* stream, const QString& text) {
-    std::fputs(text.toUtf8().constData(), stream);
+    QString lines = text;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    std::fputs(escapedControls(lines).toUtf8().constData(), stream);
     std::fputc('\n', stream);
     std::fflush(stream);
 }
@@ -84,6 +94,14 @@ bool Probe::start(const QString& path, const QString& xiteDir, const QString& fi
     };
     connect(page, &ScenePage::failed, this, notLoaded);
     connect(page, &ScenePage::abandoned, this, notLoaded);
+    // The pieces' own manipulators are neither probed nor exported: none are made, as in an
+    // editor's preview with nothing selected, so that a big scene is made and drawn as quickly.
+    // The patches are seen on the manipulators.
+    if (!patches)
+        page->markPieces({}, 0);
+    // glTF Transform writes a file in one piece of work, which the page cannot cut in slices.
+    if (!exportPath.isEmpty())
+        page->setLeastPatience(ExportPatienceMs);
     // OTHER is shown as what the file held before it changed on disk.
     page->showScene(first, path, false);
     return true;

@@ -10,7 +10,8 @@ namespace modulino::view {
 
 class ScenePage;
 
-// A line of text to a standard stream of the batch modes, at once.
+// A line of text to a standard stream, at once, its control characters but tabs and line ends
+// escaped: a file's name or a scene's text cannot steer the terminal.
 void printTo(std::FILE* stream, const QString& text);
 
 // modulino-view --probe FILE: loads the file as the window does, waits for its scripts and

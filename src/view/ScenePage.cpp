@@ -1,8 +1,11 @@
 #include "ScenePage.h"
 
+#include "FreezeWatch.h"
 #include "Language.h"
 #include "NetworkWall.h"
 #include "PageScheme.h"
+#include "Probe.h"
+#include "Restart.h"
 #include "ScenePieces.h"
 #include "SceneSource.h"
 
@@ -17,6 +20,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <ctime>
 #include <unistd.h>
 
 namespace modulino::view {
@@ -31,10 +35,14 @@ const QString AnswerPrefix = QStringLiteral("modulino\t");
 // page's frames themselves took long of late (a big scene drawn without a graphics card), for
 // thrice the slowest of them, up to MostNoFramesMs: a page is judged by how long it went without a
 // frame against how long its frames take, not by the size of its scene.
-constexpr int HangMs = 6000;
+constexpr int HangMs = 10000;
 constexpr int PingMs = 500;
 constexpr int NoFramesMs = 10000;
-constexpr int MostNoFramesMs = 120000;
+constexpr int MostNoFramesMs = FreezeWatch::MostLimitMs;
+// A watch this much later than planned was held up with the page: the process was stopped.
+constexpr int LateMs = 3000;
+// What the page says of a failure is shown up to this long: X_ITE quotes the line at fault.
+constexpr qsizetype MostMessageLength = 4096;
 // Loading the page itself may take this many times as long, on a busy machine.
 constexpr int LoadPatience = 2;
 
@@ -64,6 +72,17 @@ qint64 residentBytes(const QString& process) {
     return fields.value(1).toLongLong() * ::sysconf(_SC_PAGESIZE);
 }
 
+// The processor time of the viewer's threads but the calling one (the window's): Chromium's GPU
+// thread and the software renderer's threads among them, in nanoseconds.
+qint64 drawingWorkNs() {
+    const auto ns = [](clockid_t clock) {
+        timespec used{};
+        clock_gettime(clock, &used);
+        return qint64(used.tv_sec) * 1'000'000'000 + used.tv_nsec;
+    };
+    return ns(CLOCK_PROCESS_CPUTIME_ID) - ns(CLOCK_THREAD_CPUTIME_ID);
+}
+
 // A JavaScript string literal holding text.
 QString literal(const QString& text) {
     const QByteArray json = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
@@ -82,12 +101,6 @@ QList<int> numbers(const QJsonValue& value) {
     for (const QJsonValue& item : value.toArray())
         list << item.toInt();
     return list;
-}
-
-// Where the press of a pick or drag was; nowhere a press can be when the page does not say.
-QPointF pointOf(const QJsonObject& answer) {
-    const QJsonArray at = answer[QStringLiteral("at")].toArray();
-    return {at.at(0).toDouble(-1e9), at.at(1).toDouble(-1e9)};
 }
 
 using Triple = std::array<int, 3>;
@@ -116,9 +129,9 @@ ScenePage::ScenePage(const QString& xiteDir, QObject* parent)
     using S = QWebEngineSettings;
     for (const S::WebAttribute off :
          {S::LocalContentCanAccessFileUrls, S::LocalContentCanAccessRemoteUrls,
-          S::JavascriptCanOpenWindows, S::JavascriptCanAccessClipboard, S::PluginsEnabled,
-          S::FullScreenSupportEnabled, S::DnsPrefetchEnabled, S::PdfViewerEnabled,
-          S::NavigateOnDropEnabled, S::XSSAuditingEnabled})
+          S::JavascriptCanOpenWindows, S::JavascriptCanAccessClipboard, S::JavascriptCanPaste,
+          S::PluginsEnabled, S::FullScreenSupportEnabled, S::DnsPrefetchEnabled,
+          S::PdfViewerEnabled, S::NavigateOnDropEnabled, S::XSSAuditingEnabled})
         settings()->setAttribute(off, false);
     settings()->setAttribute(S::WebRTCPublicInterfacesOnly, true);
     settings()->setAttribute(S::WebGLEnabled, true);
@@ -131,6 +144,7 @@ ScenePage::ScenePage(const QString& xiteDir, QObject* parent)
             [this](RenderProcessTerminationStatus status) { processEnded(status); });
     connect(&watchdog, &QTimer::timeout, this, &ScenePage::watch);
     watchdog.start(PingMs);
+    sinceWatch.start();
     pageUrl.setScheme(PageFiles::Scheme.toString());
     pageUrl.setHost(host);
     pageUrl.setPath(QStringLiteral("/viewer.html"));
@@ -147,7 +161,7 @@ void ScenePage::loadPage() {
     ready = false;
     loadExpected = true;
     if (!pingSent.isValid()) {
-        pingSent.start();
+        startWaiting();
         loadAsked = true;
     }
     setUrl(pageUrl);
@@ -161,9 +175,19 @@ bool ScenePage::acceptNavigationRequest(const QUrl& url, NavigationType, bool is
 // Asks the page for a sign of life and the frames it drew; one that has not answered the last
 // question for hangMs, or passes a limit, is ended (processEnded makes it again).
 void ScenePage::watch() {
+    // A watch much later than planned: the viewer was stopped (SIGSTOP) or the machine slept, and
+    // the page could draw or answer no more than the watch could look. Its clocks start again.
+    if (sinceWatch.restart() > PingMs + LateMs) {
+        if (pingSent.isValid())
+            startWaiting();
+        if (sinceFrame.isValid())
+            sinceFrame.start();
+        return;
+    }
     if (!ready) {
-        if (pingSent.isValid() && pingSent.elapsed() > (loadAsked ? LoadPatience : 1) * hangMs)
-            end(Ending::Hung);
+        if (const Ending passed = silencePassed((loadAsked ? LoadPatience : 1) * hangMs);
+            passed != Ending::None)
+            end(passed);
         return;
     }
     if (const Ending passed = limitPassed(); passed != Ending::None) {
@@ -172,7 +196,7 @@ void ScenePage::watch() {
     }
     if (pingSent.isValid())
         return;
-    pingSent.start();
+    startWaiting();
     loadAsked = false;
     ask(QStringLiteral("modulino.frames()"), [this, ping = ++pings](const QVariant& frames) {
         if (ping != pings)
@@ -182,9 +206,28 @@ void ScenePage::watch() {
     });
 }
 
-ScenePage::Ending ScenePage::limitPassed() const {
-    if (pingSent.isValid() && pingSent.elapsed() > hangMs)
+// A page silent for longer than patience is hung, unless it waited for the viewer's own drawing
+// (Chromium's GPU thread in this process, software GL without a graphics card), which then worked
+// a tenth of that time at least: a big scene's frames take long there. Such a page is judged by
+// how long its frames may take, and a drawing longer than that is frozen.
+ScenePage::Ending ScenePage::silencePassed(qint64 patience) const {
+    if (!pingSent.isValid() || pingSent.elapsed() <= patience)
+        return Ending::None;
+    const bool drawing = drawingWorkNs() - workAtWaiting > pingSent.elapsed() * 100'000;
+    if (!drawing)
         return Ending::Hung;
+    return pingSent.elapsed() > std::max<qint64>(patience, noFramesMs()) ? Ending::NoFrames
+                                                                         : Ending::None;
+}
+
+void ScenePage::startWaiting() {
+    pingSent.start();
+    workAtWaiting = drawingWorkNs();
+}
+
+ScenePage::Ending ScenePage::limitPassed() const {
+    if (const Ending passed = silencePassed(hangMs); passed != Ending::None)
+        return passed;
     if (renderProcessPid() > 0 &&
         residentBytes(QString::number(renderProcessPid())) > pageMemoryCap())
         return Ending::PageMemory;
@@ -193,28 +236,39 @@ ScenePage::Ending ScenePage::limitPassed() const {
     // A hidden page draws nothing, rightly; a page busy with a question unanswered is judged by
     // the first rule, by how long it went without a break.
     if (sceneShown && !pingSent.isValid() && sinceFrame.isValid() &&
-        sinceFrame.elapsed() > noFramesMs() && isVisible())
+        sinceFrame.elapsed() > noFramesMs() && isVisible()) {
         return Ending::NoFrames;
+    }
     return Ending::None;
 }
 
 // The page counts the frames it was given; a count that moved, or a page not drawing, restarts
 // the clock.
+// A load draws every piece made so far in each frame: where the pieces have grown since the
+// slowest frame, a frame may take that much longer.
 int ScenePage::noFramesMs() const {
-    return std::clamp(3 * slowestFrameMs, NoFramesMs, MostNoFramesMs);
+    const double grown = std::max(1.0, double(piecesMade) / std::max(1, piecesAtSlowest));
+    return int(std::clamp(3 * slowestFrameMs * grown, double(NoFramesMs), double(MostNoFramesMs)));
 }
 
 // frames: the count of frames and the longest of the last minute's, in milliseconds.
 void ScenePage::frameCount(const QVariant& frames) {
     const QVariantList told = frames.toList();
     const qint64 count = told.value(0).toLongLong();
-    slowestFrameMs = int(std::clamp<qint64>(told.value(1).toLongLong(), 0, MostNoFramesMs));
+    const int slowest = int(std::clamp<qint64>(told.value(1).toLongLong(), 0, MostNoFramesMs));
+    if (std::exchange(slowestFrameMs, slowest) != slowest)
+        piecesAtSlowest = piecesMade;
+    FreezeWatch::allowFrames(noFramesMs());
     if (count != framesSeen || !isVisible() || !sceneShown)
         sinceFrame.start();
     framesSeen = count;
 }
 
 void ScenePage::end(Ending why) {
+    // Drawing nothing while answering, the page waits for the viewer's own drawing (its GPU
+    // thread), which ending the page would not free: the viewer ends or starts anew, where it can.
+    if (why == Ending::NoFrames)
+        FreezeWatch::endFrozenDrawing();
     if (renderProcessPid() <= 0)
         return;
     ending = why;
@@ -229,8 +283,10 @@ void ScenePage::processEnded(RenderProcessTerminationStatus status) {
     sceneShown = false;
     // The new page takes the newest scene that the ended one had not taken yet.
     showSent = false;
-    if (!nextShow.isEmpty())
+    if (!nextShow.isEmpty()) {
         waitingScripts[QStringLiteral("show")] = std::exchange(nextShow, {});
+        waitingVersion = nextVersion;
+    }
     QTimer::singleShot(0, this, &ScenePage::loadPage);
     const ViewerTexts& t = texts();
     switch (why) {
@@ -255,18 +311,21 @@ void ScenePage::processEnded(RenderProcessTerminationStatus status) {
 
 void ScenePage::showScene(const QString& text, const QString& path, bool keepCamera) {
     const QFileInfo file(path);
-    showIn(text, path, BeneathFolder::open(file.absolutePath()), file.fileName(), keepCamera);
+    showIn(text, {path, std::nullopt}, BeneathFolder::open(file.absolutePath()), file.fileName(),
+           keepCamera);
 }
 
 void ScenePage::showScene(const SceneSource& source, const QString& path, bool keepCamera) {
-    showIn(source.text, path, source.folder, source.name, keepCamera);
+    showIn(source.text, {path, source.file}, source.folder, source.name, keepCamera);
 }
 
-void ScenePage::showIn(const QString& text, const QString& path, const BeneathFolder& folder,
+void ScenePage::showIn(const QString& text, const Version& version, const BeneathFolder& folder,
                        const QString& name, bool keepCamera) {
+    const QString& path = version.path;
     // Where no wall keeps the network from a script, nothing of the scene runs.
     const QString shown = networkWalled() ? text : scriptFreeScene(text);
-    const QString head = splitScenePieces(shown).head;
+    const QByteArray head = sceneHead(shown);
+    shownLines = splitScenePieces(shown).lines;
     const bool newScene =
         std::exchange(shownPath, path) != path || std::exchange(shownHead, head) != head;
     if (newScene && sceneShown) {
@@ -281,25 +340,36 @@ void ScenePage::showIn(const QString& text, const QString& path, const BeneathFo
     sinceFrame.start();
     const QString script =
         QStringLiteral("modulino.show(%1, %2, %3, %4)")
-            .arg(literal(shown), keepCamera ? QStringLiteral("true") : QStringLiteral("false"),
+            .arg(literal(PageFiles::instance()->offerText(host, shown.toUtf8()).toString()),
+                 keepCamera ? QStringLiteral("true") : QStringLiteral("false"),
                  literal(PageFiles::instance()->showFolder(host, folder, name).toString()),
                  everyScenePictured ? QStringLiteral("true") : QStringLiteral("false"));
     if (!ready) {
         call(script);
+        waitingVersion = version;
         return;
     }
     if (showSent) {
         nextShow = script;
+        nextVersion = version;
         return;
     }
     showSent = true;
+    sentVersion = version;
     runJavaScript(script);
 }
 
+// The page draws the version it took from now on: should a drawing freeze the viewer, that
+// version is not shown again after the start anew. Until the page said it has shown it, that
+// version stays the one to blame: a page made anew, or taking the next version while the first
+// draw hangs, does not clear it.
 void ScenePage::sceneTaken() {
     showSent = false;
+    if (sentVersion.file && !std::exchange(drawingUnproven, true))
+        restart::setDrawing(sentVersion.path, *sentVersion.file);
     if (!nextShow.isEmpty()) {
         showSent = true;
+        sentVersion = nextVersion;
         runJavaScript(std::exchange(nextShow, {}));
     }
 }
@@ -419,6 +489,12 @@ void ScenePage::setDrawing(const QJsonObject& drawing) {
     call(script, QStringLiteral("drawing"));
 }
 
+void ScenePage::setBackCorner(bool back) {
+    const QString script = QStringLiteral("modulino.backCorner(%1)").arg(back ? "true" : "false");
+    lastingScripts[QStringLiteral("backCorner")] = script;
+    call(script, QStringLiteral("backCorner"));
+}
+
 void ScenePage::call(const QString& script, const QString& key) {
     if (ready)
         runJavaScript(script);
@@ -446,6 +522,8 @@ void ScenePage::pageLoaded(bool ok) {
     runJavaScript(QStringLiteral("modulino.begin(%1)").arg(literal(secret)));
     viewerBytesAtLoad = residentBytes(QStringLiteral("self"));
     sinceFrame.invalidate();
+    framesSeen = 0; // a new page counts from the start
+    piecesMade = piecesAtSlowest = 0;
     // A page made anew is told what the one before it was.
     QMap<QString, QString> waiting = std::exchange(waitingScripts, {});
     for (auto lasting = lastingScripts.cbegin(); lasting != lastingScripts.cend(); ++lasting)
@@ -453,6 +531,7 @@ void ScenePage::pageLoaded(bool ok) {
             waiting.insert(lasting.key(), lasting.value());
     if (const QString show = waiting.take(QStringLiteral("show")); !show.isEmpty()) {
         showSent = show.startsWith(QStringLiteral("modulino.show("));
+        sentVersion = waitingVersion;
         runJavaScript(show); // the scene first, then what works on it
     }
     for (const QString& script : std::as_const(waiting))
@@ -464,7 +543,7 @@ void ScenePage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QS
     // X_ITE reports through the console too; MODULINO_VIEW_CONSOLE=1 shows it on standard error.
     static const bool echo = qEnvironmentVariableIntValue("MODULINO_VIEW_CONSOLE") != 0;
     if (echo)
-        std::fprintf(stderr, "%s:%d: %s\n", qPrintable(source), line, qPrintable(message));
+        printTo(stderr, QStringLiteral("%1:%2: %3").arg(source).arg(line).arg(message));
     // A line without the secret was written by a scene's script.
     const QString prefix = AnswerPrefix + secret + QLatin1Char('\t');
     if (secret.isEmpty() || !message.startsWith(prefix))
@@ -474,55 +553,36 @@ void ScenePage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QS
 
 void ScenePage::answered(const QJsonObject& answer) {
     const QString kind = answer[QStringLiteral("kind")].toString();
-    if (kind == QStringLiteral("shown"))
+    if (kind == QStringLiteral("shown")) {
+        drawingUnproven = false;
         emit shown(strings(answer[QStringLiteral("names")]),
                    answer[QStringLiteral("bound")].toInt(),
                    numbers(answer[QStringLiteral("milliseconds")])
                        << answer[QStringLiteral("heapMegabytes")].toInt());
-    else if (kind == QStringLiteral("taken"))
+    } else if (kind == QStringLiteral("taken"))
         sceneTaken();
-    else if (kind == QStringLiteral("progress"))
-        emit progress(answer[QStringLiteral("made")].toInt(),
-                      answer[QStringLiteral("total")].toInt());
-    else if (kind == QStringLiteral("failed"))
-        emit failed(answer[QStringLiteral("message")].toString());
+    else if (kind == QStringLiteral("progress")) {
+        piecesMade = answer[QStringLiteral("made")].toInt();
+        emit progress(piecesMade, answer[QStringLiteral("total")].toInt());
+    } else if (kind == QStringLiteral("failed"))
+        emit failed(answer[QStringLiteral("message")].toString().left(MostMessageLength));
     else if (kind == QStringLiteral("probed"))
         emit probed(strings(answer[QStringLiteral("lines")]));
-    else if (kind == QStringLiteral("picked"))
-        emit picked(answer[QStringLiteral("piece")].toInt(),
-                    answer[QStringLiteral("ctrl")].toBool(),
-                    answer[QStringLiteral("shift")].toBool(), pointOf(answer));
-    else if (kind == QStringLiteral("sky"))
-        emit clickedSky(pointOf(answer));
+    else if (const auto claim = pointing::claimOf(answer))
+        emit claimed(*claim);
     else if (kind == QStringLiteral("marked"))
         emit marked(answer[QStringLiteral("current")].toInt());
-    else if (kind == QStringLiteral("dragged")) {
-        const QJsonArray move = answer[QStringLiteral("move")].toArray();
-        emit dragged(answer[QStringLiteral("piece")].toInt(),
-                     {move[0].toDouble(), move[1].toDouble(), move[2].toDouble()},
-                     answer[QStringLiteral("exact")].toBool(), pointOf(answer));
-    } else if (kind == QStringLiteral("moving"))
+    else if (kind == QStringLiteral("moving"))
         emit moving(answer[QStringLiteral("piece")].toInt(),
                     hundredthsTriple(answer[QStringLiteral("position")]).value_or(Triple{}),
                     numbers(answer[QStringLiteral("touches")]),
                     answer[QStringLiteral("onFloor")].toBool());
-    else if (kind == QStringLiteral("resized")) {
-        const auto by = hundredthsTriple(QJsonArray{answer[QStringLiteral("by")], 0, 0});
-        if (by)
-            emit resized(answer[QStringLiteral("piece")].toInt(),
-                         answer[QStringLiteral("face")].toString(), (*by)[0],
-                         answer[QStringLiteral("exact")].toBool(), pointOf(answer));
-    } else if (kind == QStringLiteral("sizing"))
+    else if (kind == QStringLiteral("sizing"))
         emit sizing(answer[QStringLiteral("piece")].toInt(),
                     hundredthsTriple(answer[QStringLiteral("size")]).value_or(Triple{}));
     else if (kind == QStringLiteral("drawing")) {
         const auto size = hundredthsTriple(answer[QStringLiteral("size")]);
         emit drawing(size ? answer[QStringLiteral("piece")].toInt() : 0, size.value_or(Triple{}));
-    } else if (kind == QStringLiteral("drawn")) {
-        const auto min = hundredthsTriple(answer[QStringLiteral("min")]);
-        const auto size = hundredthsTriple(answer[QStringLiteral("size")]);
-        if (min && size)
-            emit drawn(*min, *size, pointOf(answer));
     } else if (kind == QStringLiteral("newPiece"))
         emit newPieceAt(hundredthsTriple(answer[QStringLiteral("at")]));
     else if (kind == QStringLiteral("exported")) {

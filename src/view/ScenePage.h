@@ -1,5 +1,8 @@
 #pragma once
 
+#include "base/FileIdentity.h"
+#include "commands/ViewPointing.h"
+
 #include <QElapsedTimer>
 #include <QJsonObject>
 #include <QMap>
@@ -66,6 +69,10 @@ public:
     void setNewPieceSize(const std::array<int, 3>& size);
     // Drawing pieces: { on, shape, colour, size } as page/drawing.js takes them.
     void setDrawing(const QJsonObject& drawing);
+    // The corner by which the linked editor's pieces stand in their boxes.
+    void setBackCorner(bool back);
+    // The piece lines of the scene last given to the page.
+    const QStringList& shownPieceLines() const { return shownLines; }
     // Makes the shown world's pieces into a file of the format ("glb", "gltf", "stl" or "x3d";
     // STL in scale millimetres per unit), handed over through exported().
     void exportScene(const QString& format, double scale);
@@ -94,29 +101,20 @@ signals:
     // A big scene grows piece by piece: made of total pieces are in the view so far.
     void progress(int made, int total);
     void probed(const QStringList& lines);
-    // A click on a piece's body; a piece let go after a drag, moved in scene units. at: where
-    // the press was, in the view's pixels.
-    void picked(int piece, bool ctrl, bool shift, QPointF at);
-    // A click where no piece is.
-    void clickedSky(QPointF at);
-    // exact: the view snapped the move to a neighbour, to the hundredth.
-    void dragged(int piece, const std::array<double, 3>& move, bool exact, QPointF at);
+    // What the page says a press of the user's did: a click on a piece or where none is, a
+    // handle's drag, a slide (commands/ViewPointing.h), each with where the press was and the
+    // camera the page drew with.
+    void claimed(const pointing::Claim& claim);
     // While a piece is dragged: its position along the scene's axes in hundredths, the pieces
     // it touches and whether it stands on the floor; piece 0 when the drag ended.
     void moving(int piece, const std::array<int, 3>& position, const QList<int>& touches,
                 bool onFloor);
-    // A piece's size handle let go after a drag: the face ("+x", "-z", ...) moved by `by`
-    // hundredths; exact: snapped to another piece's face. at: where the press was.
-    void resized(int piece, const QString& face, int by, bool exact, QPointF at);
     // While a size handle is dragged: the piece's size along the scene's axes in hundredths;
     // piece 0 when the drag ended.
     void sizing(int piece, const std::array<int, 3>& size);
     // Where a new piece's box would start, in hundredths along the scene's axes; nothing when the
     // pointer is not over the view.
     void newPieceAt(const std::optional<std::array<int, 3>>& at);
-    // A piece drawn with the pointer: its box's lowest corner and extents, in hundredths along the
-    // scene's axes. at: where the press was.
-    void drawn(const std::array<int, 3>& min, const std::array<int, 3>& size, QPointF at);
     // While a piece is drawn: the number it will have and its size; piece 0 when the drag ended or
     // the footprint is too small for a piece.
     void drawing(int piece, const std::array<int, 3>& size);
@@ -148,13 +146,21 @@ private:
     void end(Ending why);
     // The limit the page or the viewer passes now, if any.
     Ending limitPassed() const;
+    Ending silencePassed(qint64 patience) const;
+    // A question is sent, or the page is loaded: its answer is waited for from now.
+    void startWaiting();
     void frameCount(const QVariant& frames);
     // How long the page may draw no frame while a scene is shown.
     int noFramesMs() const;
     void processEnded(RenderProcessTerminationStatus status);
     // Runs script once the page is ready; of the scripts waiting with one key only the latest runs.
     void call(const QString& script, const QString& key = QStringLiteral("show"));
-    void showIn(const QString& text, const QString& path, const BeneathFolder& folder,
+    // A version of a file handed to the page, when it came from a file.
+    struct Version {
+        QString path;
+        std::optional<FileIdentity> file;
+    };
+    void showIn(const QString& text, const Version& version, const BeneathFolder& folder,
                 const QString& name, bool keepCamera);
     void answered(const QJsonObject& answer);
     void sceneTaken();
@@ -175,8 +181,10 @@ private:
     QString secret;
     QMap<QString, QString> waitingScripts;
     QTimer watchdog;
-    QElapsedTimer pingSent; // invalid while no ping is waiting for its answer
-    bool loadAsked = false; // the question waiting is the page's load
+    QElapsedTimer sinceWatch;
+    QElapsedTimer pingSent;   // invalid while no ping is waiting for its answer
+    qint64 workAtWaiting = 0; // the viewer's drawing work when the answer was first waited for
+    bool loadAsked = false;   // the question waiting is the page's load
     int pings = 0;
     int hangMs; // how long the page may be silent before it is taken for hung
     int leastHangMs = 0;
@@ -185,16 +193,22 @@ private:
     qint64 viewerBytesAtLoad = 0; // the viewer's resident memory when the page was loaded
     qint64 framesSeen = -1;
     int slowestFrameMs = 0;   // the longest of the page's frames in the last minute
+    int piecesMade = 0;       // by the load in progress, as the page last said
+    int piecesAtSlowest = 0;  // made when the slowest frame was told
     QElapsedTimer sinceFrame; // since the page last drew a frame, while a scene is shown
     // What tells the scene apart from the one before: another file, or another head.
     QString shownPath;
-    QString shownHead;
+    QByteArray shownHead;
+    QStringList shownLines; // its piece lines
     // What a page made anew is told again: the outline and the manipulators.
     QMap<QString, QString> lastingScripts;
     // A scene sent that the page has not taken yet, and the newest one to send when it has: a page
     // busy drawing a big world takes one call a frame, and would take every rewrite in turn.
     bool showSent = false;
     QString nextShow;
+    // The versions in the scripts sent, waiting for the page, or to send next.
+    Version sentVersion, waitingVersion, nextVersion;
+    bool drawingUnproven = false; // the version taken for the drawing is not shown yet
     std::shared_ptr<char> alive = std::make_shared<char>();
 };
 

@@ -1,5 +1,8 @@
 #include "ScenePieces.h"
 
+#include "base/Hundredths.h"
+
+#include <QCryptographicHash>
 #include <QRegularExpression>
 #include <cmath>
 
@@ -28,7 +31,40 @@ double number(const QRegularExpressionMatch& match, int group) {
     return match.captured(group).toDouble();
 }
 
+// A number of a line in hundredths, rounded as the page rounds it.
+std::optional<int> hundredthsOf(const QString& text) {
+    const double v = text.toDouble() * 100;
+    if (!(std::abs(v) < HundredthsLimit))
+        return std::nullopt;
+    return int(std::floor(v + 0.5));
+}
+
 } // namespace
+
+pointing::Boxes pieceBoxes(const QStringList& lines, bool backCorner) {
+    const std::array<int, 3> corner{0, 0, backCorner ? -100 : 100};
+    const std::array<int, 3> direction{1, 1, backCorner ? 1 : -1};
+    pointing::Boxes boxes;
+    boxes.reserve(std::size_t(lines.size()));
+    for (const QString& line : lines) {
+        const QRegularExpressionMatch piece = piecePattern().match(line);
+        Box box;
+        bool readable = piece.hasMatch();
+        for (std::size_t a = 0; a < 3 && readable; ++a) {
+            const auto size = hundredthsOf(piece.captured(int(a) + 1));
+            const auto position = hundredthsOf(piece.captured(int(a) + 4));
+            readable = size && position;
+            if (!readable)
+                break;
+            const int fixed = *position + corner[a];
+            const int scaled = fixed + direction[a] * *size;
+            box.min[a] = std::min(fixed, scaled);
+            box.max[a] = std::max(fixed, scaled);
+        }
+        boxes.push_back(readable ? std::optional(box) : std::nullopt);
+    }
+    return boxes;
+}
 
 ScenePieces splitScenePieces(const QString& text) {
     static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
@@ -42,6 +78,27 @@ ScenePieces splitScenePieces(const QString& text) {
     return {lines.first(start).join(QLatin1Char('\n')) +
                 QStringLiteral("\n%1").arg(lines.size() - end),
             lines.mid(start, end - start)};
+}
+
+QByteArray sceneHead(const QString& text) {
+    // The lines from the end, one at a time, never the whole text at once: a file is up to 64 MiB.
+    qsizetype end = text.size(); // the head is the text before end
+    bool pieces = false;
+    while (end > 0) {
+        qsizetype start = end;
+        while (start > 0 && text[start - 1] != u'\n' && text[start - 1] != u'\r')
+            --start;
+        const QStringView line = QStringView(text).sliced(start, end - start);
+        if (line.isEmpty() ? pieces : !piecePattern().match(line).hasMatch())
+            break;
+        pieces = pieces || !line.isEmpty();
+        end = std::max<qsizetype>(start - 1, 0);
+        if (end > 0 && text[end] == u'\n' && text[end - 1] == u'\r')
+            --end;
+    }
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(QByteArrayView(reinterpret_cast<const char*>(text.constData()), end * 2));
+    return hash.result();
 }
 
 QString scriptFreeScene(const QString& text) {

@@ -26,8 +26,9 @@ SceneSource readSceneSource(const QString& path) {
     source.folder = BeneathFolder::open(info.absolutePath());
     BeneathFile file = source.folder.openFile(source.name, FileBytesLimit);
     QString error = file.refusal;
-    const QByteArray bytes =
-        file.descriptor >= 0 ? readAndClose(file.descriptor, FileBytesLimit, &error) : QByteArray();
+    const QByteArray bytes = file.descriptor >= 0
+                                 ? readAndClose(file.descriptor, FileBytesLimit, &error, true)
+                                 : QByteArray();
     if (!error.isEmpty()) {
         source.error = QStringLiteral("%1: %2").arg(path, error);
         return source;

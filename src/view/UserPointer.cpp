@@ -14,13 +14,18 @@ UserPointer::UserPointer(QWidget* watched)
     qApp->installEventFilter(this);
 }
 
-bool UserPointer::takeRelease(QPointF at) {
+std::optional<UserPointer::Gesture> UserPointer::takeRelease(QPointF at) {
     const QPointF off = at - pressedAt;
     if (releaseTaken || !sinceRelease.isValid() || sinceRelease.hasExpired(AnswerWithinMs) ||
         std::hypot(off.x(), off.y()) > PressSlack)
-        return false;
+        return std::nullopt;
     releaseTaken = true;
-    return true;
+    return Gesture{pressedAt, releasedAt};
+}
+
+QPointF UserPointer::placeIn(QObject* object, QEvent* event) const {
+    return static_cast<QWidget*>(object)->mapTo(
+        watched, static_cast<QPointerEvent*>(event)->points().value(0).position());
 }
 
 bool UserPointer::inWatched(QObject* object) const {
@@ -35,8 +40,7 @@ bool UserPointer::eventFilter(QObject* object, QEvent* event) {
         if (inWatched(object)) {
             pressed = true;
             releaseTaken = true; // a new press: the release before it counts no more
-            pressedAt = static_cast<QWidget*>(object)->mapTo(
-                watched, static_cast<QPointerEvent*>(event)->points().value(0).position());
+            pressedAt = placeIn(object, event);
         }
         break;
     case QEvent::MouseButtonRelease:
@@ -44,6 +48,7 @@ bool UserPointer::eventFilter(QObject* object, QEvent* event) {
         if (pressed && inWatched(object)) {
             pressed = false;
             releaseTaken = false;
+            releasedAt = placeIn(object, event);
             sinceRelease.start();
         }
         break;

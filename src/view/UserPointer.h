@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointF>
+#include <optional>
 
 class QWidget;
 
@@ -22,20 +23,26 @@ public:
     // How far, in the view's pixels, the page may place the press from where the window saw it.
     static constexpr double PressSlack = 3;
 
+    // The user's press and release, where the window saw them in the view's pixels.
+    struct Gesture {
+        QPointF pressed, released;
+    };
     // A release shortly before, after a press at `at` (in the view's pixels, as the page gives
     // it), not yet taken: each press and release makes one click or ends one drag at most.
-    bool takeRelease(QPointF at);
+    std::optional<Gesture> takeRelease(QPointF at);
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override;
 
 private:
     bool inWatched(QObject* object) const;
+    // Where a press or release in a child of the view was, in the view's pixels.
+    QPointF placeIn(QObject* object, QEvent* event) const;
 
     QWidget* watched;
     bool pressed = false;
     bool releaseTaken = true;
-    QPointF pressedAt;
+    QPointF pressedAt, releasedAt;
     QElapsedTimer sinceRelease;
 };
 

@@ -3,7 +3,6 @@
 #include "EditorLink.h"
 #include "Language.h"
 #include "ScenePage.h"
-#include "UserPointer.h"
 
 #include <QAction>
 #include <QJsonArray>
@@ -16,7 +15,7 @@
 namespace modulino::view {
 
 ViewDrawing::ViewDrawing(QMainWindow* window, ScenePage* page, EditorLink* editor,
-                         UserPointer* pointer, QToolBar* options)
+                         QToolBar* options)
     : QObject(window)
     , page(page)
     , editor(editor) {
@@ -51,12 +50,6 @@ ViewDrawing::ViewDrawing(QMainWindow* window, ScenePage* page, EditorLink* edito
         tellPage();
     });
     connect(editor, &EditorLink::lost, this, [this] { follow(false); });
-    connect(
-        page, &ScenePage::drawn, editor,
-        [this, pointer](const std::array<int, 3>& min, const std::array<int, 3>& size, QPointF at) {
-            if (on && pointer->takeRelease(at))
-                this->editor->send(link::Add{min, size});
-        });
 }
 
 void ViewDrawing::ask(bool wanted) {

@@ -13,17 +13,15 @@ namespace modulino::view {
 
 class EditorLink;
 class ScenePage;
-class UserPointer;
 
 // Drawing new pieces in the view, which the linked editor turns on and off: a button of the
-// window's tool bar, D and Esc ask the editor, the status bar says that drawing is on, and a piece
-// the page says was drawn goes to the editor only after the user's own press and release in the
-// view. Disabled without an editor.
+// window's tool bar, D and Esc ask the editor, the status bar says that drawing is on. A piece the
+// page says was drawn is a claim the window judges as it judges every press (PointerJudge), and the
+// editor takes it only while drawing is on. Disabled without an editor.
 class ViewDrawing : public QObject {
     Q_OBJECT
 public:
-    ViewDrawing(QMainWindow* window, ScenePage* page, EditorLink* editor, UserPointer* pointer,
-                QToolBar* options);
+    ViewDrawing(QMainWindow* window, ScenePage* page, EditorLink* editor, QToolBar* options);
 
 private:
     void ask(bool on);

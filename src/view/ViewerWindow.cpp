@@ -1,9 +1,14 @@
 #include "ViewerWindow.h"
 
+#include "ClipboardGuard.h"
 #include "EditorLink.h"
+#include "FreezeWatch.h"
 #include "Language.h"
 #include "NetworkWall.h"
 #include "PictureSaving.h"
+#include "PointerJudge.h"
+#include "Probe.h"
+#include "Restart.h"
 #include "ScenePage.h"
 #include "SceneSource.h"
 #include "SpokenScene.h"
@@ -28,6 +33,7 @@
 #include <QWebEngineView>
 #include <QtConcurrent/QtConcurrentRun>
 #include <cstdio>
+#include <malloc.h>
 
 namespace modulino::view {
 
@@ -71,6 +77,7 @@ ViewerWindow::ViewerWindow(const QString& path, const QString& xiteDir)
         showMessage(missingXiteMessage());
         return;
     }
+    ClipboardGuard::install();
     page = new ScenePage(xiteDir, this);
     view->setPage(page);
     connect(page, &ScenePage::shown, this, &ViewerWindow::sceneShown);
@@ -88,6 +95,8 @@ ViewerWindow::ViewerWindow(const QString& path, const QString& xiteDir)
         statusBar()->addPermanentWidget(new QLabel(texts().NoNetworkWall, this));
     followFile();
     linkToEditor();
+    if (const auto frozen = restart::frozenVersion(); frozen && frozen->first == filePath)
+        frozenFile = frozen->second;
     reload();
 }
 
@@ -104,21 +113,12 @@ void ViewerWindow::linkToEditor() {
     connect(editor, &EditorLink::lost, this, &ViewerWindow::editorGone);
     connect(editor, &EditorLink::placeTold, this, &ViewerWindow::placeBesideEditor);
     addEditKeys();
-    connect(page, &ScenePage::picked, editor, [this](int piece, bool ctrl, bool shift, QPointF at) {
-        if (pointer->takeRelease(at))
-            editor->send(link::Pick{piece, ctrl, shift});
-    });
-    connect(page, &ScenePage::clickedSky, editor, [this](QPointF at) {
-        if (pointer->takeRelease(at))
-            editor->send(link::Sky{});
-    });
+    auto* judge = new PointerJudge(
+        pointer, editor, [this] { return page->shownPieceLines(); }, this);
+    connect(page, &ScenePage::claimed, judge, &PointerJudge::judge);
+    connect(editor, &EditorLink::cornerTold, page, &ScenePage::setBackCorner);
     new ViewPalette(this, view, page, editor, options);
-    new ViewDrawing(this, page, editor, pointer, options);
-    connect(page, &ScenePage::dragged, editor,
-            [this](int piece, const std::array<double, 3>& move, bool exact, QPointF at) {
-                if (pointer->takeRelease(at))
-                    editor->send(link::Drag{piece, move, exact});
-            });
+    new ViewDrawing(this, page, editor, options);
     connect(editor, &EditorLink::statusTold, this,
             [this](const link::DragStatus& told) { dragStatus = told; });
     // Stands until the next scene is loaded.
@@ -135,12 +135,6 @@ void ViewerWindow::linkToEditor() {
             QAccessible::updateAccessibility(&said);
         }
     });
-    connect(page, &ScenePage::resized, editor,
-            [this](int piece, const QString& face, int by, bool exact, QPointF at) {
-                const auto named = boxFaceNamed(face);
-                if (named && pointer->takeRelease(at))
-                    editor->send(link::Resize{piece, *named, by, exact});
-            });
     // Ins over the view: the page says where the new piece rests, and is believed once per Ins.
     connect(page, &ScenePage::newPieceAt, editor,
             [this](const std::optional<std::array<int, 3>>& at) {
@@ -372,6 +366,22 @@ void ViewerWindow::sourceRead() {
         return;
     }
     shownFile = source.file;
+    // Started anew after the drawing of this file froze: that version waits for the next, which
+    // is shown with the note of why the view started anew.
+    if (frozenFile) {
+        const QString why = texts().NoFrames.arg(FreezeWatch::LimitMs / 1000);
+        const bool told = std::exchange(frozenTold, true);
+        if (source.file == *frozenFile) {
+            if (!told)
+                showMessage(why);
+            return;
+        }
+        frozenFile.reset();
+        if (!told) {
+            report({QStringLiteral("message"), why.simplified()});
+            endedNote = why;
+        }
+    }
     statusBar()->showMessage(texts().Loading.arg(source.pieces));
     shownPieces = source.pieces;
     // X_ITE draws, and runs the scripts, only while its view is visible.
@@ -411,8 +421,7 @@ void ViewerWindow::showMessage(const QString& text) {
 void ViewerWindow::report(const QStringList& cells) {
     static const bool timings = qEnvironmentVariableIntValue("MODULINO_VIEW_TIMINGS") != 0;
     if (timings) {
-        std::printf("%s\n", qPrintable(cells.join(QLatin1Char('\t'))));
-        std::fflush(stdout);
+        printTo(stdout, cells.join(QLatin1Char('\t')));
     }
 }
 
@@ -421,6 +430,9 @@ void ViewerWindow::sceneShown(const QStringList& names, int bound, const QList<i
     for (int ms : milliseconds)
         cells << QString::number(ms);
     report(cells); // where the time went: parse or update, world, first frames
+    // What each version freed goes back to the system: the drawing threads' allocators would keep
+    // it, and a long followed session grew by it.
+    ::malloc_trim(0);
     scenesUnanswered = 0;
     everShown = true;
     endedFile.reset();

@@ -66,8 +66,10 @@ private:
     // The preview as the linked editor last wrote it, and the file last handed to the page.
     std::optional<FileIdentity> written;
     std::optional<FileIdentity> shownFile;
-    std::optional<FileIdentity> endedFile; // the file whose page last ended, not for its doing
-    QString endedNote;                     // why the page before this one ended
+    std::optional<FileIdentity> endedFile;  // the file whose page last ended, not for its doing
+    QString endedNote;                      // why the page before this one ended
+    std::optional<FileIdentity> frozenFile; // whose drawing froze the viewer before it started anew
+    bool frozenTold = false;
     QFutureWatcher<SceneSource> reading;
     bool readAgain = false;
     QWebEngineView* view = nullptr;

@@ -1,9 +1,11 @@
 // modulino-view: shows a Modulino scene file with the X_ITE VRML browser and follows its changes.
+#include "FreezeWatch.h"
 #include "InstructionsPdf.h"
 #include "Language.h"
 #include "NetworkWall.h"
 #include "PictureBatch.h"
 #include "Probe.h"
+#include "Restart.h"
 #include "ScenePage.h"
 #include "SingleViewer.h"
 #include "ViewerWindow.h"
@@ -80,6 +82,10 @@ public:
         } else {
             window = std::make_unique<ViewerWindow>(key, xite);
             window->setAttribute(Qt::WA_QuitOnClose);
+            QStringList paths;
+            for (const auto& [open, _] : windows)
+                paths << open;
+            restart::setOpenFiles(paths);
         }
         window->show();
         window->raise();
@@ -93,7 +99,21 @@ private:
 
 } // namespace
 
+// A frozen draw holds the window's thread for good (FreezeWatch): the windows start anew, and a
+// batch ends with the page's failure.
+void watchForFreezes(bool batch) {
+    static const QByteArray said =
+        (texts().NoFrames.arg(FreezeWatch::LimitMs / 1000) + QLatin1Char('\n')).toUtf8();
+    FreezeWatch::start([batch] {
+        if (!batch)
+            restart::now();
+        (void)!::write(STDERR_FILENO, said.constData(), size_t(said.size()));
+        ::_exit(Probe::NotLoaded);
+    });
+}
+
 int main(int argc, char* argv[]) {
+    restart::begin(argc, argv);
     setChromiumFlags();
     QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
     QApplication app(argc, argv);
@@ -101,7 +121,7 @@ int main(int argc, char* argv[]) {
     QApplication::setDesktopFileName(QStringLiteral("modulino-view"));
     // Off the network before the web engine starts a process: the display's connection stays.
     if (!raiseNetworkWall())
-        std::fprintf(stderr, "modulino-view: %s\n", qPrintable(texts().NoNetworkWall));
+        printTo(stderr, QStringLiteral("modulino-view: ") + texts().NoNetworkWall);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
@@ -113,7 +133,7 @@ int main(int argc, char* argv[]) {
         "telling each step pictured as step<TAB>made<TAB>steps on standard output).\n"
         "Exit codes: 0 done; 1 X_ITE cannot load the scene; 2 the file cannot be read\n"
         "(or OUT written); 3 X_ITE is missing."));
-    parser.addHelpOption();
+    const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption probeOption(QStringLiteral("probe"),
                                          QStringLiteral("Print the pieces as loaded, then exit."));
     parser.addOption(probeOption);
@@ -166,11 +186,20 @@ int main(int argc, char* argv[]) {
     parser.addOptions({renderOption, sizeOption, viewpointOption, instructionsOption, stepsOption,
                        perStepOption, axesOption, paperOption});
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The scene file."));
-    parser.process(app);
+    // A refused option is named escaped, as a file's name is.
+    if (!parser.parse(QApplication::arguments())) {
+        printTo(stderr, parser.errorText());
+        return Probe::Unreadable;
+    }
+    if (parser.isSet(helpOption))
+        parser.showHelp();
     if (parser.positionalArguments().size() != 1)
         parser.showHelp(Probe::Unreadable);
     const QString path = parser.positionalArguments().constFirst();
 
+    const bool batch = parser.isSet(probeOption) || parser.isSet(exportOption) ||
+                       parser.isSet(renderOption) || parser.isSet(instructionsOption);
+    watchForFreezes(batch);
     if (parser.isSet(probeOption) || parser.isSet(exportOption)) {
         Probe probe;
         if (parser.isSet(exportOption) &&
@@ -225,5 +254,8 @@ int main(int argc, char* argv[]) {
     SingleViewer single;
     single.listen([&windows](const QString& file) { windows.open(file); });
     windows.open(absolute);
+    for (const QString& file : restart::filesToReopen())
+        if (file != absolute)
+            windows.open(file);
     return QApplication::exec();
 }

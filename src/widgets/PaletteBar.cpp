@@ -1,6 +1,7 @@
 #include "PaletteBar.h"
 
 #include "ShapePictures.h"
+#include "base/ColourNames.h"
 #include "scene/Palette.h"
 
 #include <QActionGroup>
@@ -35,6 +36,9 @@ PaletteBar::PaletteBar(QWidget* parent)
 void PaletteBar::setTexts(const QStringList& shapeNames, const PaletteTexts& texts) {
     setWindowTitle(texts.Paleta);
     setAccessibleName(texts.Paleta);
+    // The button that shows what does not fit the bar.
+    if (auto* more = findChild<QWidget*>(QStringLiteral("qt_toolbar_ext_button")))
+        more->setAccessibleName(texts.Paleta + QStringLiteral(" …"));
     for (std::size_t k = 0; k < shapes.size(); ++k) {
         const QString name = shapeNames.value(qsizetype(k));
         shapes[k]->setText(name);
@@ -46,7 +50,15 @@ void PaletteBar::setTexts(const QStringList& shapeNames, const PaletteTexts& tex
     other->setToolTip(texts.OtherColour);
 }
 
+void PaletteBar::setColourWords(const SpokenTexts* texts) {
+    spoken = texts;
+    for (std::size_t i = 0; i < swatches.size(); ++i)
+        swatches[i]->setText(colourHint(shown[i]));
+}
+
 QString PaletteBar::colourHint(Colour colour) const {
+    if (spoken)
+        return colourHintText.arg(colourInWords(colour, *spoken));
     return colourHintText.arg(ColorComponentText(colour, Channel::Red) + QLatin1Char(' ') +
                               ColorComponentText(colour, Channel::Green) + QLatin1Char(' ') +
                               ColorComponentText(colour, Channel::Blue));

@@ -22,6 +22,9 @@ public:
 
     // The shapes' names and the hints, after the language file.
     void setTexts(const QStringList& shapeNames, const PaletteTexts& texts);
+    // The swatches are named by their colours' words from these texts (by their fractions
+    // without them).
+    void setColourWords(const SpokenTexts* texts);
     // Marks the chosen shape and colour; the swatches follow the palette's colours.
     void follow(const Palette& palette);
     // The same for a palette told by the editor: the shape (from 0), the colour, the swatches.
@@ -42,6 +45,7 @@ private:
     QAction* other = nullptr;
     QActionGroup* shapeGroup = nullptr;
     QString colourHintText;
+    const SpokenTexts* spoken = nullptr;
 };
 
 } // namespace modulino

@@ -52,6 +52,19 @@ def find(root, role, name=None, depth=0):
     return None
 
 
+def walk(root):
+    """Every object under root that a reader can reach."""
+    queue = [root]
+    while queue:
+        node = queue.pop(0)
+        try:
+            yield node
+            if node.getRoleName() != "table":
+                queue.extend(node[i] for i in range(node.childCount))
+        except Exception:
+            continue
+
+
 def press(*keys):
     for key in keys:
         subprocess.run(["xdotool", "key", "--clearmodifiers", key], check=True)
@@ -98,32 +111,80 @@ def main():
         # Names and roles of the window's controls, all from the language file.
         for role, name in [("push button", "Přidat dílek modulino"), ("table", "dílky"),
                            ("combo box", "tvar"), ("spin button", "rx"),
-                           ("push button", "barva dílku"), ("push button", "barva pozadí"),
+                           ("push button", "barva dílku bílá #FFFFFF"),
+                           ("push button", "barva pozadí světle modrá #CCCCFF"),
+                           ("push button", "Volby soustavy souřadnic"),
                            ("menu item", "Barva pozadí…"), ("menu item", "Osy xzy"),
-                           ("menu item", "Zadní roh"), ("menu item", "Popis scény")]:
+                           ("menu item", "Zadní roh"), ("menu item", "Popis scény"),
+                           ("menu item", "Klávesy"), ("menu item", "červená")]:
             check(f"{role} '{name}'", find(app, role, name) is not None)
+        shapes = find(app, "combo box", "tvar")
+        check("the shape list's value", shapes.queryText().getText(0, -1) == "krychle")
+        unnamed = [n.getRoleName() for n in walk(app) if not n.name and n.getRoleName() in
+                   ("push button", "check box", "label", "combo box", "spin button")
+                   and n.getState().contains(pyatspi.STATE_SHOWING)]
+        check("no unnamed control", not unnamed, str(unnamed))
 
-        # Two pieces; Shift+Up selects both, and the reader hears both rows selected.
-        press("Insert", "Insert")
+        # Each row: the keys, then what a reader meets: the object that has the focus (role and
+        # the start of its name) and the start of what the status line says. The rows run one
+        # after another in the same window; None checks nothing.
+        rows = [
+            ("Ins twice", ["Insert", "Insert"], ("table cell", "rx 1"), "Přidán Dílek 2"),
+            ("Shift+Up selects both", ["shift+Up"], None, "Vybráno dílků: 2"),
+            ("Alt+Up places", ["alt+Up"], None, "Dílek 2 stojí na dílku 1"),
+            ("Down says the row first", ["Down"], ("table cell", "rx 1"), None),
+            ("Left", ["Left"], ("table cell", "tvar krychle"), None),
+            ("Right", ["Right"], ("table cell", "rx 1"), None),
+            ("Ctrl+Up moves, Ctrl+Space adds", ["ctrl+Up", "ctrl+space"], None,
+             "Vybráno dílků: 2"),
+            ("Ctrl+Space takes out", ["ctrl+space"], None, "Vybráno dílků: 1"),
+            ("Ctrl+3 red", ["ctrl+3"], None, "Dílek 2 barva červená"),
+            ("a colour typed", ["Left", "Left", "F2", "=modrá", "Return"], None,
+             "Dílek 2 barva modrá #0000FF"),
+            ("a value refused", ["Right", "Right", "F2", "=0", "Return"], ("text", "rx"),
+             "Hodnotu 0 nelze zadat: rx musí být od 0,1 do 10,0"),
+            ("Esc leaves it", ["Escape"], ("table", "dílky"), None),
+            ("H", ["h"], None, "Skryté dílky: 2"),
+            ("Shift+H", ["shift+h"], None, "Zobrazeny všechny dílky"),
+            ("axes and back", ["ctrl+shift+3", "ctrl+shift+1"], None, "Osy xyz"),
+            ("corner", ["ctrl+shift+r"], None, "Umisťujete zadní roh"),
+            ("F10 opens the menus", ["F10"], ("menu item", "Scéna"), None),
+            ("Esc twice goes back", ["Escape", "Escape"], ("table", "dílky"), None),
+            ("Alt alone too", ["alt", "Down"], ("menu item", "Nová"), None),
+            ("and Esc back", ["Escape", "Escape"], ("table", "dílky"), None),
+            ("the second add key", ["ctrl+shift+n"], ("table cell", "rx 1"), "Přidán Dílek 3"),
+        ]
         table = find(app, "table", "dílky")
-        focused = [name for (kind, role, name) in heard if kind.endswith("focused") and role == "table cell"]
-        check("after Ins the focus is on a cell of the table", bool(focused), str(heard[-5:]))
-        press("shift+Up")
-        rows = table.queryTable().getSelectedRows()
-        check("Shift+Up: two rows selected", sorted(rows) == [0, 1], str(rows))
+        for name, keys, focus, said in rows:
+            mark = len(heard)
+            for key in keys:
+                if key.startswith("="):
+                    subprocess.run(["xdotool", "type", "--delay", "100", key[1:]], check=True)
+                    pump(0.4)
+                else:
+                    press(key)
+            pump(0.6)
+            if focus:
+                role, start = focus
+                focused = [n for (kind, r, n) in heard[mark:] if kind.endswith("focused")
+                           and r == role]
+                check(f"{name}: the focus on {role} '{start}'",
+                      bool(focused) and focused[-1].startswith(start), str(heard[mark:][-6:]))
+            if said:
+                heard_said = said_since(mark)
+                check(f"{name}: says '{said}'", any(s.startswith(said) for s in heard_said),
+                      str(heard_said))
 
-        # Alt+Up puts the other piece on the current one, and says so.
-        mark = len(heard)
-        press("alt+Up")
-        said = said_since(mark)
-        check("Alt+Up is announced", any("Dílek 2 stojí na dílku 1" in s for s in said), str(said))
+        # The rows the reader hears selected are those shown; each cell is its column and value,
+        # the first cell of the row the keys are on says the row's place; no hidden column.
+        cells = table.queryTable()
+        check("no hidden column", cells.nColumns == 9, str(cells.nColumns))
+        check("the row's place first", cells.getAccessibleAt(2, 0).name.startswith(
+            "řádek 3 z 3, barva bílá #FFFFFF"), cells.getAccessibleAt(2, 0).name)
+        check("another row's colour cell", cells.getAccessibleAt(1, 0).name.startswith(
+            "barva modrá"), cells.getAccessibleAt(1, 0).name)
 
-        # A colour cell is its column and the colour in words.
-        cell = table.queryTable().getAccessibleAt(0, 0)
-        check("the colour cell's name", cell.name == "barva bílá #FFFFFF", cell.name)
-        check("no hidden column", table.queryTable().nColumns == 9, str(table.queryTable().nColumns))
-
-        # The four options by keys: the colour dialogs open, the corner and axes are said.
+        # The colour dialogs open by their keys.
         for keys in ["ctrl+b", "ctrl+shift+b"]:
             press(keys)
             pump(1)
@@ -131,11 +192,6 @@ def main():
             check(f"{keys} opens the colour dialog", dialog is not None)
             press("Escape")
             focus_editor()
-        for keys, expected in [("ctrl+shift+r", "Umisťujete zadní roh"), ("ctrl+shift+2", "Osy xzy")]:
-            mark = len(heard)
-            press(keys)
-            said = said_since(mark)
-            check(f"{keys} says '{expected}'", any(expected in s for s in said), str(said))
     finally:
         editor.kill()
         editor.wait()

@@ -101,6 +101,8 @@ private slots:
     void standsSaysWhatFalls();
     void editBuildsAndDescribes_data();
     void editBuildsAndDescribes();
+    void everyCommandEscapesControls_data();
+    void everyCommandEscapesControls();
 
 private:
     QString path(const QString& name) const { return QDir(folder->path()).filePath(name); }
@@ -607,6 +609,55 @@ void TestCli::killedRewriteLeavesTheTargetWhole() {
         QCOMPARE(QDir(work()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList({"out.wrl", "scene.wrl"}));
     }
+}
+
+// A file's name and a scene's text with terminal escapes in them (a title change, a bell): every
+// command that prints them shows them escaped, on both streams.
+void TestCli::everyCommandEscapesControls_data() {
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("arguments"); // FILE: a hostile scene; GONE: none by that name
+    const QString scene = QStringLiteral(MODULINO_SCENE_PROGRAM);
+    for (const QStringList& arguments :
+         QList<QStringList>{{"check", "FILE"},
+                            {"parts", "FILE"},
+                            {"parts", "--csv", "FILE"},
+                            {"describe", "FILE"},
+                            {"edit", "FILE", "-o", "out.wrl", "-e", "add", "-e", "shape 1 koule"},
+                            {"rewrite", "GONE"},
+                            {"check", "GONE"},
+                            {"describe", "GONE"},
+                            {"edit", "FILE", "-e", "move 9 GONE"}})
+        QTest::addRow("%s", qPrintable(arguments.join(' '))) << scene << arguments;
+#ifdef MODULINO_VIEW_PROGRAM
+    const QString view = QStringLiteral(MODULINO_VIEW_PROGRAM);
+    for (const QStringList& arguments : QList<QStringList>{{"--probe", "GONE"},
+                                                           {"--export", "out.glb", "GONE"},
+                                                           {"--render", "out.png", "GONE"},
+                                                           {"--GONE", "FILE"}})
+        QTest::addRow("view %s", qPrintable(arguments.join(' '))) << view << arguments;
+#endif
+}
+
+void TestCli::everyCommandEscapesControls() {
+    QFETCH(QString, program);
+    QFETCH(QStringList, arguments);
+    const QString hostile = QStringLiteral("e\x1b]0;pwned\x07");
+    writeFile(path(hostile + QStringLiteral(".wrl")),
+              Background + "Dilek { velikost 1 1 1 poloha 0 0 0 tvar \"t\x1b[2J\x07\" povrch 1 1 1 "
+                           "ovltransp 0 }\r\n");
+    for (QString& argument : arguments)
+        argument.replace(QStringLiteral("FILE"), hostile + QStringLiteral(".wrl"))
+            .replace(QStringLiteral("GONE"), hostile + QStringLiteral("-gone"));
+    QProcess process;
+    process.setWorkingDirectory(work());
+    process.start(program, arguments);
+    QVERIFY(process.waitForFinished(60000));
+    const QByteArray out = process.readAllStandardOutput(), err = process.readAllStandardError();
+    QVERIFY2(!out.isEmpty() || !err.isEmpty(), "prints something");
+    for (const QByteArray& printed : {out, err})
+        for (const char c : printed)
+            QVERIFY2(uchar(c) >= 0x20 ? c != 0x7f : QByteArrayView("\t\r\n").contains(c),
+                     printed.constData());
 }
 
 QTEST_GUILESS_MAIN(TestCli)

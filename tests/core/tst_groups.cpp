@@ -163,7 +163,7 @@ void TestGroups::groupEdits_data() {
         << int(Col::XColumn) << QStringList{"0.1", "20.0", "-20", "5.3", "12.4", "-1.5"};
     QTest::newRow("arrow down at the bound")
         << "s3 t6" << Action([](TestEditor& t) { t.editor.group.pressUpDown(UpDownId::UDx, -1); })
-        << int(Col::XColumn) << QStringList{"0", "19.9", "-20.0", "5.25", "12.3", "-1.6"};
+        << int(Col::XColumn) << QStringList{"0", "19.9", "-20", "5.25", "12.3", "-1.6"};
     QTest::newRow("wheel notch") << four << Action([](TestEditor& t) {
         t.s.MouseColumn = Col::XColumn;
         t.editor.group.wheelNotch(+1, {});

@@ -73,6 +73,40 @@ void TestHistory::sceneIsUnsavedExactlyWhileItDiffers_data() {
         t.editor.editing.pressUpDown(UpDownId::UDx, +1);
         t.editor.editing.pressUpDown(UpDownId::UDx, -1);
     }) << true;
+    // The third piece's cells read "1" and "0", as a file or Ins gives them.
+    QTest::newRow("arrow up and down on a whole number") << Edit([](TestEditor& t) {
+        t.editor.editing.selectRow(3);
+        t.editor.group.pressUpDown(UpDownId::UDrx, +1);
+        t.editor.group.pressUpDown(UpDownId::UDrx, -1);
+    }) << true;
+    QTest::newRow("arrow up, another row, arrow down") << Edit([](TestEditor& t) {
+        t.editor.editing.selectRow(3);
+        t.editor.group.pressUpDown(UpDownId::UDy, +1);
+        t.editor.editing.selectRow(1);
+        t.editor.editing.selectRow(3);
+        t.editor.group.pressUpDown(UpDownId::UDy, -1);
+    }) << true;
+    QTest::newRow("wheel up and down") << Edit([](TestEditor& t) {
+        t.editor.editing.selectRow(3);
+        t.s.MouseColumn = Col::ZColumn;
+        t.editor.group.wheelNotch(+1, {});
+        t.editor.group.wheelNotch(-1, {});
+    }) << true;
+    QTest::newRow("the same number typed") << Edit([](TestEditor& t) {
+        t.editor.editing.selectRow(3);
+        QVERIFY(t.editor.group.SGDilkySetEditText(Col::RzColumn, 3, u"1.0"));
+    }) << true;
+    QTest::newRow("a group's arrow up and down") << Edit([](TestEditor& t) {
+        t.editor.selection.VybratVse1Click();
+        t.editor.group.pressUpDown(UpDownId::UDx, +1);
+        t.editor.group.pressUpDown(UpDownId::UDx, -1);
+    }) << true;
+    QTest::newRow("arrow up, shape, arrow down") << Edit([](TestEditor& t) {
+        t.editor.editing.selectRow(3);
+        t.editor.group.pressUpDown(UpDownId::UDx, +1);
+        t.editor.group.TvarChange(2);
+        t.editor.group.pressUpDown(UpDownId::UDx, -1);
+    }) << false;
     QTest::newRow("a shape the check renames back") << Edit([](TestEditor& t) {
         t.editor.editing.TvarChange(0); // kvádr of unequal sizes stays kvádr
     }) << true;

@@ -1,5 +1,8 @@
 #include "base/Colours.h"
 #include "base/Numbers.h"
+#include "base/SpokenNumbers.h"
+#include "base/TextTables.h"
+#include "base/TypedColour.h"
 
 #include <QTest>
 
@@ -19,6 +22,10 @@ private slots:
     void tenthsOf();
     void parseInteger_data();
     void parseInteger();
+    void spokenNumber_data();
+    void spokenNumber();
+    void typedColour_data();
+    void typedColour();
 };
 
 void NumbersTest::tenthsText_data() {
@@ -190,6 +197,64 @@ void NumbersTest::parseInteger() {
     QCOMPARE(parsed.has_value(), ok);
     if (ok)
         QCOMPARE(*parsed, value);
+}
+
+// Numbers as a Czech voice reads them: a decimal comma, signs as words; anything else unchanged.
+void NumbersTest::spokenNumber_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<QString>("separator");
+    const std::tuple<const char*, const char*, const char*> rows[] = {
+        {"1.5", "1,5", ","},
+        {"-1.5", "minus 1,5", ","},
+        {"+2", "plus 2", ","},
+        {"0", "0", ","},
+        {"-0.05", "minus 0,05", ","},
+        {".5", "0,5", ","},
+        {"7,35", "7,35", ","},
+        {"12.0", "12,0", ","},
+        {"-20.0", "minus 20.0", "."},
+        {"abc", "abc", ","},
+        {"-", "-", ","},
+        {"1e3", "1e3", ","},
+        {"1.2.3", "1.2.3", ","},
+        {"", "", ","},
+    };
+    for (const auto& [text, said, separator] : rows)
+        QTest::addRow("%s with '%s'", text, separator)
+            << QString::fromUtf8(text) << QString::fromUtf8(said) << QString::fromUtf8(separator);
+}
+
+void NumbersTest::spokenNumber() {
+    QFETCH(QString, text);
+    QFETCH(QString, said);
+    QFETCH(QString, separator);
+    SpokenTexts texts;
+    texts.DecimalSeparator = separator;
+    QCOMPARE(modulino::spokenNumber(text, texts), said);
+    QCOMPARE(spokenSide(u"-x", texts), QStringLiteral("minus x"));
+    QCOMPARE(spokenSide(u"+y", texts), QStringLiteral("plus y"));
+}
+
+// A colour typed into the colour cell or given to modulino-scene edit.
+void NumbersTest::typedColour_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("colour"); // -1: refused
+    QTest::newRow("RRGGBB") << "ff0000" << int(rgb(255, 0, 0));
+    QTest::newRow("#RRGGBB") << " #00FF00 " << int(rgb(0, 255, 0));
+    QTest::newRow("a name") << "červená" << int(rgb(255, 0, 0));
+    QTest::newRow("without accents, capital") << "Tmave Modra" << int(rgb(0, 0, 128));
+    QTest::newRow("three digits") << "fff" << -1;
+    QTest::newRow("not hexadecimal") << "#12345G" << -1;
+    QTest::newRow("no such name") << "duhová" << -1;
+    QTest::newRow("empty") << "" << -1;
+}
+
+void NumbersTest::typedColour() {
+    QFETCH(QString, text);
+    QFETCH(int, colour);
+    const auto typed = modulino::typedColour(text, SpokenTexts());
+    QCOMPARE(typed ? int(*typed) : -1, colour);
 }
 
 QTEST_GUILESS_MAIN(NumbersTest)

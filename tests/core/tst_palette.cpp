@@ -254,6 +254,8 @@ private slots:
                                           << "6.0 8.0 0.25";
         QTest::newRow("beyond the range") << 1 << false << "1200 5 600"
                                           << "10.0 6.0 0.1";
+        QTest::newRow("drawing off") << 0 << false << "800 25 600"
+                                     << "";
     }
 
     void drawnPieceTakesItsBox() {
@@ -264,13 +266,19 @@ private slots:
         TestEditor t;
         t.s.AxisOrder = axisOrder;
         t.s.BackCornerMode = backCorner;
+        t.s.drawing = !cells.isEmpty();
         t.editor.paletteEditing.shapeClicked(1);
         const std::array<int, 3> at{150, 20, -120};
         std::array<int, 3> sides{};
         for (int axis = 0; axis < 3; ++axis)
             sides[std::size_t(axis)] = size.section(u' ', axis, axis).toInt();
         const int steps = t.s.history.stepCount();
+        const int rows = t.s.SGDilky.rowCount();
         t.editor.link.take(link::encode(link::Add{at, sides}));
+        if (!t.s.drawing) {
+            QCOMPARE(t.s.SGDilky.rowCount(), rows); // a drawn piece counts only while drawing
+            return;
+        }
         const int row = t.s.SGDilky.rowCount() - 1;
         QCOMPARE(rowText(t, row, Col::RxColumn, Col::RzColumn), cells);
         QCOMPARE(t.s.SGDilky.currentRow(), row);

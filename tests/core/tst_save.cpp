@@ -93,6 +93,7 @@ private slots:
     void failedPreviewStartsNoViewer();
     void showSaved_data();
     void showSaved();
+    void dialogsStartBesideTheLastScene();
 };
 
 // Save: SceneSaved, the scene's name and the answers decide whether and where it writes.
@@ -587,6 +588,33 @@ void TestSave::showSaved() {
         QCOMPARE(contents(f.path(named)), f.s.Final);
     if (exists && !QFileInfo(f.path(named)).isDir())
         QCOMPARE(contents(f.path(named)), OldBytes);
+}
+
+// The open and save dialogs start in the folder of the scene opened or saved last, also after a
+// new scene; before any, in the working folder.
+void TestSave::dialogsStartBesideTheLastScene() {
+    TestEditor t;
+    QDir work(t.folder.path());
+    QVERIFY(work.mkpath(QStringLiteral("a")) && work.mkpath(QStringLiteral("b")));
+    const QString first = work.filePath(QStringLiteral("a/first.wrl"));
+    const QString second = work.filePath(QStringLiteral("b/second.wrl"));
+    t.editor.editing.PridejClick();
+    t.dialogs.saveAnswers << first;
+    t.editor.commands.Uloit1Click();
+    QCOMPARE(t.dialogs.log.last(), QStringLiteral("save dialog:  in ") + t.folder.path());
+    t.editor.lifecycle.Nov1Click();
+    t.editor.editing.PridejClick();
+    t.dialogs.saveAnswers << second;
+    t.editor.commands.Uloit1Click();
+    QCOMPARE(t.dialogs.log.last(), QStringLiteral("save dialog:  in ") + work.filePath("a"));
+    t.dialogs.openAnswers << first;
+    t.editor.opening.Nast1Click();
+    QCOMPARE(t.dialogs.log.last(), QStringLiteral("open dialog: ") + work.filePath("b"));
+    t.editor.lifecycle.Nov1Click();
+    t.dialogs.openAnswers << std::nullopt;
+    t.editor.opening.Nast1Click();
+    QCOMPARE(t.dialogs.log.last(), QStringLiteral("open dialog: ") + work.filePath("a"));
+    QVERIFY(t.dialogs.allAnswered());
 }
 
 QTEST_GUILESS_MAIN(TestSave)

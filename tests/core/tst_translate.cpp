@@ -18,7 +18,7 @@ using namespace modulino;
 namespace {
 
 constexpr int LineCount = 72;
-constexpr int ShippedLineCount = 337;       // with the captions and messages after line 72
+constexpr int ShippedLineCount = 361;       // with the captions and messages after line 72
 constexpr int LinesBeforeViewerTexts = 135; // the viewer's texts follow
 const QString CrLf = QStringLiteral("\r\n");
 
@@ -122,7 +122,7 @@ class TstTranslate : public QObject {
 private slots:
     void lineCounts_data() {
         QTest::addColumn<int>("count");
-        for (int count : {0, 19, 29, 72, 80})
+        for (int count : {0, 19, 29, 72, 80, ShippedLineCount + 40}) // the last: more than it knows
             QTest::addRow("%d lines", count) << count;
     }
 
@@ -230,13 +230,26 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("mode");
         QTest::addColumn<uint>("owner"); // 0: the user's own
+        QTest::addColumn<int>("folderMode");
+        QTest::addColumn<bool>("linked"); // the name is a link to the user's private file
         QTest::addColumn<bool>("read");
         for (const char* name : {"lang.txt", "proto.wrl"}) {
-            QTest::addRow("%s private", name) << name << 0600 << 0u << true;
-            QTest::addRow("%s read by all", name) << name << 0644 << 0u << true;
-            QTest::addRow("%s written by the group", name) << name << 0660 << 0u << false;
-            QTest::addRow("%s written by all", name) << name << 0666 << 0u << false;
-            QTest::addRow("%s of another user", name) << name << 0644 << 65534u << false;
+            QTest::addRow("%s private", name) << name << 0600 << 0u << 0700 << false << true;
+            QTest::addRow("%s read by all", name) << name << 0644 << 0u << 0755 << false << true;
+            QTest::addRow("%s written by the group", name)
+                << name << 0660 << 0u << 0700 << false << false;
+            QTest::addRow("%s written by all", name)
+                << name << 0666 << 0u << 0700 << false << false;
+            QTest::addRow("%s of another user", name)
+                << name << 0644 << 65534u << 0700 << false << false;
+            QTest::addRow("%s a link to a private file", name)
+                << name << 0600 << 0u << 0777 << true << false;
+            QTest::addRow("%s in a folder all may write", name)
+                << name << 0600 << 0u << 0777 << false << false;
+            QTest::addRow("%s in a folder the group may write", name)
+                << name << 0600 << 0u << 0770 << false << false;
+            QTest::addRow("%s in a sticky folder of the user's", name)
+                << name << 0600 << 0u << 01777 << false << true;
         }
     }
 
@@ -244,15 +257,21 @@ private slots:
         QFETCH(QString, name);
         QFETCH(int, mode);
         QFETCH(uint, owner);
+        QFETCH(int, folderMode);
+        QFETCH(bool, linked);
         QFETCH(bool, read);
         if (owner != 0 && ::geteuid() != 0)
             QSKIP("a file of another user needs root to make");
-        QTemporaryDir dir;
+        QTemporaryDir dir, elsewhere;
         const QString path = dir.filePath(name);
-        writeFile(path, name == QStringLiteral("lang.txt")
-                            ? fileBytes(numberedLines(LineCount))
-                            : QByteArray("#VRML V2.0 utf8\r\n# their library\r\n"));
-        QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
+        const QString written = linked ? elsewhere.filePath(name) : path;
+        writeFile(written, name == QStringLiteral("lang.txt")
+                               ? fileBytes(numberedLines(LineCount))
+                               : QByteArray("#VRML V2.0 utf8\r\n# their library\r\n"));
+        QCOMPARE(::chmod(QFile::encodeName(written).constData(), mode_t(mode)), 0);
+        QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), mode_t(folderMode)), 0);
+        if (linked)
+            QVERIFY(QFile::link(written, path));
         if (owner != 0)
             QCOMPARE(::chown(QFile::encodeName(path).constData(), owner, owner), 0);
         TestEditor t(dir.path());
@@ -325,6 +344,7 @@ private slots:
         QVERIFY(s.texts.building == BuildingTexts());
         QVERIFY(s.texts.spoken == SpokenTexts());
         QVERIFY(s.texts.files == FileTexts());
+        QVERIFY(s.texts.edit == EditTexts());
         QCOMPARE(s.texts.QtLanguage, expected.QtLanguage);
         QCOMPARE(s.texts.MessageTexts, expected.MessageTexts);
         QCOMPARE(s.texts.ShapeTexts, expected.ShapeTexts);

@@ -36,7 +36,8 @@ private slots:
         QTest::newRow("-20") << "-20" << int(Col::ZColumn) << "-20.0";
         QTest::newRow("20.1") << "20.1" << int(Col::YColumn) << "";
         QTest::newRow("0 size") << "0" << int(Col::RyColumn) << "";
-        QTest::newRow("0 position") << "0" << int(Col::YColumn) << "0.0";
+        // The number the cell holds already: taken, and the cell keeps its text.
+        QTest::newRow("0 position") << "0" << int(Col::YColumn) << "0";
         QTest::newRow(" ,5 ") << " ,5 " << int(Col::RzColumn) << "0.5";
         QTest::newRow("1.25") << "1.25" << int(Col::RxColumn) << "1.25";
         QTest::newRow("7,35") << "7,35" << int(Col::XColumn) << "7.35";
@@ -60,8 +61,9 @@ private slots:
         const PieceRow before = t.s.SGDilky.row(1);
         const auto positions = controlsShown(t.s).positions;
         QCOMPARE(t.editor.editing.SGDilkySetEditText(column, 1, text), !cell.isEmpty());
-        QCOMPARE(t.s.SceneSaved, cell.isEmpty());
-        QCOMPARE(t.s.history.stepCount(), cell.isEmpty() ? 0 : 1);
+        const bool changed = !cell.isEmpty() && cell != before[column];
+        QCOMPARE(t.s.SceneSaved, !changed);
+        QCOMPARE(t.s.history.stepCount(), changed ? 1 : 0);
         if (cell.isEmpty()) {
             QCOMPARE(t.s.SGDilky.row(1).cells, before.cells);
             QCOMPARE(controlsShown(t.s).positions, positions);

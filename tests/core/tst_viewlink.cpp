@@ -91,6 +91,8 @@ private slots:
     void drag();
     void dragOutOfRange_data();
     void dragOutOfRange();
+    void groupDrag_data();
+    void groupDrag();
     void placedInView_data();
     void placedInView();
     void lineLimit_data();
@@ -219,6 +221,12 @@ void TestViewLink::messages_data() {
                                     link::Preview{{2049, std::numeric_limits<std::uint64_t>::max(),
                                                    1500, 1765000000123456789},
                                                   QStringLiteral("domek.wrl")});
+    QTest::newRow("preview by the back corner")
+        << QByteArray(R"({"kind":"preview","file":["1","2","3","4"],"name":"","backCorner":true})")
+        << Message(link::Preview{{1, 2, 3, 4}, QString(), true});
+    QTest::newRow("corner as text")
+        << QByteArray(R"({"kind":"preview","file":["1","2","3","4"],"name":"","backCorner":"yes"})")
+        << Message();
     QTest::newRow("inode beyond 64 bits")
         << QByteArray(R"({"kind":"preview","file":["1","18446744073709551616","1","1"],"name":""})")
         << Message();
@@ -391,6 +399,58 @@ void TestViewLink::dragOutOfRange() {
         QVERIFY(std::holds_alternative<std::monostate>(link::decode(line)));
 }
 
+// A drag of a selected piece moves every selected piece by the same move, each held in the range,
+// as one step, and the selection stays; a piece pressed outside the selection moves alone and is
+// selected alone.
+void TestViewLink::groupDrag_data() {
+    QTest::addColumn<QList<int>>("selected"); // the last one current
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>("xs");       // of rows 1, 2 and 3 after the drag
+    QTest::addColumn<QList<int>>("after"); // the selection after it
+
+    const auto drag = [](int piece, const char* move, bool exact = false) {
+        return QByteArray(R"({"kind":"drag","piece":)") + QByteArray::number(piece) +
+               R"(,"move":[)" + move + "]" + (exact ? R"(,"exact":true})" : "}");
+    };
+    QTest::newRow("two selected, the current one pressed")
+        << QList<int>{1, 2} << drag(2, "1,0,0") << "2.0 3.0 19.5" << QList<int>{1, 2};
+    QTest::newRow("two selected, the other one pressed")
+        << QList<int>{1, 2} << drag(1, "-0.5,0,0") << "0.5 1.5 19.5" << QList<int>{1, 2};
+    QTest::newRow("to the hundredth")
+        << QList<int>{1, 2} << drag(1, "0.25,0,0", true) << "1.25 2.25 19.5" << QList<int>{1, 2};
+    QTest::newRow("each held at the edge")
+        << QList<int>{1, 3} << drag(3, "1,0,0") << "2.0 2.0 20.0" << QList<int>{1, 3};
+    QTest::newRow("pressed outside the selection")
+        << QList<int>{1, 2} << drag(3, "-1,0,0") << "1.0 2.0 18.5" << QList<int>{3};
+}
+
+void TestViewLink::groupDrag() {
+    QFETCH(QList<int>, selected);
+    QFETCH(QByteArray, line);
+    QFETCH(QString, xs);
+    QFETCH(QList<int>, after);
+
+    TestEditor t;
+    for (const char* x : {"1", "2", "19.5"})
+        addPiece(t, {x, "0", "0"});
+    t.editor.selection.selectRows({selected.begin(), selected.end()}, selected.last());
+    const SceneSnapshot before(t.s);
+    const int steps = t.s.history.stepCount();
+
+    QVERIFY(std::holds_alternative<link::Drag>(t.editor.link.take(line)));
+    QStringList cells;
+    for (int row = 1; row <= 3; ++row)
+        cells << t.cell(PieceTable::XColumn, row);
+    QCOMPARE(cells.join(u' '), xs);
+    QCOMPARE(t.editor.selection.selectedRows(), std::vector<int>(after.begin(), after.end()));
+    QVERIFY(after.contains(t.s.CurrentRow));
+    QCOMPARE(t.s.upDown(UpDownId::UDx).position,
+             tenthsOf(t.cell(PieceTable::XColumn, t.s.CurrentRow)).value_or(-1));
+    QCOMPARE(t.s.history.stepCount(), steps + 1);
+    t.editor.undoRedo.ZpetClick();
+    QVERIFY(SceneSnapshot(t.s) == before);
+}
+
 // A snapped drag moves to the hundredth; Ins over the view adds a piece of the palette whose
 // box starts where the view says, by the library's own rule. Each is one undo step in the
 // convention in force. Positions are given as "x y z" along the scene's axes.
@@ -529,6 +589,9 @@ void TestViewLink::previewSent() {
     t.s.jmeno = QStringLiteral("/tmp/some/domek.wrl");
     QCOMPARE(t.editor.link.previewToSend(),
              link::encode(link::Preview{*t.preview.file, QStringLiteral("domek.wrl")}));
+    t.s.BackCornerMode = true;
+    QCOMPARE(t.editor.link.previewToSend(),
+             link::encode(link::Preview{*t.preview.file, QStringLiteral("domek.wrl"), true}));
 }
 
 // A click on a piece in the view selects its row exactly as a click on the row does, and with

@@ -1,3 +1,4 @@
+#include "Mnemonics.h"
 #include "WindowFixture.h"
 
 #include "PieceTableView.h"
@@ -151,7 +152,7 @@ private slots:
         QVERIFY(f.active);
         auto* duplicate = f.child<QAction>("Duplikovat1");
         QVERIFY(f.child<QMenu>("Dlekmodulino1")->actions().contains(duplicate));
-        QCOMPARE(duplicate->text(), "Duplikovat");
+        QCOMPARE(withoutMnemonic(duplicate->text()), "Duplikovat");
         QWidget* target = f.window->findChild<QWidget*>(focus);
         if (focus.isEmpty()) {
             QTest::keyClick(f.table, Qt::Key_F2);

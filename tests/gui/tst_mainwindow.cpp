@@ -1,3 +1,4 @@
+#include "Mnemonics.h"
 #include "WindowFixture.h"
 
 #include "PieceTableView.h"
@@ -36,6 +37,9 @@ private slots:
     void shortCutsActWhereverTheFocusIs_data();
     void shortCutsActWhereverTheFocusIs();
     void sceneMenuHasNoShortCut();
+    void mnemonicsAreLettersOfTheirOwn_data();
+    void mnemonicsAreLettersOfTheirOwn();
+    void everyMenuItemHasALetter();
     void editMenuGreysWhatCannotBeDone();
     void helpPanelShowsAndHides();
     void colourCellOpensTheDialogLeftOf46();
@@ -267,12 +271,12 @@ void TestMainWindow::sceneMenuHasNoShortCut() {
     WindowFixture f;
     auto* scene = f.child<QMenu>("Scna1");
     QVERIFY(scene);
-    QCOMPARE(scene->title(), QStringLiteral("Scéna"));
+    QCOMPARE(scene->title(), QStringLiteral("&Scéna"));
     QVERIFY(scene->menuAction()->shortcut().isEmpty());
     const QList<QAction*> items = scene->actions();
     QStringList captions;
     for (const QAction* item : items)
-        captions << (item->isSeparator() ? QStringLiteral("-") : item->text());
+        captions << (item->isSeparator() ? QStringLiteral("-") : withoutMnemonic(item->text()));
     QCOMPARE(captions,
              QStringList({QStringLiteral("Nová"), QStringLiteral("Načíst"),
                           QStringLiteral("Připojit…"), QStringLiteral("Uložit"),
@@ -287,18 +291,82 @@ void TestMainWindow::sceneMenuHasNoShortCut() {
     QVERIFY(!help->menu());
 }
 
+void TestMainWindow::mnemonicsAreLettersOfTheirOwn_data() {
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("taken");
+    QTest::addColumn<QString>("marked");
+    QTest::newRow("first letter") << "Scéna"
+                                  << ""
+                                  << "&Scéna";
+    QTest::newRow("a word's start") << "Vybrat stejný tvar"
+                                    << "v"
+                                    << "Vybrat &stejný tvar";
+    QTest::newRow("accented start") << "Úpravy"
+                                    << ""
+                                    << "Ú&pravy";
+    QTest::newRow("any letter") << "Osy xyz"
+                                << "osxy"
+                                << "Osy xy&z";
+    QTest::newRow("none left") << "ab"
+                               << "ab"
+                               << "ab";
+    QTest::newRow("own kept") << "&Tisk"
+                              << "t"
+                              << "&Tisk";
+    QTest::newRow("not a digit") << "3D"
+                                 << ""
+                                 << "3&D";
+}
+
+void TestMainWindow::mnemonicsAreLettersOfTheirOwn() {
+    QFETCH(QString, caption);
+    QFETCH(QString, taken);
+    QFETCH(QString, marked);
+    QSet<QChar> letters(taken.begin(), taken.end());
+    QCOMPARE(withMnemonic(caption, letters), marked);
+    QCOMPARE(withoutMnemonic(marked), withoutMnemonic(caption));
+}
+
+// Alt+letter opens each menu and a letter chooses in it: every item has a letter no neighbour
+// has, and none on the menu bar is a letter of Alt+H.
+void TestMainWindow::everyMenuItemHasALetter() {
+    WindowFixture f;
+    std::vector<const QWidget*> menus{f.window->menuBar()};
+    int items = 0;
+    while (!menus.empty()) {
+        const QWidget* menu = menus.back();
+        menus.pop_back();
+        QSet<QChar> letters;
+        for (const QAction* item : menu->actions()) {
+            if (item->isSeparator())
+                continue;
+            const QKeySequence mnemonic = QKeySequence::mnemonic(item->text());
+            QVERIFY2(!mnemonic.isEmpty(), qPrintable(item->text()));
+            const QChar letter = QChar(mnemonic[0].key()).toLower();
+            QVERIFY2(!letters.contains(letter), qPrintable(item->text()));
+            letters.insert(letter);
+            if (item->menu())
+                menus.push_back(item->menu());
+            ++items;
+        }
+        if (menu == f.window->menuBar())
+            QVERIFY(!letters.contains(u'h'));
+    }
+    QVERIFY(items > 60);
+}
+
 void TestMainWindow::editMenuGreysWhatCannotBeDone() {
     WindowFixture f;
     const QList<QAction*> menus = f.window->menuBar()->actions();
     auto* edit = f.child<QMenu>("Upravy1");
     QCOMPARE(menus.indexOf(edit->menuAction()),
              menus.indexOf(f.child<QMenu>("Scna1")->menuAction()) + 1);
-    QCOMPARE(edit->title(), QStringLiteral("Úpravy"));
+    QCOMPARE(edit->title(), QStringLiteral("Ú&pravy")); // Alt+P: Alt+Ú a US keyboard lacks
     auto* undo = f.child<QAction>("Zpet1");
     auto* redo = f.child<QAction>("Znovu1");
     QCOMPARE(edit->actions().first(2), (QList<QAction*>{undo, redo}));
-    QCOMPARE(undo->text(), QStringLiteral("Zpět"));
-    QCOMPARE(redo->text(), QStringLiteral("Znovu"));
+    QCOMPARE(withoutMnemonic(undo->text()), QStringLiteral("Zpět"));
+    QCOMPARE(withoutMnemonic(redo->text()), QStringLiteral("Znovu"));
     QCOMPARE(redo->shortcuts(),
              (QList<QKeySequence>{Qt::CTRL | Qt::SHIFT | Qt::Key_Z, Qt::CTRL | Qt::Key_Y}));
 

@@ -139,26 +139,36 @@ private slots:
 
     // "Zarovnat" and "Rozmístit rovnoměrně" have keys, which "Klávesy" lists.
     void liningUpKeys_data() {
-        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("moved"); // the first piece's x and z after the key
-        QTest::newRow("x min") << int(Qt::Key_Left) << "0 -1.0";
-        QTest::newRow("x centre") << int(Qt::Key_Home) << "0 -1.0";
-        QTest::newRow("z max") << int(Qt::Key_PageDown) << "2.0 0";
-        QTest::newRow("z centre") << int(Qt::Key_End) << "2.0 0";
+        QTest::newRow("x min") << "Ctrl+Shift+Left"
+                               << "0 -1.0";
+        QTest::newRow("x centre") << "Ctrl+Shift+Home"
+                                  << "0 -1.0";
+        QTest::newRow("x centre, second key") << "Alt+Shift+Home"
+                                              << "0 -1.0";
+        QTest::newRow("z max") << "Ctrl+Shift+PgDown"
+                               << "2.0 0";
+        QTest::newRow("z centre, second key") << "Alt+Shift+End"
+                                              << "2.0 0";
+        QTest::newRow("Alt+Shift+Left is openbox's") << "Alt+Shift+Left"
+                                                     << "2.0 -1.0";
     }
 
     void liningUpKeys() {
-        QFETCH(int, key);
+        QFETCH(QString, key);
         QFETCH(QString, moved);
         TwoCubes f;
         QVERIFY(f.active);
-        QTest::keyClick(f.window.get(), Qt::Key(key), Qt::AltModifier | Qt::ShiftModifier);
+        const QKeyCombination pressed = QKeySequence::fromString(key)[0];
+        QTest::keyClick(f.window.get(), pressed.key(), pressed.keyboardModifiers());
         QCOMPARE(f.cells(1, {Col::XColumn, Col::ZColumn}), moved);
         f.child<QAction>("Klavesy1")->trigger();
         const QString keys = f.dialogs.messages.last();
         for (const QKeySequence listed :
-             {Qt::ALT | Qt::SHIFT | Qt::Key_Left, Qt::ALT | Qt::SHIFT | Qt::Key_X,
-              Qt::CTRL | Qt::Key_Insert, QKeyCombination(Qt::Key_F2)})
+             {Qt::CTRL | Qt::SHIFT | Qt::Key_Left, Qt::ALT | Qt::SHIFT | Qt::Key_X,
+              Qt::ALT | Qt::SHIFT | Qt::Key_Home, Qt::CTRL | Qt::Key_Insert,
+              QKeyCombination(Qt::Key_F2)})
             QVERIFY2(keys.contains(listed.toString(QKeySequence::NativeText)), qPrintable(keys));
     }
 };

@@ -30,6 +30,8 @@ class TestPlacingMenus : public QObject {
 private slots:
     void keysPlaceAgainstTheCurrentPiece_data();
     void keysPlaceAgainstTheCurrentPiece();
+    void noKeyIsTheDesktops_data();
+    void noKeyIsTheDesktops();
     void overlapsAreSelectedAndCounted();
     void partsListSelectsAKindAndSaves();
 };
@@ -61,6 +63,66 @@ void TestPlacingMenus::keysPlaceAgainstTheCurrentPiece() {
     QVERIFY(f.window->editor().editing.SGDilkySetEditText(Col::YColumn, 1, u"5.25"));
     QTest::keyClick(f.window.get(), Qt::Key_Down, Qt::AltModifier);
     QCOMPARE(position(f, 1), (QList<double>{0, 1, 0}));
+}
+
+// The keys each desktop binds by default (Debian 12: openbox's rc.xml, Xfce's
+// xfce4-keyboard-shortcuts.xml, GNOME's window, shell and media-key schemas, KWin's bindings),
+// those with Ctrl, Alt, Shift or Super that a window could otherwise use. The desktop takes them
+// before the window sees them.
+void TestPlacingMenus::noKeyIsTheDesktops_data() {
+    QTest::addColumn<QString>("keys");
+    QTest::newRow("openbox") << "Ctrl+Alt+Left Ctrl+Alt+Right Ctrl+Alt+Up Ctrl+Alt+Down "
+                                "Shift+Alt+Left Shift+Alt+Right Shift+Alt+Up Shift+Alt+Down "
+                                "Meta+Shift+Left Meta+Shift+Right Meta+Shift+Up Meta+Shift+Down "
+                                "Meta+F1 Meta+F2 Meta+F3 Meta+F4 Meta+D Meta+E Alt+Esc Alt+Space "
+                                "Alt+Tab Alt+Shift+Tab Ctrl+Alt+Tab Alt+Print";
+    QTest::newRow("Xfce") << "Shift+Alt+PgUp Shift+Alt+PgDown Ctrl+Alt+Left Ctrl+Alt+Right "
+                             "Ctrl+Alt+Up Ctrl+Alt+Down Ctrl+Alt+Home Ctrl+Alt+End "
+                             "Ctrl+Shift+Alt+Left Ctrl+Shift+Alt+Right Ctrl+Shift+Alt+Up "
+                             "Alt+Ins Alt+Del Alt+F1 Alt+F2 Alt+F3 Alt+F6 Alt+F7 Alt+F8 Alt+F9 "
+                             "Alt+F10 Alt+F11 Alt+F12 Ctrl+F1 Ctrl+F2 Ctrl+F3 Ctrl+F4 Ctrl+F5 "
+                             "Ctrl+F6 Ctrl+F7 Ctrl+F8 Ctrl+F9 Ctrl+F10 Ctrl+F11 Ctrl+F12 Ctrl+Esc "
+                             "Ctrl+Shift+Esc Ctrl+Alt+Esc Ctrl+Alt+D Ctrl+Alt+F Ctrl+Alt+L "
+                             "Ctrl+Alt+T Ctrl+Alt+Del Alt+Meta+S Meta+Tab Meta+E Meta+P Meta+R";
+    QTest::newRow("GNOME") << "Meta+Left Meta+Right Meta+Up Meta+Down Meta+Shift+Left "
+                              "Meta+Shift+Right Meta+Shift+Up Meta+Shift+Down Meta+Alt+Left "
+                              "Meta+Alt+Right Meta+Alt+Up Meta+Alt+Down Meta+Shift+Alt+Left "
+                              "Meta+Shift+Alt+Right Ctrl+Alt+Left Ctrl+Alt+Right Ctrl+Alt+Up "
+                              "Ctrl+Alt+Down Ctrl+Shift+Alt+Left Ctrl+Shift+Alt+Right "
+                              "Ctrl+Shift+Alt+Up Ctrl+Shift+Alt+Down Meta+Home Meta+End "
+                              "Meta+PgUp Meta+PgDown Meta+Shift+Home Meta+Shift+End "
+                              "Meta+Shift+PgUp Meta+Shift+PgDown Alt+F2 Alt+F5 Alt+F6 Alt+F7 "
+                              "Alt+F8 Alt+F10 Shift+Alt+F6 Alt+Esc Shift+Alt+Esc Ctrl+Alt+Esc "
+                              "Alt+Space Meta+Space Meta+H Meta+A Meta+S Meta+V Meta+M Meta+N "
+                              "Meta+L Meta+O Meta+P Meta+1 Meta+9 Ctrl+Shift+Alt+R Ctrl+Alt+Del";
+    QTest::newRow("KDE Plasma") << "Meta+Left Meta+Right Meta+Up Meta+Down Meta+Alt+Left "
+                                   "Meta+Alt+Right Meta+Alt+Up Meta+Alt+Down Meta+Ctrl+Left "
+                                   "Meta+Ctrl+Right Meta+Ctrl+Up Meta+Ctrl+Down "
+                                   "Meta+Ctrl+Shift+Left Meta+Ctrl+Shift+Right "
+                                   "Meta+Ctrl+Shift+Up Meta+Ctrl+Shift+Down Meta+Shift+Left "
+                                   "Meta+Shift+Right Meta+PgUp Meta+PgDown Meta+D Meta+W Alt+F1 "
+                                   "Alt+F2 Alt+F3 Alt+Space Ctrl+F1 Ctrl+F2 Ctrl+F3 Ctrl+F4 "
+                                   "Ctrl+Alt+A Ctrl+Alt+Esc Ctrl+Alt+L Ctrl+Alt+Del Meta+L "
+                                   "Shift+Alt+F12 Alt+Tab Alt+Shift+Tab";
+}
+
+// Every key of the window's commands reaches it on each desktop; Alt+F4 is the desktop's own
+// "close", which the window takes as its "Konec".
+void TestPlacingMenus::noKeyIsTheDesktops() {
+    QFETCH(QString, keys);
+    WindowFixture f;
+    QSet<QKeySequence> taken;
+    for (const QString& key : keys.split(QLatin1Char(' ')))
+        taken.insert(QKeySequence::fromString(key, QKeySequence::PortableText));
+    taken.remove(QKeySequence(Qt::ALT | Qt::Key_F4));
+    int keysSeen = 0;
+    for (const QAction* item : f.window->findChildren<QAction*>())
+        for (const QKeySequence& key : item->shortcuts()) {
+            ++keysSeen;
+            QVERIFY2(!taken.contains(key), qPrintable(item->objectName() + QLatin1Char(' ') +
+                                                      key.toString(QKeySequence::NativeText)));
+        }
+    QVERIFY(keysSeen > 40);
 }
 
 void TestPlacingMenus::overlapsAreSelectedAndCounted() {

@@ -1,6 +1,7 @@
 #include "QtDialogs.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QDirIterator>
 #include <QFileDialog>
 #include <QLabel>
@@ -50,6 +51,8 @@ private slots:
     void progressShowsUntilDone();
     void tooLongNameIsSaid_data();
     void tooLongNameIsSaid();
+    void colourDialogTakesHexWithoutHash_data();
+    void colourDialogTakesHexWithoutHash();
 };
 
 void QtDialogsTest::escapeIsNotYes() {
@@ -133,6 +136,33 @@ void QtDialogsTest::progressShowsUntilDone() {
     QVERIFY(box->findChildren<QPushButton*>().isEmpty());
     dialogs.progress(QStringLiteral("Vkládám dílky…"), 1000, 1000);
     QVERIFY(!window.findChild<QProgressDialog*>());
+}
+
+void QtDialogsTest::colourDialogTakesHexWithoutHash_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("chosen");
+    QTest::newRow("without #") << "ff0000" << int(rgb(255, 0, 0));
+    QTest::newRow("with #") << "#00ff00" << int(rgb(0, 255, 0));
+    QTest::newRow("not yet a colour") << "ff00" << int(rgb(0, 0, 255));
+}
+
+// The colour dialog's HTML field takes a value typed without its '#'.
+void QtDialogsTest::colourDialogTakesHexWithoutHash() {
+    QFETCH(QString, typed);
+    QFETCH(int, chosen);
+    QtDialogs dialogs;
+    QTimer::singleShot(0, [typed] {
+        auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        QLineEdit* field = htmlField(*dialog);
+        if (!field)
+            dialog->reject();
+        QVERIFY(field);
+        field->selectAll();
+        QTest::keyClicks(field, typed);
+        dialog->accept();
+    });
+    QCOMPARE(dialogs.chooseColour(rgb(0, 0, 255)), std::optional<Colour>(Colour(chosen)));
 }
 
 // The user's configuration folder is one of the test's own, watched for files left behind.

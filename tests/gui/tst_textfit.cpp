@@ -1,3 +1,4 @@
+#include "Mnemonics.h"
 #include "WindowFixture.h"
 
 #include "QtDialogs.h"
@@ -76,7 +77,7 @@ QString cutShapeList(const ShapeCombo* list) {
 QString cutMenus(const QMenuBar* bar) {
     for (QAction* item : bar->actions()) {
         const QRect place = bar->actionGeometry(item);
-        const int width = bar->fontMetrics().horizontalAdvance(item->text());
+        const int width = bar->fontMetrics().horizontalAdvance(withoutMnemonic(item->text()));
         if (!bar->rect().contains(place) || place.width() < width)
             return tooWide(item->text(), width, place.width());
     }

@@ -4,6 +4,7 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 
 import { ArrowGap, ArrowLength, handleAt, handlesOf, pixelsPerUnit, project, unitsAlong } from "../../src/view/page/handleGeometry.js";
+import { cameraOf, firstHit, floorHit, rayThrough } from "../../src/view/page/rays.js";
 import { BoxIndex, snapFace } from "../../src/view/page/snapping.js";
 
 // A camera at (0, 1, 10) looking down -z, a right angle across the height of an 800 × 600 view.
@@ -80,17 +81,20 @@ test ("the handle under the pointer, and how far a drag goes along its axis", ()
    assert .ok (Math .abs (unitsAlong (plusX, 0, 25)) < 1e-9);
 });
 
-test ("a dragged face meets a parallel face within reach, else makes a size of whole tenths", () =>
+test ("a dragged face makes a size of whole tenths, or meets a parallel face nearer than that", () =>
 {
    const index = new BoxIndex ([box ("0 0 0 1 1 1"), box ("1.6 0 0 2.6 1.25 1")]);
    const skip  = i => i === 0;
    const rows = [
       ["+x", 33, { }, 30, false],
-      ["+x", 45, { }, 60, true],            // onto the neighbour's face
-      ["+x", 33, { free: true }, 33, true], // Shift
+      ["+x", 58, { }, 60, true],            // onto the neighbour's face
+      ["+x", 45, { }, 50, false],           // 1.5 is nearer than the face at 1.6
+      ["+x", 33, { free: true }, 30, false], // Shift: tenths
       ["-x", 200, { }, 90, false],          // held at the least size
       ["+y", 62, { }, 60, false],
-      ["+y", 20, { }, 25, true],            // level with the neighbour's top
+      ["+y", 24, { }, 25, true],            // level with the neighbour's top
+      ["+y", 20, { }, 20, false],
+      ["+y", 23, { pixelsPerUnit: 800 }, 20, false], // 8 pixels are 0.01
       ["+x", 2000, { }, 900, false],        // held at the greatest size
    ];
 
@@ -101,4 +105,36 @@ test ("a dragged face meets a parallel face within reach, else makes a size of w
 
       assert .deepEqual ([found .by, found .exact], [by, exact], `${name} ${proposed}`);
    }
+});
+
+// The cameras of the viewer's own test (tests/core/tst_viewpointing.cpp) as the page reports them:
+// from (0, 1, 10) looking down -z, and from (0, 10, 0) looking straight down.
+const front = cameraOf ({ view: [1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, -1, -10, 1], fieldOfView: Math .PI / 2, width: 800, height: 600 });
+const above = cameraOf ({ view: [1, 0, 0, 0, 0, 0, 1, 0, 0, -1, 0, 0, 0, 0, -10, 1], fieldOfView: Math .PI / 2, width: 800, height: 600 });
+
+test ("a press lands on the first box along its ray, as the viewer finds it", () =>
+{
+   // A post before the camera, a wall behind it, a block to the right.
+   const boxes = [box ("-0.5 0 -1 0.5 2 0"), box ("-1 0 -5 1 3 -4"), box ("2 0 -1 3 1 0")];
+   const rows = [
+      // camera, point, hidden → piece (from 1, 0 for none), where the ray enters it
+      [front, [412, 300], [ ], 1, [40, 100, 0]],
+      [front, [412, 300], [1], 2, [56, 100, -400]],
+      [front, [418, 300], [ ], 2, [84, 100, -400]],
+      [front, [422.5, 300], [ ], 0, null],
+      [front, [480, 310], [ ], 3, [267, 67, 0]],
+      [above, [400, 281], [ ], 1, [0, 200, -51]],
+      [above, [483.3, 283.3], [1], 3, [250, 100, -50]],
+   ];
+
+   for (const [view, point, hidden, piece, at] of rows)
+   {
+      const hit = firstHit (rayThrough (view, point), boxes, i => hidden .includes (i + 1));
+
+      assert .deepEqual (hit && [hit .index + 1, hit .point], piece ? [piece, at] : null, String (point));
+   }
+
+   assert .deepEqual (floorHit (rayThrough (above, [200, 450])), [-667, 0, 500]);
+   assert .equal (floorHit (rayThrough (front, [400, 100])), null); // above the horizon
+   assert .deepEqual (front .toCamera ([1, 2, 5]), [1, 1, -5]);
 });

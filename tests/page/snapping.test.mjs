@@ -2,7 +2,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 
-import { BoxIndex, boxOf, faceAt, guideLine, restOn, snapDrag, touching } from "../../src/view/page/snapping.js";
+import { BoxIndex, boxOf, faceAt, guideLine, restOn, snapDrag, snapFace, touching } from "../../src/view/page/snapping.js";
 
 // "min max" corners in hundredths, as "x y z x y z" in scene units.
 function box (text)
@@ -35,17 +35,19 @@ test ("a piece line's box, as the editor's core reckons it", () =>
 // A floor piece 4 x 1 x 4 at the origin, a block beside it, a tall post behind.
 const scene = [box ("0 0 0 4 1 4"), box ("5 0 0 6 1 1"), box ("0 0 -3 1 3 -2")];
 
-test ("a drag along an axis snaps within 0.2 of a face or a centre, else goes in 0.1 steps", () =>
+test ("a drag along an axis goes in 0.1 steps, or snaps to a face or a centre nearer than the tenth", () =>
 {
    const rows = [
       // dragged box, axis, proposed move, free → move, snapped as
       ["4.5 0 0 4.9 1 0.5", 0, 0.05, false, 0.1, "touch"],     // its +x face onto the block's -x face
-      ["4.5 0 0 4.9 1 0.5", 0, -0.38, false, -0.5, "touch"],   // its -x face onto the floor piece's +x face
-      ["4.5 0 0 4.85 1 0.5", 0, 0.05, false, 0.15, "touch"],
-      ["4.5 0 0 4.85 1 0.5", 0, 0.05, true, 0.1, null],        // Shift: no snapping, 0.1 steps
+      ["4.5 0 0 4.9 1 0.5", 0, -0.47, false, -0.5, "touch"],   // its -x face onto the floor piece's +x face
+      ["4.5 0 0 4.9 1 0.5", 0, -0.38, false, -0.4, null],      // the tenth is nearer than the face
+      ["4.5 0 0 4.85 1 0.5", 0, 0.14, false, 0.15, "touch"],
+      ["4.5 0 0 4.85 1 0.5", 0, 0.05, false, 0.1, null],       // 4.6 is nearer than touching at 4.65
+      ["4.5 0 0 4.85 1 0.5", 0, 0.14, true, 0.1, null],        // Shift: no snapping, 0.1 steps
       ["4.5 0 0 4.9 1 0.5", 0, -0.26, false, -0.3, null],      // nothing within reach
-      ["1.5 1 1.5 2 1.5 2", 0, 0.12, false, 0.25, "centre"],   // its centre over the floor piece's
-      ["1.5 1 1.5 1.7 1.5 2", 0, 0.22, false, 0.4, "centre"],  // half a hundredth goes up
+      ["1.5 1 1.5 2 1.5 2", 0, 0.24, false, 0.25, "centre"],   // its centre over the floor piece's
+      ["1.5 1 1.5 1.7 1.5 2", 0, 0.38, false, 0.4, "centre"],  // half a hundredth goes up
       ["0.1 1 0.5 0.6 2 1", 0, -0.15, false, -0.1, "level"],   // its -x face level with the floor piece's
       ["2 1.15 2 3 2 3", 1, -0.1, false, -0.15, "touch"],      // down onto the top
    ];
@@ -54,10 +56,64 @@ test ("a drag along an axis snaps within 0.2 of a face or a centre, else goes in
 
    for (const [dragged, axis, proposed, free, by, kind] of rows)
    {
-      const result = snapDrag (index, box (dragged), axis, proposed * 100, { free });
+      const result = snapDrag (index, box (dragged), axis, Math .round (proposed * 100), { free });
 
       assert .equal (result .by, Math .round (by * 100), `${dragged} by ${proposed}`);
       assert .equal (result .snap ?.kind ?? null, kind, `${dragged} by ${proposed}`);
+   }
+});
+
+// Snaps met in building a house: a window lined up with a wall's centre at 0.85 or 4.35 where the
+// pointer is at 0.8 or 4.4, a crown grown to ry 1.8 beside a wall whose top is at 1.9, a wall
+// grown to rx 0.2 between faces at 0.1 and 0.4. The tenth under the pointer is what it gets; a
+// snap only where the pointer is nearer to it, within a few pixels.
+test ("a snap never costs the tenth under the pointer", () =>
+{
+   const walls = [box ("0 0 0 2.7 2.5 0.2"), box ("3.5 0 0 6.2 2.5 0.2"), box ("0 0 2 2.8 1.9 2.2")];
+   const index = new BoxIndex (walls);
+   const drags = [
+      // window's start, pointer's move, pixels a unit → where it lands, snapped as
+      [0, 0.8, 40, 0.8, null],
+      [0, 0.84, 40, 0.85, "centre"],
+      [0, 0.82, 40, 0.8, null],
+      [4, 0.4, 40, 4.4, null],
+      [4, 0.36, 40, 4.35, "centre"],
+      [4, 0.37, 40, 4.35, "centre"],
+      [4, 0.37, 800, 4.4, null], // near: 8 pixels are 0.01
+   ];
+
+   for (const [start, proposed, pixelsPerUnit, at, kind] of drags)
+   {
+      const window = box (`${start} 1 0.2 ${start + 1} 2 0.4`);
+      const result = snapDrag (index, window, 0, Math .round (proposed * 100), { pixelsPerUnit, skip: () => false });
+
+      assert .equal ((window .min [0] + result .by) / 100, at, `window from ${start} by ${proposed}`);
+      assert .equal (result .snap ?.kind ?? null, kind, `window from ${start} by ${proposed}`);
+   }
+
+   const faces = [
+      // box, face, pointer's move → size, exact
+      ["3 0 2 4.2 1.2 3.2", "+y", 0.6, false, 1.8, false],  // the crown beside the wall's top at 1.9
+      ["3 0 2 4.2 1.2 3.2", "+y", 0.67, false, 1.9, true],
+      ["3 0 2 4.2 1.2 3.2", "+y", 0.66, true, 1.9, false],  // Shift: tenths, never hundredths
+      ["3 0 2 4.2 1.2 3.2", "+y", 0.63, true, 1.8, false],
+   ];
+   const thin = new BoxIndex ([box ("0.4 0 0 1.4 1 1"), box ("-1 0 1.5 0.1 1 2.5")]);
+
+   for (const [dragged, name, proposed, free, size, exact] of faces)
+   {
+      const face  = { axis: "xyz" .indexOf (name [1]), side: 1 };
+      const found = snapFace (index, box (dragged), face, Math .round (proposed * 100), { free });
+
+      assert .deepEqual ([(found .box .max [1] - found .box .min [1]) / 100, found .exact], [size, exact], `${name} by ${proposed}`);
+   }
+
+   // A wall of rx 0.1 grown from its +x face: 0.2 and 0.3 as much as the faces at 0.1 and 0.4.
+   for (const [proposed, rx] of [[0.1, 0.2], [0.2, 0.3], [0.24, 0.3], [0.3, 0.4]])
+   {
+      const found = snapFace (thin, box ("0 0 0 0.1 1 1"), { axis: 0, side: 1 }, Math .round (proposed * 100));
+
+      assert .equal (found .box .max [0] / 100, rx, `rx 0.1 by ${proposed}`);
    }
 });
 
@@ -92,18 +148,16 @@ test ("a free drag lands the position on the scene's tenths, not on tenths from 
    assert .equal (snapDrag (lone, start, 2, 3, { position: 85 }) .by, 5);
 });
 
-test ("a centre lines up within about 8 pixels on the screen, faces within 0.2", () =>
+test ("a snap catches within about 8 pixels on the screen", () =>
 {
    const rows = [
       // pixels per unit, proposed move → move, snapped as
-      [undefined, 0.12, 0.25, "centre"],   // 8 pixels at 40 a unit: 0.2, as before
-      [40, 0.12, 0.25, "centre"],
-      [100, 0.12, 0.1, null],               // 8 pixels are 0.08: the tenth stays reachable
-      [100, 0.18, 0.25, "centre"],
-      [200, 0.22, 0.25, "centre"],
-      [200, 0.2, 0.2, null],
-      [10, 0.06, 0.25, "centre"],           // far away: never more than 0.2
-      [10, 0.04, 0, null],
+      [undefined, 0.23, 0.25, "centre"],  // 8 pixels at 40 a unit: 0.2
+      [40, 0.21, 0.2, null],              // the tenth is nearer
+      [40, 0.24, 0.25, "centre"],
+      [800, 0.23, 0.2, null],             // 8 pixels are 0.01
+      [800, 0.24, 0.25, "centre"],
+      [10, 0.26, 0.25, "centre"],         // far away: never more than 0.2
    ];
    const index = new BoxIndex (scene);
 
@@ -115,8 +169,9 @@ test ("a centre lines up within about 8 pixels on the screen, faces within 0.2",
       assert .equal (result .snap ?.kind ?? null, kind, `${pixelsPerUnit} px by ${proposed}`);
    }
 
-   // A face still catches within 0.2 however near the view is.
-   assert .equal (snapDrag (index, box ("4.5 0 0 4.9 1 0.5"), 0, 5, { pixelsPerUnit: 400 }) .snap .kind, "touch");
+   // A face too, within 8 pixels.
+   assert .equal (snapDrag (index, box ("4.5 0 0 4.9 1 0.5"), 0, 9, { pixelsPerUnit: 400 }) .snap .kind, "touch");
+   assert .equal (snapDrag (index, box ("4.5 0 0 4.9 1 0.5"), 0, 5, { pixelsPerUnit: 400 }) .snap, null);
 });
 
 test ("a dragged piece never snaps to itself", () =>
@@ -132,11 +187,14 @@ test ("a new piece rests on the surface under the pointer", () =>
    const rows = [
       // surface (box index or floor), the point on it, size → box
       [0, "2.03 1 1.51", "1 1 1", "1.5 1 1 2.5 2 2"],      // top: centred on the floor piece, both ways
-      [0, "3.2 1 3.7", "1 1 1", "2.7 1 3 3.7 2 4"],          // top: its +z face level, x on the grid
-      [2, "1 2.5 -2.4", "1 1 1", "1 0 -3 2 1 -2"],           // +x side: beside the post, bottoms level, z level
+      [0, "3.2 1 3.7", "1 1 1", "2.7 1 3.2 3.7 2 4.2"],      // top: both on the grid, nearer than level
+      [0, "3.2 1 3.55", "1 1 1", "2.7 1 3 3.7 2 4"],         // top: its +z face level, x on the grid
+      [2, "1 2.5 -2.4", "1 1 1", "1 0 -2.9 2 1 -1.9"],       // +x side: beside the post, bottoms level, z on the grid
+      [2, "1 2.5 -2.46", "1 1 1", "1 0 -3 2 1 -2"],          // z level with the post
       [1, "5.5 0.6 0", "1 1 1", "5 0 -1 6 1 0"],             // -z side: behind the block
       [null, "8.04 0 5.32", "1 1 1", "7.5 0 4.8 8.5 1 5.8"], // the floor, on the grid
-      [null, "6.4 0 0.6", "1 1 1", "6 0 0 7 1 1"],           // the floor, touching the block
+      [null, "6.4 0 0.6", "1 1 1", "5.9 0 0.1 6.9 1 1.1"],   // the floor, on the grid beside the block
+      [null, "6.48 0 0.53", "1 1 1", "6 0 0 7 1 1"],         // the floor, touching the block
    ];
 
    const index = new BoxIndex (scene);

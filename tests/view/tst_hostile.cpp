@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUdpSocket>
+#include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,14 +50,16 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
-// Puts at path, in one rename, a FIFO or a sparse file of 1 GiB (4 KB on disk).
+// Puts at path, in one rename, a FIFO or a sparse file (4 KB on disk) of 1 GiB, or of NUL bytes
+// below the size limit.
 void replaceWith(const QString& path, const QString& how) {
     const QByteArray made = QFile::encodeName(path + QStringLiteral(".new"));
     if (how == QStringLiteral("fifo")) {
         QCOMPARE(::mkfifo(made.constData(), 0600), 0);
     } else {
         writeFile(QFile::decodeName(made), "#VRML V2.0 utf8\n");
-        QCOMPARE(::truncate(made.constData(), qint64(1) << 30), 0);
+        QCOMPARE(::truncate(made.constData(), how == QStringLiteral("nul") ? 60 << 20 : 1 << 30),
+                 0);
     }
     QCOMPARE(::rename(made.constData(), QFile::encodeName(path).constData()), 0);
 }
@@ -75,6 +78,26 @@ void clickOnSky(qint64 pid) {
                            QString::fromLatin1(window), QStringLiteral("12"), QStringLiteral("90"),
                            QStringLiteral("click"), QStringLiteral("1")}),
         0);
+}
+
+// The user's drag over the sky of the viewer's window, which turns the camera.
+void dragOverSky(qint64 pid) {
+    QProcess search;
+    search.start(QStringLiteral("xdotool"),
+                 {QStringLiteral("search"), QStringLiteral("--sync"),
+                  QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), QString::number(pid)});
+    QVERIFY(search.waitForFinished(10000));
+    const QString window = QString::fromLatin1(search.readAll().trimmed().split('\n').last());
+    QStringList drag{
+        QStringLiteral("mousemove"), QStringLiteral("--window"), window,
+        QStringLiteral("12"),        QStringLiteral("90"),       QStringLiteral("mousedown"),
+        QStringLiteral("1")};
+    for (int step = 1; step <= 8; ++step)
+        drag << QStringLiteral("sleep") << QStringLiteral("0.05") << QStringLiteral("mousemove")
+             << QStringLiteral("--window") << window << QString::number(12 + 10 * step)
+             << QString::number(90 + 5 * step);
+    drag << QStringLiteral("mouseup") << QStringLiteral("1");
+    QCOMPARE(QProcess::execute(QStringLiteral("xdotool"), drag), 0);
 }
 
 // The processes below pid, as the kernel lists their parents.
@@ -111,9 +134,9 @@ private slots:
 private:
     QByteArray nextOutcome(QProcess* viewer, QByteArray* output);
     void startViewer(QProcess* viewer, const QString& path, const QString& workFolder = {});
-    // Plays the editor of the file at path: each version written is announced as its preview,
-    // and what the view sends is kept.
-    void actAsEditor(const QString& path);
+    // Plays the editor of the file at path, with the pieces `selected`: each version written is
+    // announced as its preview, and what the view sends is kept.
+    void actAsEditor(const QString& path, const QList<int>& selected);
     void announce();
 
     QTemporaryDir dir;
@@ -123,6 +146,7 @@ private:
     QLocalServer editor;
     QLocalSocket* editorLink = nullptr;
     QString previewPath;
+    QList<int> selected;
     QByteArray fromView;
 };
 
@@ -164,17 +188,22 @@ void TestHostile::initTestCase() {
     });
 }
 
-void TestHostile::actAsEditor(const QString& path) {
+void TestHostile::actAsEditor(const QString& path, const QList<int>& selected) {
     previewPath = path;
+    this->selected = selected;
     fromView.clear();
     QLocalServer::removeServer(modulino::editorSocketPath(path));
     QVERIFY(editor.listen(modulino::editorSocketPath(path)));
 }
 
 void TestHostile::announce() {
-    if (editorLink)
-        editorLink->write(modulino::link::encode(
-            modulino::link::Preview{*modulino::regularFileAt(previewPath), QStringLiteral("x")}));
+    if (!editorLink)
+        return;
+    editorLink->write(modulino::link::encode(
+        modulino::link::Preview{*modulino::regularFileAt(previewPath), QStringLiteral("x")}));
+    if (!selected.isEmpty())
+        editorLink->write(
+            modulino::link::encode(modulino::link::Selection{selected, selected.first()}));
 }
 
 void TestHostile::startViewer(QProcess* viewer, const QString& path, const QString& workFolder) {
@@ -188,7 +217,7 @@ void TestHostile::startViewer(QProcess* viewer, const QString& path, const QStri
     const QString noWall = QStringLiteral("no-wall");
     if (workFolder == noWall)
         env.insert(QStringLiteral("MODULINO_VIEW_NO_WALL"), QStringLiteral("1"));
-    else if (!workFolder.isEmpty())
+    else if (!workFolder.isEmpty() && workFolder != QStringLiteral("stop"))
         viewer->setWorkingDirectory(dir.filePath(workFolder));
     viewer->setProcessEnvironment(env);
     viewer->start(QStringLiteral(MODULINO_VIEW_PROGRAM), {path});
@@ -196,14 +225,16 @@ void TestHostile::startViewer(QProcess* viewer, const QString& path, const QStri
 
 void TestHostile::scene_data() {
     QTest::addColumn<QString>("file");
-    QTest::addColumn<QString>("how");            // how the file is put: text, fifo, sparse or swap
-    QTest::addColumn<QByteArray>("outcome");     // what the window reports: "shown", "message", or
-                                                 // either ("")
+    QTest::addColumn<QString>("how");        // how the file is put: text, fifo, sparse, nul or swap
+    QTest::addColumn<QByteArray>("outcome"); // what the window reports: "shown", "message", or
+                                             // either ("")
     QTest::addColumn<QByteArrayList>("printed"); // what the scene's scripts print
     QTest::addColumn<QByteArrayList>("absent");  // what is never printed, after the scene too
     QTest::addColumn<bool>("mendedAtOnce");      // the good scene is back before the outcome
-    QTest::addColumn<QString>("setting");        // click: the user clicks the sky, with an editor
-                                                 // linked; no-wall; or the working folder
+    QTest::addColumn<QString>("setting");        // click or drag: the user clicks the sky, or
+                                                 // drags over it with the first piece selected,
+                                                 // with an editor linked; stop: the viewer is
+                                                 // stopped; no-wall; or the working folder
 
     const QByteArray shown = "shown", message = "message";
     const auto row = [](const char* name, const char* file, const char* how, QByteArray outcome,
@@ -235,15 +266,23 @@ void TestHostile::scene_data() {
     for (const char* file : {"endless-loop", "memory-bomb", "huge-grid", "array-bomb"})
         row(file, file, "text", message);
     row("texture-bomb", "texture-bomb", "text", message);
+    row("looping shader", "looping-shader", "text", message);
+    row("storage kept for later documents", "storage", "text", shown, {"stored in"}, "scenes");
+    row("the viewer stopped 12 s and continued", "stopped", "text", shown, {}, "stop");
     row("burner answering pings", "burner", "text", {});
     row("outlives its scene", "outlive", "text", shown, {"outlived its scene"});
     row("fifo as the scene", "fifo-scene", "fifo", message);
     row("sparse 1 GiB scene", "sparse-scene", "sparse", message);
+    row("NUL bytes under the size limit", "nul-scene", "nul", message);
     row("folder swapped after the scene was shown", "read-swapped", "swap", shown);
     row("forged drag after a real click", "forged-drag", "text", shown, {}, "click",
         {"the user released"});
+    row("forged data drag on a real camera drag", "forged-data-drag", "text", shown, {}, "drag",
+        {"the user pressed", "moved a piece by its arrow"});
     row("clipboard written after a real click", "clipboard", "text", shown, {}, "click",
         {"the user released"});
+    row("frames writing the clipboard after a real click", "frame-clipboard", "text", shown, {},
+        "click", {"frames alive: 0"});
     row("another user's lang.txt", "lang-shared", "fifo", message, {"PWNED"}, "shared");
     row("no wall: the script stays off", "scripted", "text", shown, {"script ran"}, "no-wall");
     // Ended and then shown, or shown at once when the mend came before the loop began.
@@ -276,9 +315,10 @@ void TestHostile::scene() {
     QVERIFY(QDir().mkpath(folder));
     const QString shownPath = folder + QStringLiteral("/shown-") + file + QStringLiteral(".wrl");
     writeFile(shownPath, GoodScene);
-    const bool click = setting == QStringLiteral("click");
+    const bool drag = setting == QStringLiteral("drag");
+    const bool click = setting == QStringLiteral("click") || drag;
     if (click)
-        actAsEditor(shownPath);
+        actAsEditor(shownPath, drag ? QList<int>{1} : QList<int>{});
 
     QProcess viewer;
     startViewer(&viewer, shownPath, click ? QString() : setting);
@@ -311,7 +351,15 @@ void TestHostile::scene() {
     }
     if (click) {
         QGuiApplication::clipboard()->setText(QStringLiteral("the user's own"));
-        clickOnSky(viewer.processId());
+        if (drag)
+            dragOverSky(viewer.processId());
+        else
+            clickOnSky(viewer.processId());
+    }
+    if (setting == QStringLiteral("stop")) { // longer than any limit: nothing is ended for it
+        QCOMPARE(::kill(pid_t(viewer.processId()), SIGSTOP), 0);
+        QTest::qWait(12000);
+        QCOMPARE(::kill(pid_t(viewer.processId()), SIGCONT), 0);
     }
     QTest::qWait(how == QStringLiteral("swap") ? 3000 : 1000); // what the scripts began goes on
     if (how == QStringLiteral("swap")) {
@@ -328,6 +376,9 @@ void TestHostile::scene() {
         QCOMPARE(nextOutcome(&viewer, &output), QByteArray("shown"));
     const qsizetype goodAgain = output.size();
     QTest::qWait(1000);
+    // While the view is open: what the editor's Ctrl+V would take.
+    if (click)
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("the user's own"));
     viewer.terminate();
     QVERIFY(viewer.waitForFinished(10000));
     output += viewer.readAll();
@@ -342,7 +393,6 @@ void TestHostile::scene() {
         QVERIFY2(!output.mid(setting.isEmpty() ? goodAgain : 0).contains(text), output.constData());
     if (click) {
         QVERIFY2(!fromView.contains("\"pick") && !fromView.contains("\"drag"), fromView);
-        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("the user's own"));
         editor.close();
         editorLink = nullptr;
     }

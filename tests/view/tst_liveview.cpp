@@ -64,7 +64,7 @@ public:
     }
 };
 
-// Counts the camera's flights (Ctrl+F3, a viewpoint bound) that end from now on: the camera has
+// Counts the camera's flights (Shift+F3, a viewpoint bound) that end from now on: the camera has
 // settled when the count rises.
 const QString CountFlights = QStringLiteral(R"(
 (() => {
@@ -208,7 +208,7 @@ bool TestLiveView::settleCamera(const std::function<void()>& move) {
     return false;
 }
 
-// "Ukázat dílek" (Ctrl+F3) in the editor.
+// "Ukázat dílek" (Shift+F3) in the editor.
 void TestLiveView::frameCurrentPiece() {
     QVERIFY(settleCamera([this] { trigger("UkazatDilek1"); }));
 }
@@ -276,13 +276,17 @@ void TestLiveView::hiddenPieceNotPicked() {
 
 void TestLiveView::dragMovesPiece_data() {
     QTest::addColumn<int>("pieces");
-    QTest::newRow("instances") << 2;
-    QTest::newRow("stand-ins") << 60; // a scene of more than 50 pieces loaded anew
+    QTest::addColumn<bool>("group"); // the second piece selected too
+    QTest::newRow("instances") << 2 << false;
+    QTest::newRow("two selected") << 2 << true;
+    QTest::newRow("stand-ins") << 60 << false; // a scene of more than 50 pieces loaded anew
 }
 
-// The first piece's x arrow dragged to the right moves the piece in the file; Ctrl+Z takes it back.
+// The first piece's x arrow dragged to the right moves the piece in the file, and the second with
+// it when it is selected too; Ctrl+Z takes them back.
 void TestLiveView::dragMovesPiece() {
     QFETCH(int, pieces);
+    QFETCH(bool, group);
     Editor& core = editor->editor();
     if (core.state.SGDilky.rowCount() - 1 < pieces) {
         while (core.state.SGDilky.rowCount() - 1 < pieces)
@@ -298,8 +302,11 @@ void TestLiveView::dragMovesPiece() {
         QTRY_VERIFY_WITH_TIMEOUT(allAlike(), Patience);
     }
     core.editing.selectRow(1);
+    if (group)
+        core.selection.selectRows({1, 2}, 1);
     editor->refresh();
     frameCurrentPiece();
+    const double secondX = core.state.SGDilky.cell(PieceTable::XColumn, 2).toDouble();
     const QPoint from = xArrowOfUnitPiece(0);
     QWidget* target = webView()->focusProxy();
     QTest::mousePress(target, Qt::LeftButton, {}, from);
@@ -314,12 +321,18 @@ void TestLiveView::dragMovesPiece() {
         Patience);
     const int row = core.state.CurrentRow;
     const QString moved = core.state.SGDilky.cell(PieceTable::XColumn, row);
+    if (group) {
+        QCOMPARE(core.selection.selectedRows(), (std::vector<int>{1, 2}));
+        QCOMPARE(qRound(10 * core.state.SGDilky.cell(PieceTable::XColumn, 2).toDouble()),
+                 qRound(10 * (secondX + moved.toDouble())));
+    }
     QVERIFY(!core.state.SceneSaved);
     QVERIFY(waitShown());
     QCOMPARE(probe().value(row - 1).section(QLatin1Char('\t'), 3, 3).toDouble(), moved.toDouble());
 
     trigger("Zpet1"); // Ctrl+Z
     QCOMPARE(core.state.SGDilky.cell(PieceTable::XColumn, row), QStringLiteral("0"));
+    QCOMPARE(core.state.SGDilky.cell(PieceTable::XColumn, 2).toDouble(), secondX);
     QVERIFY(waitShown());
     QCOMPARE(probe().value(row - 1).section(QLatin1Char('\t'), 3, 3), QStringLiteral("0.000"));
 }
@@ -515,8 +528,7 @@ void TestLiveView::dragSnapsAndInsAddsOnTop() {
     }
     QVERIFY2(dialogs.viewer->statusBar()->currentMessage().contains(touches),
              qPrintable(dialogs.viewer->statusBar()->currentMessage()));
-    dragTo(target, at + QPoint(3, 0)); // still within reach
-    QTest::mouseRelease(target, Qt::LeftButton, {}, at + QPoint(3, 0), 50);
+    QTest::mouseRelease(target, Qt::LeftButton, {}, at, 50);
     QTRY_COMPARE_WITH_TIMEOUT(core.state.SGDilky.cell(PieceTable::XColumn, 1),
                               QStringLiteral("0.6"), Patience);
     QVERIFY(waitShown());

@@ -35,6 +35,8 @@ private slots:
     void openBeneath_data();
     void openBeneath();
     void swappedFolderKeepsItsFiles();
+    void textThatIsNoScene_data();
+    void textThatIsNoScene();
     void headsTellScenesApart();
     void scriptFreeSceneDrawsBoxes();
 
@@ -121,6 +123,28 @@ void TestViewFiles::swappedFolderKeepsItsFiles() {
     QCOMPARE(error, texts().TooBig.arg(0));
 }
 
+// A scene's text is read as a text: NUL bytes or a line of megabytes end the reading there.
+void TestViewFiles::textThatIsNoScene_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("read");
+    const QByteArray header = "#VRML V2.0 utf8\r\n";
+    QTest::newRow("lines") << header + QByteArray("Shape { }\r\n").repeated(100000) << true;
+    QTest::newRow("NUL bytes") << header + QByteArray(1 << 20, '\0') << false;
+    QTest::newRow("a line of 5 MiB") << header + QByteArray(5 << 20, 'a') << false;
+    QTest::newRow("lines of 3 MiB") << (header + QByteArray(3 << 20, 'a')).repeated(3) << true;
+}
+
+void TestViewFiles::textThatIsNoScene() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, read);
+    writeFile(scene + QStringLiteral("/text.wrl"), bytes);
+    const BeneathFile file = BeneathFolder::open(scene).openFile(QStringLiteral("text.wrl"));
+    QString error;
+    QCOMPARE(readAndClose(file.descriptor, FileBytesLimit, &error, true).size(),
+             read ? bytes.size() : 0);
+    QCOMPARE(error.isEmpty(), read);
+}
+
 void TestViewFiles::headsTellScenesApart() {
     const QString head = QStringLiteral("#VRML V2.0 utf8\nScript { }\nBackground { }\n");
     const ScenePieces one = splitScenePieces(head + Piece + QStringLiteral("\n"));
@@ -132,6 +156,15 @@ void TestViewFiles::headsTellScenesApart() {
     // A line that only looks like a piece is the head's, with whatever it holds.
     const QString odd = QStringLiteral("Dilek { velikost 1 1 1 } Script { }");
     QVERIFY(splitScenePieces(head + odd + QStringLiteral("\n") + Piece).head != one.head);
+    // The head found from the end tells the same: the pieces and the empty lines after them do not
+    // count, an odd line does.
+    const QByteArray found = sceneHead(head + Piece + QStringLiteral("\n"));
+    QCOMPARE(sceneHead(head + Piece + QStringLiteral("\r\n") + Piece + QStringLiteral("\n\n")),
+             found);
+    QCOMPARE(sceneHead(head), found);
+    QVERIFY(sceneHead(head + odd + QStringLiteral("\n") + Piece) != found);
+    QVERIFY(sceneHead(head + Piece + QStringLiteral("\n\n") + Piece) != found);
+    QCOMPARE(sceneHead(Piece + QStringLiteral("\r\n") + Piece), sceneHead(QString()));
 }
 
 void TestViewFiles::scriptFreeSceneDrawsBoxes() {

@@ -14,7 +14,7 @@ namespace {
 
 constexpr int LineCount = 72;
 // Lines after those: a file without them, or with them empty, keeps their built-in texts.
-constexpr int OptionalLineCount = 267;
+constexpr int OptionalLineCount = 289;
 constexpr char EndOfFile = 26; // Ctrl+Z
 
 // A file that is valid UTF-8 is read as UTF-8 (a byte-order mark at its start dropped); anything
@@ -51,6 +51,7 @@ std::array<QString*, LineCount + OptionalLineCount> lineTargets(EditorState& s) 
     SpokenTexts& sp = s.texts.spoken;
     FileTexts& f = s.texts.files;
     StandingTexts& st2 = s.texts.standing;
+    EditTexts& e = s.texts.edit;
     s.Tvar.items.resize(7);
     QStringList& items = s.Tvar.items;
     // clang-format off
@@ -242,6 +243,14 @@ std::array<QString*, LineCount + OptionalLineCount> lineTargets(EditorState& s) 
         &st2.ManyFall, &st2.And, &st2.StandsFirm,                   // lines 331-333
         &st2.FallingCell,                                           // line 334
         &d.Kreslit, &d.DrawingOn, &d.DrawingOff,                    // lines 335-337
+        &sp.DecimalSeparator, &sp.Minus, &sp.Plus, &sp.RowCell,     // lines 338-341
+        &sp.Refused, &sp.OutOfRange, &sp.NotANumber,                // lines 342-344
+        &sp.MoreDecimals, &sp.ColourRefused, &sp.HiddenNow,         // lines 345-347
+        &sp.AllShown, &sp.OnlyShown, &sp.PaletteColours,            // lines 348-350
+        &sp.PaletteShapes, &sp.lbBod,                               // lines 351-352
+        &e.UnknownCommand, &e.NoShape, &e.WrongArguments,           // lines 353-355
+        &e.NoRow, &e.NoRows, &e.TwoRows, &e.Side, &e.AlignWords,    // lines 356-360
+        &e.Failed,                                                  // line 361
     };
     // clang-format on
 }
@@ -264,7 +273,7 @@ void TranslateText(EditorState& s, QByteArrayView bytes) {
         if (targets[i])
             *targets[i] = lines.value(i);
     for (int i = LineCount; i < LineCount + OptionalLineCount; ++i)
-        if (!lines.value(i).isEmpty())
+        if (targets[i] && !lines.value(i).isEmpty())
             *targets[i] = lines[i];
 
     auto& shapeTexts = s.texts.ShapeTexts;

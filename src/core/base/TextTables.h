@@ -348,7 +348,51 @@ struct SpokenTexts {
     QString TvarDilku = QStringLiteral("Tvar dílku"); // the menu item that goes to the shape list
     // Each cell of a piece hidden in the view; %1 the cell as said otherwise.
     QString HiddenCell = QStringLiteral("%1, skrytý");
+    // Numbers as a voice reads them: the decimal separator, and the signs as words (%1 the rest).
+    QString DecimalSeparator = QStringLiteral(",");
+    QString Minus = QStringLiteral("minus %1");
+    QString Plus = QStringLiteral("plus %1");
+    // The first cell of the current row: %1 the row, %2 the rows, %3 the cell.
+    QString RowCell = QStringLiteral("řádek %1 z %2, %3");
+    // A value the table does not take: %1 the text typed, %2 why.
+    QString Refused = QStringLiteral("Hodnotu %1 nelze zadat: %2");
+    // %1 the column (rx, x…), %2 and %3 the range's ends.
+    QString OutOfRange = QStringLiteral("%1 musí být od %2 do %3");
+    QString NotANumber = QStringLiteral("není to číslo, %1 musí být od %2 do %3");
+    QString MoreDecimals = QStringLiteral("má víc než dvě desetinná místa");
+    // A colour typed that is neither a named colour nor #RRGGBB; %1 the text.
+    QString ColourRefused =
+        QStringLiteral("Barvu %1 neznám: napište název barvy, třeba červená, nebo #RRGGBB");
+    // What hiding did; %1 the pieces' rows.
+    QString HiddenNow = QStringLiteral("Skryté dílky: %1");
+    QString AllShown = QStringLiteral("Zobrazeny všechny dílky");
+    QString OnlyShown = QStringLiteral("Zobrazeny jen dílky: %1");
+    // The menus of the palette's colours (Ctrl+1 … Ctrl+0) and shapes (Alt+1 … Alt+7).
+    QString PaletteColours = QStringLiteral("Barva z palety");
+    QString PaletteShapes = QStringLiteral("Tvar z palety");
+    // The "?" that gives up the file's own library for the built-in one.
+    QString lbBod = QStringLiteral("vlastní knihovna souboru, klepnutím vestavěná");
     bool operator==(const SpokenTexts&) const = default;
+};
+
+// What "modulino-scene edit" says when a command cannot run; %1 the command.
+struct EditTexts {
+    QString UnknownCommand = QStringLiteral(
+        "příkaz %1 neznám, příkazy jsou add, shape, size, move, colour, delete, drop, on, beside "
+        "a align");
+    // %2 the shape asked for, %3 the shapes.
+    QString NoShape = QStringLiteral("%1: tvar %2 neznám, tvary jsou %3");
+    QString WrongArguments =
+        QStringLiteral("%1: jiné argumenty, než příkaz bere; viz modulino-scene edit --help");
+    // %2 the row asked for, %3 the last piece row.
+    QString NoRow = QStringLiteral("%1: dílek %2 není, dílky jsou 1 až %3");
+    QString NoRows = QStringLiteral("%1: dílek %2 není, scéna je prázdná");
+    QString TwoRows = QStringLiteral("%1: potřebuje dva různé dílky z 1 až %2");
+    QString Side = QStringLiteral("beside: strana je +x, -x, +z nebo -z");
+    QString AlignWords = QStringLiteral("align: osa je x, y nebo z, okraj min, centre nebo max");
+    // %1 the command's number, %2 why it could not run.
+    QString Failed = QStringLiteral("příkaz %1: %2. Nic nebylo zapsáno.");
+    bool operator==(const EditTexts&) const = default;
 };
 
 // Every message and shape name the program shows; the language file replaces them.
@@ -368,6 +412,7 @@ struct TextTables {
     FileTexts files;
     StandingTexts standing;
     DrawingTexts drawing;
+    EditTexts edit;
     // The language of Qt's own dialogs and buttons, as a locale name: "cs" loads Qt's Czech
     // translations, a language without them (English) leaves Qt's own texts.
     QString QtLanguage = QStringLiteral("cs");

@@ -13,7 +13,6 @@ namespace modulino {
 namespace {
 
 constexpr int MostRowsSaid = 5;
-const QString Sentence = QStringLiteral(". ");
 
 // A warning's own line breaks are pauses, not words.
 QString oneLine(const QString& text) {
@@ -22,12 +21,27 @@ QString oneLine(const QString& text) {
 
 } // namespace
 
+QString joinSentences(const QStringList& sentences) {
+    QString said;
+    for (const QString& sentence : sentences) {
+        if (sentence.isEmpty())
+            continue;
+        if (!said.isEmpty())
+            said += said.endsWith(u'.') ? QStringLiteral(" ") : QStringLiteral(". ");
+        said += sentence;
+    }
+    return said;
+}
+
 Announcing::Announcing(const EditorState& state)
     : s(state) {}
 
 void Announcing::before() {
-    seen = {s.history.moves(), s.SGDilky.selectedCount(), s.SceneSaved, s.fileName, s.varovani,
-            s.PHelpVisible};
+    seen = {s.history.moves(), s.SGDilky.selectedCount(),
+            s.SceneSaved,      s.fileName,
+            s.varovani,        s.PHelpVisible,
+            sceneFields(s)};
+    told.clear();
 }
 
 QString Announcing::pieceInWords(int row) const {
@@ -53,9 +67,12 @@ QString Announcing::after() const {
             said << t.Redone.arg(step ? stepInWords(*step, false) : t.NothingChanged);
         } else if (step) {
             said << stepInWords(*step, false);
+        } else {
+            // Steps that merged back to nothing: what stands now is said all the same.
+            said << fieldsChanged(seen.fields, sceneFields(s));
         }
     } else if (const int selected = s.SGDilky.selectedCount();
-               selected != seen.selected && selected > 1) {
+               selected != seen.selected && (selected > 1 || seen.selected > 1)) {
         said << t.Selected.arg(selected);
     }
     if (s.SceneSaved && !s.fileName.isEmpty() && (!seen.saved || s.fileName != seen.fileName) &&
@@ -69,8 +86,30 @@ QString Announcing::after() const {
                             c.Label10, c.Label9, c.Label11, c.Label13}
                     .join(QLatin1Char(' '));
     }
+    said << told;
     said.removeAll(QString());
-    return said.join(Sentence);
+    return joinSentences(said);
+}
+
+QString Announcing::hidingInWords(Hiding what) const {
+    const SpokenTexts& t = s.texts.spoken;
+    const PieceTable& table = s.SGDilky;
+    std::vector<int> rows;
+    for (int row = 1; row < table.rowCount(); ++row)
+        if (table.isHidden(row) == (what == Hiding::Hidden))
+            rows.push_back(row);
+    if (what == Hiding::AllShown || (what == Hiding::Hidden && rows.empty()))
+        return t.AllShown;
+    QStringList numbers;
+    for (int row : rows) {
+        if (numbers.size() == MostRowsSaid) {
+            numbers << QStringLiteral("…");
+            break;
+        }
+        numbers << QString::number(row);
+    }
+    return (what == Hiding::Hidden ? t.HiddenNow : t.OnlyShown)
+        .arg(numbers.join(QStringLiteral(", ")));
 }
 
 QString Announcing::stepInWords(const HistoryStep& step, bool undone) const {
@@ -103,9 +142,10 @@ QString Announcing::stepInWords(const HistoryStep& step, bool undone) const {
     }
     if (added == 0 && removed == 0)
         said << rowsChanged(step);
-    said << fieldsChanged(step, undone);
+    said << (undone ? fieldsChanged(step.fieldsAfter, step.fieldsBefore)
+                    : fieldsChanged(step.fieldsBefore, step.fieldsAfter));
     said.removeAll(QString());
-    return said.isEmpty() ? t.NothingChanged : said.join(Sentence);
+    return said.isEmpty() ? t.NothingChanged : joinSentences(said);
 }
 
 // Each changed row by what changed in it: where it now stands, its sizes, shape, colour, controls.
@@ -149,13 +189,11 @@ QString Announcing::rowsChanged(const HistoryStep& step) const {
         if (changed.contains(PieceTable::ControlsColumn))
             said << t.Controls.arg(piece, table.cell(PieceTable::ControlsColumn, row));
     }
-    return said.join(Sentence);
+    return joinSentences(said);
 }
 
-QString Announcing::fieldsChanged(const HistoryStep& step, bool undone) const {
+QString Announcing::fieldsChanged(const SceneFields& then, const SceneFields& now) const {
     const SpokenTexts& t = s.texts.spoken;
-    const SceneFields& now = undone ? step.fieldsBefore : step.fieldsAfter;
-    const SceneFields& then = undone ? step.fieldsAfter : step.fieldsBefore;
     QStringList said;
     if (now.background != then.background)
         said << t.Background.arg(colourInWords(now.background, t));
@@ -168,7 +206,7 @@ QString Announcing::fieldsChanged(const HistoryStep& step, bool undone) const {
     if (now.hideControls != then.hideControls)
         said << s.captions.CBSkryt.trimmed() + QLatin1Char(' ') +
                     (now.hideControls ? s.texts.YesText : s.texts.NoText);
-    return said.join(Sentence);
+    return joinSentences(said);
 }
 
 } // namespace modulino

@@ -1,11 +1,17 @@
 #pragma once
 
+#include "scene/History.h"
+
 #include <QString>
+#include <QStringList>
 
 namespace modulino {
 
 struct EditorState;
-struct HistoryStep;
+
+// Sentences said one after another: ". " between them, or a space after one that ends with its
+// own full stop.
+QString joinSentences(const QStringList& sentences);
 
 // What a command did, in words for a screen reader: the window asks before each command runs and
 // says what `after` returns. Reads the undo history's last step, so it costs little also when a
@@ -17,14 +23,19 @@ public:
     void before();
     // Empty when the command changed nothing worth saying.
     QString after() const;
+    // Says besides what the command changed what only the command knows (a value refused).
+    void tell(const QString& text) { told << text; }
 
     // The current piece whole: its row, shape, sizes, position and colour.
     QString pieceInWords(int row) const;
+    // What hiding left: all shown, the pieces hidden, or those shown alone.
+    enum class Hiding { Hidden, AllShown, OnlyShown };
+    QString hidingInWords(Hiding what) const;
 
 private:
     QString stepInWords(const HistoryStep& step, bool undone) const;
     QString rowsChanged(const HistoryStep& step) const;
-    QString fieldsChanged(const HistoryStep& step, bool undone) const;
+    QString fieldsChanged(const SceneFields& then, const SceneFields& now) const;
 
     const EditorState& s;
     struct Seen {
@@ -34,7 +45,9 @@ private:
         QString fileName;
         QString varovani;
         bool help = false;
+        SceneFields fields;
     } seen;
+    QStringList told;
 };
 
 } // namespace modulino

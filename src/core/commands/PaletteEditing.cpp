@@ -49,6 +49,8 @@ void PaletteEditing::colourClicked(Colour colour) {
     const PieceTable::Batch batch(s.SGDilky);
     for (int row : rows) {
         PieceRow cells = s.SGDilky.row(row);
+        if (cells[PieceTable::ColourColumn] == colourText(palette.colour()))
+            continue; // its colour already: its texts stay as they are
         setColour(cells, palette.colour());
         s.SGDilky.setRow(row, cells);
     }

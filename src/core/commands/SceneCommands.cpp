@@ -87,6 +87,7 @@ bool SceneCommands::saveThroughDialog() {
     }
     s.jmeno = *chosen;
     s.markSaved();
+    session.dialogFolder = QFileInfo(*chosen).absolutePath(); // the dialogs start beside it
     rememberSceneFile(s, disk, dialogs, *chosen);
     return true;
 }

@@ -3,6 +3,7 @@
 #include "base/ColourNames.h"
 #include "base/Numbers.h"
 #include "commands/StandingCheck.h"
+#include "base/SpokenNumbers.h"
 #include "scene/EditorState.h"
 #include "vrml/SceneReader.h"
 #include "vrml/TextLines.h"
@@ -58,17 +59,19 @@ QString groundInWords(const EditorState& s, const PieceRelations& relations) {
 }
 
 QString positionInWords(const EditorState& s, int row) {
-    const PieceTable& table = s.SGDilky;
-    return s.texts.spoken.Position.arg(table.cell(PieceTable::XColumn, row),
-                                       table.cell(PieceTable::YColumn, row),
-                                       table.cell(PieceTable::ZColumn, row));
+    const auto said = [&s, row](int column) {
+        return spokenNumber(s.SGDilky.cell(column, row), s.texts.spoken);
+    };
+    return s.texts.spoken.Position.arg(said(PieceTable::XColumn), said(PieceTable::YColumn),
+                                       said(PieceTable::ZColumn));
 }
 
 QString sizesInWords(const EditorState& s, int row) {
-    const PieceTable& table = s.SGDilky;
-    return s.texts.spoken.Sizes.arg(table.cell(PieceTable::RxColumn, row),
-                                    table.cell(PieceTable::RyColumn, row),
-                                    table.cell(PieceTable::RzColumn, row));
+    const auto said = [&s, row](int column) {
+        return spokenNumber(s.SGDilky.cell(column, row), s.texts.spoken);
+    };
+    return s.texts.spoken.Sizes.arg(said(PieceTable::RxColumn), said(PieceTable::RyColumn),
+                                    said(PieceTable::RzColumn));
 }
 
 QString colourCellInWords(const EditorState& s, int row) {
@@ -101,7 +104,7 @@ QString describeScene(const EditorState& s) {
                 if (touch.side == side)
                     rows.push_back(touch.row);
             if (!rows.empty())
-                said << t.Touches.arg(QLatin1String(name), rowList(rows));
+                said << t.Touches.arg(spokenSide(QString::fromLatin1(name), t), rowList(rows));
         }
         std::vector<int>& same = twins[std::size_t(row - 1)];
         std::ranges::sort(same);

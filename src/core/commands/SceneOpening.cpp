@@ -9,6 +9,7 @@
 #include "vrml/SceneReader.h"
 
 #include <algorithm>
+#include <QFileInfo>
 
 namespace modulino {
 
@@ -57,7 +58,7 @@ QString valueChangesMessage(const Notices& notices, const QString& path,
 }
 
 SceneOpening::SceneOpening(EditorState& state, UserDialogs& dialogs, PieceEditing& editing,
-                           SceneDiskFile& disk, const Session& session)
+                           SceneDiskFile& disk, Session& session)
     : s(state)
     , dialogs(dialogs)
     , editing(editing)
@@ -86,6 +87,7 @@ SceneOpening::OpenResult SceneOpening::openFile(const QString& path, ValuesTold 
     }
     s.fileName = path;
     s.jmeno = path;
+    session.dialogFolder = QFileInfo(path).absolutePath(); // the dialogs start beside it
     s.lbBodVisible = true;
     s.history.clear();
     s.SceneSaved = true;

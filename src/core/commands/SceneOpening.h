@@ -30,7 +30,7 @@ QString valueChangesMessage(const Notices& notices, const QString& path,
 class SceneOpening {
 public:
     SceneOpening(EditorState& state, UserDialogs& dialogs, PieceEditing& editing,
-                 SceneDiskFile& disk, const Session& session);
+                 SceneDiskFile& disk, Session& session);
 
     // "Načíst" (Ctrl+O): asks before dropping unsaved changes, then the open dialog.
     void Nast1Click();
@@ -50,7 +50,7 @@ private:
     UserDialogs& dialogs;
     PieceEditing& editing;
     SceneDiskFile& disk;
-    const Session& session;
+    Session& session;
 };
 
 } // namespace modulino

@@ -202,7 +202,8 @@ QJsonObject object(const Message& message) {
                       {QStringLiteral("file"),
                        QJsonArray{QString::number(f.device), QString::number(f.inode),
                                   QString::number(f.size), QString::number(f.modifiedNs)}},
-                      {QStringLiteral("name"), m.sceneName}};
+                      {QStringLiteral("name"), m.sceneName},
+                      {QStringLiteral("backCorner"), m.backCorner}};
               },
               [](const Key& m) {
                   const auto* named = std::ranges::find(KeyNames, m.key, &KeyName::first);
@@ -446,12 +447,14 @@ Message resize(const QJsonObject& o) {
 Message preview(const QJsonObject& o) {
     const QJsonArray file = o[QStringLiteral("file")].toArray();
     const QJsonValue name = o[QStringLiteral("name")];
-    if (file.size() != 4 || !name.isString())
+    const QJsonValue backCorner = o[QStringLiteral("backCorner")];
+    if (file.size() != 4 || !name.isString() || !flagOrNone(backCorner))
         return {};
     bool ok[4] = {};
     Preview m{{file[0].toString().toULongLong(&ok[0]), file[1].toString().toULongLong(&ok[1]),
                file[2].toString().toLongLong(&ok[2]), file[3].toString().toLongLong(&ok[3])},
-              name.toString()};
+              name.toString(),
+              backCorner.toBool()};
     if (!(ok[0] && ok[1] && ok[2] && ok[3]) || m.file.size < 0)
         return {};
     return m;
@@ -654,8 +657,8 @@ link::Message ViewLinking::take(link::Message message) {
              keyRate.take(clock.elapsed()))
         return message;
     else if (const auto* add = std::get_if<link::Add>(&message);
-             add && keyRate.take(clock.elapsed()))
-        addInView(*add);
+             add && (!add->size || s.drawing) && keyRate.take(clock.elapsed()))
+        addInView(*add); // a drawn piece only while drawing is on
     else if (const auto* resize = std::get_if<link::Resize>(&message))
         resizeInView(*resize);
     else if (const auto* moved = std::get_if<link::Moved>(&message))
@@ -686,48 +689,58 @@ void ViewLinking::pickInView(const link::Pick& pick) {
         editing.selectRow(pick.piece);
 }
 
+// The pieces a drag in the view changes: every selected one when the pressed piece is among them,
+// else the pressed piece, which is then selected alone.
+std::vector<int> ViewLinking::draggedRows(int pressed) {
+    std::vector<int> selected = rows.selectedRows();
+    if (std::ranges::find(selected, pressed) != selected.end())
+        return selected;
+    pickInView({pressed, false});
+    return {pressed};
+}
+
+// The controls show the current row's new cells; the selection stays.
+void ViewLinking::keepSelection(const std::vector<int>& dragged) {
+    if (std::ranges::find(dragged, s.CurrentRow) != dragged.end())
+        rows.selectRows(dragged, s.CurrentRow);
+}
+
 void ViewLinking::dragInView(const link::Drag& drag) {
-    const int row = drag.piece;
-    if (!s.SGDilky.isPieceRow(row))
+    if (!s.SGDilky.isPieceRow(drag.piece))
         return;
     const History::Step step(s.history);
-    pickInView({row, false});
+    const std::vector<int> dragged = draggedRows(drag.piece);
     // The writer puts cell columns[k] at the file's k-th place; the move goes back the same way.
     unsigned columns[3] = {PieceTable::XColumn, PieceTable::YColumn, PieceTable::ZColumn};
     SwapAxes(columns[0], columns[1], columns[2], 0, unsigned(s.AxisOrder));
-    for (std::size_t k = 0; k < 3; ++k) {
-        const int column = int(columns[k]);
-        if (drag.exact) {
-            moveExactly(column, row, drag.move[k]);
-            continue;
-        }
-        const UpDown& range = s.upDown(UpDownId(column - PieceTable::RxColumn));
-        // No move takes a piece further than across the whole range: held there before rounding.
-        const double across = double(range.max) - double(range.min);
-        const double move = drag.move[k] * 10;
-        const auto now = tenthsOf(s.SGDilky.cell(column, row));
-        if (std::isnan(move) || !now)
-            continue;
-        const long tenths = std::lround(std::clamp(move, -across, across));
-        if (tenths == 0)
-            continue;
-        const int moved = int(std::clamp<long>(*now + tenths, range.min, range.max));
-        group.SGDilkySetEditText(column, row, TenthsText(moved, 3));
+    {
+        const PieceTable::Batch batch(s.SGDilky);
+        for (int row : dragged)
+            for (std::size_t k = 0; k < 3; ++k)
+                moveCell(int(columns[k]), row, drag.move[k], drag.exact);
     }
+    keepSelection(dragged);
 }
 
-// The move, to the hundredth, added to the cell; a whole tenth is written as the arrows write it.
-void ViewLinking::moveExactly(int column, int row, double move) {
-    const auto now = hundredthsOf(s.SGDilky.cell(column, row));
+// The move added to the cell, held within the arrows' range: to the hundredth when exact (a whole
+// tenth written as the arrows write it), else in tenths from the cell's nearest tenth. No move
+// takes a piece further than across the whole range. A cell or a move that is no number stays.
+void ViewLinking::moveCell(int column, int row, double move, bool exact) {
+    const UpDown& range = s.upDown(UpDownId(column - PieceTable::RxColumn));
+    const int unit = exact ? 1 : 10; // hundredths in a step
+    const auto now =
+        exact ? hundredthsOf(s.SGDilky.cell(column, row)) : tenthsOf(s.SGDilky.cell(column, row));
+    const double across = double(range.max - range.min) * 10 / unit;
     if (!now || std::isnan(move))
         return;
-    const double across = 2.0 * PositionLimit;
-    const long hundredths = std::lround(std::clamp(move * 100, -across, across));
-    if (hundredths == 0)
+    const long steps = std::lround(std::clamp(move * 100 / unit, -across, across));
+    if (steps == 0)
         return;
-    const int moved = int(std::clamp<long>(*now + hundredths, -PositionLimit, PositionLimit));
-    group.SGDilkySetEditText(column, row,
-                             moved % 10 == 0 ? TenthsText(moved / 10, 3) : HundredthsText(moved));
+    const int moved =
+        int(std::clamp<long>(*now + steps, range.min * 10 / unit, range.max * 10 / unit));
+    s.SGDilky.setCell(column, row,
+                      moved % (10 / unit) == 0 ? TenthsText(moved * unit / 10, 3)
+                                               : HundredthsText(moved));
 }
 
 void ViewLinking::addInView(const link::Add& add) {
@@ -764,11 +777,7 @@ void ViewLinking::resizeInView(const link::Resize& resize) {
     if (!s.SGDilky.isPieceRow(pressed))
         return;
     const History::Step step(s.history);
-    std::vector<int> selected = rows.selectedRows();
-    if (std::ranges::find(selected, pressed) == selected.end()) {
-        pickInView({pressed, false});
-        selected = {pressed};
-    }
+    const std::vector<int> selected = draggedRows(pressed);
     const UpDown& sizes = s.upDown(UpDownId::UDrx);
     const SizeRange range{sizes.min * 10, sizes.max * 10};
     {
@@ -783,9 +792,7 @@ void ViewLinking::resizeInView(const link::Resize& resize) {
                 s.SGDilky.setCell(resized->positionColumn, row, resized->positionText);
         }
     }
-    // The controls show the current row's new cells, the selection stays.
-    if (std::ranges::find(selected, s.CurrentRow) != selected.end())
-        rows.selectRows(selected, s.CurrentRow);
+    keepSelection(selected);
 }
 
 link::Selection ViewLinking::selection() const {
@@ -831,7 +838,8 @@ QByteArray ViewLinking::drawingToSend(bool always) {
 QByteArray ViewLinking::previewToSend(bool always) {
     if (!preview.file)
         return {};
-    link::Preview now{*preview.file, s.sceneNamed() ? QFileInfo(s.jmeno).fileName() : s.jmeno};
+    link::Preview now{*preview.file, s.sceneNamed() ? QFileInfo(s.jmeno).fileName() : s.jmeno,
+                      s.BackCornerMode};
     if (!always && previewSent == now)
         return {};
     previewSent = now;

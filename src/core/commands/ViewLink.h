@@ -127,10 +127,13 @@ struct DragStatus {
 };
 
 // Editor to view: the preview file as the editor last wrote it, and the name the view's title
-// gives the scene (its file's name, or the untitled name). The view shows no other file.
+// gives the scene (its file's name, or the untitled name). The view shows no other file. Its
+// pieces stand by the back corner of their boxes, or by the front one: the view finds presses
+// against those boxes.
 struct Preview {
     FileIdentity file;
     QString sceneName;
+    bool backCorner = false;
     bool operator==(const Preview&) const = default;
 };
 
@@ -251,9 +254,10 @@ public:
     // or leaves the selection as a Ctrl+click on its row does; with Shift it becomes current and
     // the selection stays.
     void pickInView(const link::Pick& pick);
-    // The drag's move, in tenths, is added to the piece's position cells as a value typed into
-    // them: one undo step, in the axis convention in force, held within the arrows' range. A move
-    // that is not a number leaves its cell as it is.
+    // The drag's move, in tenths (to the hundredth when exact), is added to the position cells of
+    // every selected piece, the pressed one among them (a piece pressed outside the selection is
+    // selected alone first): one undo step, in the axis convention in force, each held within the
+    // arrows' range; the selection stays. A move that is not a number leaves its cell as it is.
     void dragInView(const link::Drag& drag);
     // A new row, as Ins adds one but made from the palette (its shape, that shape's last sizes,
     // its colour) and with its box's lowest corner at `add.at`, held within the arrows' range:
@@ -290,7 +294,9 @@ public:
     QByteArray drawingToSend(bool always = false);
 
 private:
-    void moveExactly(int column, int row, double move);
+    std::vector<int> draggedRows(int pressed);
+    void keepSelection(const std::vector<int>& dragged);
+    void moveCell(int column, int row, double move, bool exact);
     void sizeAsDrawn(int row, const std::array<int, 3>& size);
 
     EditorState& s;

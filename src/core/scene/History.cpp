@@ -1,5 +1,6 @@
 #include "scene/History.h"
 
+#include "base/Numbers.h"
 #include "scene/EditorState.h"
 
 #include <QHash>
@@ -139,19 +140,20 @@ void History::push(HistoryStep&& step) {
     mergeOpen = step.key.kind != MergeKey::Kind::None;
     if (merges) {
         steps.back().mergeLater(std::move(step));
-        // Arrow clicks up and back down again leave the scene as it was.
-        if (steps.back().changesNothing()) {
-            steps.pop_back();
-            --done;
-            mergeOpen = false;
-        }
     } else {
         steps.push_back(std::move(step));
         ++done;
     }
-    s.SceneSaved = done == saved;
-    // Merged clicks that came back where they started leave no step to name.
-    moved(Move::Recorded, merges && !mergeOpen ? -1 : done - 1);
+    restoreSavedTexts();
+    // Arrow clicks up and back down again leave the scene as it was, and no step to name.
+    const bool cameBack = steps.back().changesNothing();
+    if (cameBack) {
+        steps.pop_back();
+        --done;
+        mergeOpen = false;
+    }
+    s.SceneSaved = done == saved || equalsSaved();
+    moved(Move::Recorded, cameBack ? -1 : done - 1);
 }
 
 void History::cellChanged(int row, int column, const QString& before, const QString& after) {
@@ -263,7 +265,65 @@ const ControlsShown* History::redo() {
 
 void History::settleSaved() {
     mergeOpen = false;
-    s.SceneSaved = done == saved;
+    s.SceneSaved = done == saved || equalsSaved();
+}
+
+namespace {
+
+// Enough to compare at every click on a scene of thousands of pieces; more is not compared.
+constexpr qsizetype MostCellsCompared = 20000;
+
+bool sameNumber(const QString& a, const QString& b) {
+    const auto x = parseNumber(a), y = parseNumber(b);
+    return x && y && *x == *y;
+}
+
+} // namespace
+
+std::optional<History::CellTexts> History::changedSinceSaved() const {
+    if (saved < 0 || saved > done)
+        return std::nullopt;
+    CellTexts cells;
+    qsizetype compared = 0;
+    for (int i = saved; i < done; ++i) {
+        const HistoryStep& step = steps[std::size_t(i)];
+        compared += qsizetype(step.changes.size());
+        if (!step.tableOnlyCells() || compared > MostCellsCompared)
+            return std::nullopt;
+        for (const TableChange& change : step.changes) {
+            const auto& cell = std::get<CellChanged>(change);
+            auto texts = cells.find({cell.row, cell.column});
+            if (texts == cells.end())
+                texts = cells.insert({cell.row, cell.column}, {cell.before, QString()});
+            texts->second = cell.after;
+        }
+    }
+    return cells;
+}
+
+void History::restoreSavedTexts() {
+    const auto cells = changedSinceSaved();
+    if (!cells || done == saved)
+        return;
+    const Pause pause(*this);
+    for (TableChange& change : steps[std::size_t(done - 1)].changes) {
+        auto& cell = std::get<CellChanged>(change);
+        const QString& then = cells->value({cell.row, cell.column}).first;
+        if (cell.column >= PieceTable::RxColumn && cell.column <= PieceTable::ZColumn &&
+            cell.after != then && sameNumber(cell.after, then) &&
+            s.SGDilky.cell(cell.column, cell.row) == cell.after) {
+            s.SGDilky.setCell(cell.column, cell.row, then);
+            cell.after = then;
+        }
+    }
+}
+
+bool History::equalsSaved() const {
+    const auto cells = changedSinceSaved();
+    return cells && done > saved &&
+           steps[std::size_t(saved)].fieldsBefore == steps[std::size_t(done - 1)].fieldsAfter &&
+           std::ranges::all_of(*cells,
+                               [](const auto& texts) { return texts.first == texts.second; });
 }
 
 void History::markSaved() {

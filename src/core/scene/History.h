@@ -4,9 +4,11 @@
 #include "scene/PieceTable.h"
 
 #include <QByteArrayList>
+#include <QHash>
 #include <QString>
 #include <array>
 #include <functional>
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -97,7 +99,9 @@ struct HistoryStep {
 // The undo history of one scene. The piece table reports every change to it while a step is open;
 // the scene fields and the controls are compared when the step closes. New and Open are its edges.
 // It alone decides SceneSaved between a save or an open and the next: the scene is saved exactly
-// while the steps in effect are those that were in effect then.
+// while it equals the scene saved or opened then, cell for cell and field for field, whichever
+// steps lie between. A value that a later step brings back to the number it had then gets back
+// the very text it had (an arrow up and down leaves "1", not "1.0").
 // A handler records a step by opening a Step and changing the scene as usual (setCell, setRow,
 // appendRow, removeRow and the fields): nothing else is needed, and a step that changed nothing
 // is dropped. Every change to the piece rows must happen inside a Step or a Pause.
@@ -174,6 +178,14 @@ private:
     void applyBackwards(HistoryStep& step);
     void applyForwards(HistoryStep& step);
     void settleSaved();
+    // Each cell the steps since the save changed: its text then and now. Nothing when a row was
+    // added or removed since, or the steps changed too many cells to compare at every edit.
+    using CellTexts = QHash<std::pair<int, int>, std::pair<QString, QString>>;
+    std::optional<CellTexts> changedSinceSaved() const;
+    // The cells of the last step that came back to their saved value get their saved text again.
+    void restoreSavedTexts();
+    // The scene equals the one saved, though other steps are in effect.
+    bool equalsSaved() const;
     void moved(Move how, int index);
 
     EditorState& s;

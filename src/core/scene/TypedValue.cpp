@@ -2,6 +2,7 @@
 
 #include "base/Hundredths.h"
 #include "base/Numbers.h"
+#include "base/SpokenNumbers.h"
 #include "base/TextTables.h"
 
 #include <QRegularExpression>
@@ -65,6 +66,32 @@ QString rangeText(const UpDown& range) {
 QString typedHint(QStringView text, const UpDown& range, const Notices& notices) {
     return typedProblem(text, range) == TypedProblem::TooManyDecimals ? notices.TooManyDecimals
                                                                       : rangeText(range);
+}
+
+} // namespace modulino
+
+namespace modulino {
+
+QString typedRefusal(QStringView text, const UpDown& range, const QString& column,
+                     const SpokenTexts& t) {
+    const QString min = spokenNumber(TenthsText(range.min, 3), t);
+    const QString max = spokenNumber(TenthsText(range.max, 3), t);
+    QString why;
+    switch (typedProblem(text, range)) {
+    case TypedProblem::None:
+        return {};
+    case TypedProblem::NotANumber:
+        why = t.NotANumber.arg(column, min, max);
+        break;
+    case TypedProblem::TooManyDecimals:
+        why = t.MoreDecimals;
+        break;
+    case TypedProblem::OutOfRange:
+        why = t.OutOfRange.arg(column, min, max);
+        break;
+    }
+    const QString typed = text.trimmed().toString();
+    return t.Refused.arg(typed.isEmpty() ? QStringLiteral("„“") : spokenNumber(typed, t), why);
 }
 
 } // namespace modulino

@@ -9,6 +9,7 @@
 namespace modulino {
 
 struct Notices;
+struct SpokenTexts;
 
 // A size or position typed into its table cell: an optional sign, digits and at most two decimals
 // after '.' or ','. Nothing else is taken, and the value must lie in the range of the column's
@@ -33,5 +34,10 @@ QString rangeText(const UpDown& range);
 // The hint beside a value being typed: the column's range, unless the text has more decimals
 // than the column takes.
 QString typedHint(QStringView text, const UpDown& range, const Notices& notices);
+
+// Why a typed text is not taken, with the column's range, in words a voice reads ("Hodnotu 0 nelze
+// zadat: rx musí být od 0,1 do 10,0"); empty for a text that is taken.
+QString typedRefusal(QStringView text, const UpDown& range, const QString& column,
+                     const SpokenTexts& texts);
 
 } // namespace modulino

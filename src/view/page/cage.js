@@ -24,43 +24,94 @@ for (const name of ["RTCPeerConnection", "webkitRTCPeerConnection", "RTCDataChan
    delete window [name];
 }
 
-// A frame is a window of its own, with WebRTC in it again. A frame put into the page, or into a
-// shadow tree of it, is taken out before the script that put it there goes on.
+// A frame is a window of its own, where none of the page's walls stand (WebRTC, the clipboard
+// commands below). The policy refuses any frame's content, but an empty frame still has a window
+// from the moment it is put in. Whatever path put it there (a parsed fragment, an adopted node,
+// an SVG foreignObject), it is taken out at once after every way of inserting nodes, and before
+// any listener sees the user's input, so that no frame is there to take the right to write the
+// clipboard that the input gives: the page's child windows in its document, and the frames in
+// every shadow tree, closed ones included, which the page keeps as they are made. What is used
+// for it is taken now: a scene's script may replace it later.
 {
-   const frames = "iframe, frame, object, embed";
+   // Called as functions of their own: a script may replace Function.prototype.call as well.
+   const apply     = Reflect .apply;
+   const define    = Object .defineProperty;
+   const uncurried = method => (target, ... args) => apply (method, target, args);
+   const getter    = (object, name) => uncurried (Object .getOwnPropertyDescriptor (object, name) .get);
 
-   function removeFrames ({ target })
+   const childWindows = getter (window, "length");
+   const elementOf    = getter (window, "frameElement");
+   const remove       = uncurried (Element .prototype .remove);
+   const findIn       = [Document, DocumentFragment] .map (type => uncurried (type .prototype .querySelectorAll));
+   const listLength   = getter (NodeList .prototype, "length");
+   const item         = uncurried (NodeList .prototype .item);
+   const frames       = "iframe, frame, object, embed";
+   const page         = window;
+   const roots        = [document];
+
+   function removeFrames ()
    {
-      if (!(target instanceof Element))
-         return;
-
-      if (target .matches (frames))
-         target .remove ();
-
-      for (const frame of target .querySelectorAll (frames))
-         frame .remove ();
-   }
-
-   window .addEventListener ("DOMNodeInserted", removeFrames, true);
-
-   // Shadow trees, X_ITE's among them, have no such events: whatever inserts there looks after
-   // itself.
-   function afterInserting (node)
-   {
-      const root = node ?.getRootNode ?.();
-
-      if (root instanceof ShadowRoot)
+      for (let i = childWindows (page) - 1; i >= 0; -- i)
       {
-         for (const frame of root .querySelectorAll (frames))
-            frame .remove ();
+         try
+         {
+            const element = elementOf (page [i]);
+
+            if (element)
+               remove (element);
+         }
+         catch
+         {
+            // A frame whose content the policy refused is of another origin, and harmless.
+         }
+      }
+
+      for (let r = 0; r < roots .length; ++ r)
+      {
+         const found = findIn [r === 0 ? 0 : 1] (roots [r], frames);
+
+         for (let i = listLength (found) - 1; i >= 0; -- i)
+            remove (item (found, i));
       }
    }
 
+   const attachShadow = Element .prototype .attachShadow;
+
+   define (Element .prototype, "attachShadow", { value (... args)
+   {
+      const root = apply (attachShadow, this, args);
+
+      define (roots, roots .length, { value: root, enumerable: true });
+
+      return root;
+   }, writable: true, configurable: true });
+
+   // Shadow trees that the parser makes are not seen being made: the parser makes none.
+   const parseFromString = DOMParser .prototype .parseFromString;
+
+   define (DOMParser .prototype, "parseFromString", { value (text, type)
+   {
+      return apply (parseFromString, this, [text, type]);
+   }, writable: true, configurable: true });
+
+   delete Element .prototype .setInnerHTML;
+   delete ShadowRoot .prototype .setInnerHTML;
+
+   window .addEventListener ("DOMNodeInserted", removeFrames, true);
+
+   for (const name of ["pointerdown", "pointerup", "mousedown", "mouseup", "click", "auxclick",
+                       "dblclick", "contextmenu", "keydown", "keyup", "touchstart", "touchend"])
+   {
+      window .addEventListener (name, removeFrames, true);
+   }
+
    const methods = [[Node, ["appendChild", "insertBefore", "replaceChild"]],
-                    [Element, ["append", "prepend", "before", "after", "replaceWith",
+                    [Element, ["append", "prepend", "before", "after", "replaceWith", "replaceChildren",
                                "insertAdjacentElement", "insertAdjacentHTML"]],
-                    [DocumentFragment, ["append", "prepend"]],
-                    [CharacterData, ["before", "after", "replaceWith"]]];
+                    [Document, ["append", "prepend", "replaceChildren"]],
+                    [DocumentFragment, ["append", "prepend", "replaceChildren"]],
+                    [CharacterData, ["before", "after", "replaceWith"]],
+                    [Range, ["insertNode", "surroundContents"]]];
 
    for (const [type, names] of methods)
    {
@@ -68,13 +119,16 @@ for (const name of ["RTCPeerConnection", "webkitRTCPeerConnection", "RTCDataChan
       {
          const method = type .prototype [name];
 
-         Object .defineProperty (type .prototype, name, { value (... args)
+         define (type .prototype, name, { value (... args)
          {
-            const result = method .apply (this, args);
-
-            afterInserting (this);
-
-            return result;
+            try
+            {
+               return apply (method, this, args);
+            }
+            finally
+            {
+               removeFrames ();
+            }
          }, writable: true, configurable: true });
       }
    }
@@ -82,27 +136,37 @@ for (const name of ["RTCPeerConnection", "webkitRTCPeerConnection", "RTCDataChan
    for (const [type, name] of [[Element, "innerHTML"], [Element, "outerHTML"], [ShadowRoot, "innerHTML"]])
    {
       const property = Object .getOwnPropertyDescriptor (type .prototype, name);
-      const parent   = function () { return this .parentNode; };
 
-      Object .defineProperty (type .prototype, name, Object .assign ({ }, property, { set (value)
+      define (type .prototype, name, Object .assign ({ }, property, { set (value)
       {
-         const at = name === "outerHTML" ? parent .call (this) : this;
-
-         property .set .call (this, value);
-         afterInserting (at);
+         try
+         {
+            apply (property .set, this, [value]);
+         }
+         finally
+         {
+            removeFrames ();
+         }
       } }));
    }
+}
 
-   for (const name of ["insertNode", "surroundContents"])
-   {
-      const method = Range .prototype [name];
+// The program's profile refuses every storage a page may keep (local and session storage,
+// IndexedDB, the cache API), so that nothing a scene stores outlives its document or fills the
+// viewer's memory. X_ITE keeps its options in localStorage: it gets a plain object of this
+// document's instead, in the page's own memory.
+for (const name of ["localStorage", "sessionStorage"])
+{
+   const methods = {
+      getItem (key) { return Object .hasOwn (this, key) ? this [key] : null; },
+      setItem (key, value) { this [key] = String (value); },
+      removeItem (key) { delete this [key]; },
+      clear () { for (const key of Object .keys (this)) delete this [key]; },
+      key (index) { return Object .keys (this) [index] ?? null; },
+      get length () { return Object .keys (this) .length; },
+   };
 
-      Object .defineProperty (Range .prototype, name, { value (... args)
-      {
-         method .apply (this, args);
-         afterInserting (this .startContainer);
-      }, writable: true, configurable: true });
-   }
+   Object .defineProperty (window, name, { value: Object .create (methods), enumerable: true, configurable: true });
 }
 
 // Rewriting the document wipes the page's listeners above, and inserting HTML through an
@@ -113,34 +177,39 @@ for (const name of ["open", "write", "writeln"])
 }
 
 // Nothing in the page writes the clipboard: the user's Ctrl+C, Ctrl+X and Ctrl+V in the view go
-// to the editor through the window, and a scene's script must not put its own text there. The
-// copy and cut events are stopped before any listener of the page sees them, with nothing
-// selected to copy (a cancelled event would write its empty data over the clipboard), and the
-// commands that raise them refused.
-for (const name of ["copy", "cut"])
+// to the editor through the window, and a scene's script must not put its own text there (the
+// program takes back whatever this process writes there; this is the second line). The copy and
+// cut events are stopped before any listener of the page sees them, with nothing selected to copy
+// (a cancelled event would write its empty data over the clipboard), and the commands that raise
+// them refused. Taken now, and called as functions of their own: a scene's script may replace
+// the prototypes' methods later, Function.prototype.call among them.
 {
-   // Taken now: a scene's script may replace the prototypes' methods later.
+   const apply     = Reflect .apply;
    const selection = window .getSelection .bind (window);
    const stop      = Event .prototype .stopImmediatePropagation;
    const clear     = Selection .prototype .removeAllRanges;
 
-   window .addEventListener (name, event =>
+   for (const name of ["copy", "cut"])
    {
-      stop .call (event);
-      clear .call (selection ());
-   },
-   true);
-}
+      window .addEventListener (name, event =>
+      {
+         apply (stop, event, [ ]);
+         apply (clear, selection (), [ ]);
+      },
+      true);
+   }
 
-{
    const execCommand = Document .prototype .execCommand;
+   const refused     = /^(insert(html|image)|copy|cut|paste)$/i;
+   const test        = RegExp .prototype .test;
+   const text        = String;
 
-   Object .defineProperty (Document .prototype, "execCommand", { value (command, ... args)
+   Object .defineProperty (Document .prototype, "execCommand", { value (command, showUI, value)
    {
-      if (/^(insert(html|image)|copy|cut|paste)$/i .test (String (command)))
+      if (apply (test, refused, [text (command)]))
          return false;
 
-      return execCommand .call (this, command, ... args);
+      return apply (execCommand, this, [command, showUI, value]);
    }, writable: true, configurable: true });
 }
 

@@ -43,9 +43,13 @@ function probeLine (number, instance, modelMatrix)
    return [number, tvar, geometry ?.getTypeName () ?? "", ... numbers] .join ("\t");
 }
 
-// The body of each Dilek piece in scene coordinates, and its geometry's type.
+// The body of each Dilek piece in scene coordinates, and its geometry's type. The world is not
+// drawn meanwhile: a frame of a big world without a graphics card takes seconds, which the walk
+// would wait for between its slices.
 export async function probe ()
 {
+   browser .endUpdate ();
+
    try
    {
       const lines = await mapInSlices (scenePieces (), ({ instance, matrix }, i) => probeLine (i + 1, instance, matrix));
@@ -55,6 +59,10 @@ export async function probe ()
    catch (error)
    {
       reportFailure (error);
+   }
+   finally
+   {
+      browser .beginUpdate ();
    }
 }
 

@@ -1,16 +1,16 @@
 // Drawing a new piece in the view: while the editor has drawing on, a drag on the floor or on a
 // piece's top or side face draws the footprint of a piece of the palette's shape and colour on it,
-// and the release reports the piece's box ("drawn", with where the press was, which the program
-// checks against a press it saw there). What lies under the pointer is found against the pieces'
+// and the release reports the piece's box ("drawn", with where the press was and the camera, which
+// the program checks against the press and release it saw and its own reckoning of the surface). What lies under the pointer is found against the pieces'
 // boxes as their lines give them, never in the scene's nodes. A click picks as it does without
 // drawing; a press on the sky turns the camera. The arithmetic is footprint.js.
-import { browser } from "./browser.js";
 import { Shape, cornerAt, drawnBox, footprintPoint, onPlane, outlineOf, surfaceUnder } from "./footprint.js";
 import { project } from "./handleGeometry.js";
 import { isHidden } from "./hiding.js";
 import { report } from "./host.js";
 import { shownBoxes } from "./overlaps.js";
-import { camera, pixelsPerUnitAt, viewCanvas } from "./screen.js";
+import { rayThrough } from "./rays.js";
+import { camera, pixelsPerUnitAt, reported, viewCanvas } from "./screen.js";
 import { showSnapGuide } from "./snapGuide.js";
 import { BoxIndex } from "./snapping.js";
 
@@ -39,25 +39,6 @@ export function setDrawing (told)
 
    if (!drawing .on && held)
       end ();
-}
-
-// The ray from the camera through a point of the view, in scene units, or null.
-function rayAt ([x, y])
-{
-   const viewpoint   = browser .getActiveLayer () ?.getViewpoint ();
-   const canvas      = viewCanvas ();
-   const fieldOfView = viewpoint ?.getUserFieldOfView ?.() ?? viewpoint ?.getFieldOfView ?.();
-
-   if (!viewpoint ?.getViewMatrix || typeof fieldOfView !== "number" || !canvas)
-      return null;
-
-   const [width, height] = [canvas .clientWidth, canvas .clientHeight];
-   const perUnit = Math .min (width, height) / (2 * Math .tan (fieldOfView / 2));
-   const back    = viewpoint .getViewMatrix () .copy () .inverse ();
-   const from    = back .multVecMatrix (new X3D .Vector3 (0, 0, 0));
-   const along   = back .multDirMatrix (new X3D .Vector3 ((x - width / 2) / perUnit, -(y - height / 2) / perUnit, -1));
-
-   return { from: [from .x, from .y, from .z], along: [along .x, along .y, along .z] };
 }
 
 function pointOf (event)
@@ -90,7 +71,8 @@ function press (event)
    world = { boxes: shown ?.boxes ?? [ ], index: shown ?.index ?? new BoxIndex ([ ]) };
 
    const at    = pointOf (event);
-   const ray   = rayAt (at);
+   const view  = camera ();
+   const ray   = view && rayThrough (view, at);
    const under = ray && surfaceUnder (ray, world .boxes, i => isHidden (i + 1));
 
    if (!under)
@@ -100,7 +82,7 @@ function press (event)
 
    const from = corner (under .point, under .face, event) .corner;
 
-   held = { face: under .face, piece: under .piece, from, to: from, box: null, start: at, at: [event .clientX, event .clientY], moved: false };
+   held = { face: under .face, piece: under .piece, from, to: from, box: null, start: at, at, view, moved: false };
    viewCanvas () .setPointerCapture ?.(event .pointerId);
 }
 
@@ -117,7 +99,7 @@ function drag (event)
    keep (event);
 
    const at    = pointOf (event);
-   const ray   = rayAt (at);
+   const ray   = rayThrough (held .view, at);
    const point = ray && onPlane (ray, held .face);
 
    held .moved ||= Math .hypot (at [0] - held .start [0], at [1] - held .start [1]) > 2;
@@ -150,7 +132,8 @@ function release (event)
 
    keep (event);
 
-   const { box, at, moved, piece } = held;
+   const { box, at, moved, piece, view } = held;
+   const shot = { at, camera: reported (view) };
 
    end ();
 
@@ -158,11 +141,11 @@ function release (event)
       return;
 
    if (box)
-      report ("drawn", { min: box .min, size: sizeOf (box), at });
+      report ("drawn", { min: box .min, size: sizeOf (box), cube: drawing .shape === Shape .cube, ... shot });
    else if (!moved && piece >= 0)
-      report ("picked", { piece: piece + 1, ctrl: false, shift: event .shiftKey, at });
+      report ("picked", { piece: piece + 1, ctrl: false, shift: event .shiftKey, ... shot });
    else if (!moved)
-      report ("sky", { at });
+      report ("sky", shot);
 }
 
 function colourText (colour)

@@ -212,28 +212,47 @@ function stl (list, scale)
    return bytes;
 }
 
-// A static X3D scene: one Shape per piece.
-function x3d (list)
+// The parts of a file, one after the other.
+function joined (parts)
 {
-   const numbers = array => Array .from (array, c => +c .toFixed (6)) .join (" ");
+   const bytes = new Uint8Array (parts .reduce ((sum, part) => sum + part .length, 0));
+   let offset  = 0;
+
+   for (const part of parts)
+   {
+      bytes .set (part, offset);
+      offset += part .length;
+   }
+
+   return bytes;
+}
+
+// A static X3D scene: one Shape per piece. Written a piece at a time in slices, each piece's text
+// made into bytes at once: the text of 10,000 pieces is hundreds of megabytes, and its numbers
+// take the page longer than it may go without answering.
+async function x3d (list)
+{
+   const encoder = new TextEncoder ();
+   const numbers = array => Array .from (array, c => Math .round (c * 1e6) / 1e6) .join (" ");
    const id      = name => "Dilek_" + name .replace (/[^A-Za-z0-9_]/g, "_");
-   const shapes  = list .map (piece => `<Shape DEF='${id (piece .name)}'>
+   const shape   = piece => `<Shape DEF='${id (piece .name)}'>
 <Appearance><Material diffuseColor='${numbers (piece .colour)}'/></Appearance>
 <IndexedTriangleSet solid='true' index='${Array .from ({ length: piece .positions .length / 3 }, (_, i) => i) .join (" ")}'>
 <Coordinate point='${numbers (piece .positions)}'/>
 <Normal vector='${numbers (piece .normals)}'/>
 </IndexedTriangleSet>
-</Shape>`);
+</Shape>
+`;
+   const shapes = await mapInSlices (list, piece => encoder .encode (shape (piece)));
 
-   return new TextEncoder () .encode (`<?xml version="1.0" encoding="UTF-8"?>
+   return joined ([encoder .encode (`<?xml version="1.0" encoding="UTF-8"?>
 <!DOCTYPE X3D PUBLIC "ISO//Web3D//DTD X3D 3.3//EN" "http://www.web3d.org/specifications/x3d-3.3.dtd">
 <X3D profile='Interchange' version='3.3'>
 <head><meta name='generator' content='Modulino'/></head>
 <Scene>
-${shapes .join ("\n")}
-</Scene>
+`), ... shapes, encoder .encode (`</Scene>
 </X3D>
-`);
+`)]);
 }
 
 export async function run (report, format, scale)
@@ -251,7 +270,7 @@ export async function run (report, format, scale)
          case "glb":  output = await gltf (list, true); break;
          case "gltf": output = await gltf (list, false); break;
          case "stl":  output = stl (list, scale); break;
-         default:     output = x3d (list); break;
+         default:     output = await x3d (list); break;
       }
 
       report ("exported", {

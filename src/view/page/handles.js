@@ -1,27 +1,30 @@
 // The selected pieces' handles, drawn by the page on a canvas over the view: a move arrow along
 // each axis and a size handle on each face a piece grows from, of one size on the screen and over
-// every piece. A press on one is the page's own: X_ITE never sees it, so the camera stays. A move
-// ends as a drag of X_ITE's arrows ends ("dragged"), a resize as "resized"; each with where the
-// press was, which the program checks against a press it saw there.
+// every piece. A press on one is the page's own: X_ITE never sees it, so the camera stays. A drag
+// moves or resizes every selected piece, whose new boxes it outlines; it ends as "dragged" or
+// "resized", with where the press was and the camera the handles were drawn with, by which the
+// program finds the same handle again before it believes the drag.
 import { handleAt, handlesOf, project, unitsAlong } from "./handleGeometry.js";
 import { isHidden } from "./hiding.js";
 import { report } from "./host.js";
 import { shownBoxes } from "./overlaps.js";
 import * as placing from "./placing.js";
-import { camera, viewCanvas } from "./screen.js";
+import { camera, pixelsPerUnitAt, reported, viewCanvas } from "./screen.js";
 import { showSnapGuide } from "./snapGuide.js";
 import { selected } from "./selection.js";
 import { snapFace } from "./snapping.js";
 
 const ManyPieces = 20; // beyond this many selected, only the current piece has handles
+const MostOutlined = 200; // the boxes a drag outlines at most
 const AxisColours = ["#e02020", "#20b020", "#2060ff"]; // x, y, z as the view's axes
 const Outline = "rgba(0, 0, 0, 0.75)";
 
 let overlay = null;
 let handles = [ ];
-let held    = null; // the handle pressed: { handle, start, at, resize }
+let held    = null; // the handle pressed: { handle, start, at, camera, resize }
 let hover   = null;
 let drawn   = ""; // what the overlay shows, to draw it again only when it changes
+let selectedNow = new Set (); // the selected pieces a drag changes, as it began
 
 function piecesWithHandles ()
 {
@@ -35,7 +38,7 @@ function piecesWithHandles ()
    return [... new Set (all)] .filter (n => n > 0 && !isHidden (n));
 }
 
-// The handles of the selected pieces where the camera shows them now.
+// The handles of the selected pieces where the camera shows them now; the camera, or null.
 function placeHandles ()
 {
    const pieces = piecesWithHandles ();
@@ -44,21 +47,59 @@ function placeHandles ()
 
    // The boxes of a big scene are made anew after each edit: only when some piece has handles.
    if (!pieces .length)
-      return;
+      return null;
 
    const view  = camera ();
    const world = view ? shownBoxes () : null;
 
    if (!world || !view .width || !view .height)
-      return;
+      return null;
 
    for (const n of pieces)
    {
-      const box = held ?.resize ?.piece === n ? held .resize .box : placing .draggedBox (n) ?? world .boxes [n - 1];
+      const box = resizedBox (n) ?? placing .draggedBox (n) ?? world .boxes [n - 1];
 
       if (box)
          handles .push (... handlesOf (view, box, n));
    }
+
+   return view;
+}
+
+// The box of a selected piece while a size handle's drag resizes them all: the same face moved as
+// far, the size held within its range (in tenths, unless the drag snapped), as the editor does it.
+function resizedBox (n)
+{
+   const resize = held ?.resize;
+   const box    = resize && selectedNow .has (n) ? shownBoxes () ?.boxes [n - 1] : null;
+
+   if (!box)
+      return null;
+
+   if (n === resize .piece)
+      return resize .box;
+
+   const { axis, side } = held .handle .face;
+   const extent = box .max [axis] - box .min [axis];
+   const wanted = extent + side * resize .by;
+   const size   = Math .min (1000, Math .max (10, resize .exact ? wanted : Math .round (wanted / 10) * 10));
+   const sized  = { min: [... box .min], max: [... box .max] };
+
+   if (side > 0)
+      sized .max [axis] = sized .min [axis] + size;
+   else
+      sized .min [axis] = sized .max [axis] - size;
+
+   return sized;
+}
+
+// The boxes a drag makes, of every piece it moves or resizes.
+function changedBoxes ()
+{
+   if (held ?.resize)
+      return [... selectedNow] .map (resizedBox) .filter (Boolean);
+
+   return placing .draggedPieces () .map (placing .draggedBox) .filter (Boolean);
 }
 
 function drawArrow (context, { from, to, axis }, lit)
@@ -146,8 +187,9 @@ function draw ()
    if (overlay .width !== width || overlay .height !== height)
       [overlay .width, overlay .height] = [width, height];
 
-   const lit  = held ?.handle ?? hover;
-   const look = JSON .stringify ([width, height, handles .map (h => [h .at, h .to]), lit && handles .findIndex (h => same (h, lit)), held ?.resize ?.box]);
+   const lit     = held ?.handle ?? hover;
+   const changed = held ? changedBoxes () .slice (0, MostOutlined) : [ ];
+   const look    = JSON .stringify ([width, height, handles .map (h => [h .at, h .to]), lit && handles .findIndex (h => same (h, lit)), changed]);
 
    // Redrawn only when something moved: an idle view stays idle.
    if (look === drawn)
@@ -160,8 +202,8 @@ function draw ()
    context .setTransform (ratio, 0, 0, ratio, 0, 0);
    context .clearRect (0, 0, width, height);
 
-   if (held ?.resize)
-      drawBox (context, held .resize .box);
+   for (const box of changed)
+      drawBox (context, box);
 
    for (const handle of handles .filter (h => h .kind === "move"))
       drawArrow (context, handle, same (handle, lit));
@@ -195,8 +237,7 @@ function press (event)
    if (event .button !== 0 || event .ctrlKey || held)
       return;
 
-   placeHandles ();
-
+   const view   = placeHandles ();
    const handle = handleAt (handles, pointOf (event));
 
    if (!handle)
@@ -207,7 +248,10 @@ function press (event)
    if (handle .kind === "move" && !placing .beginArrowDrag (handle .piece, handle .axis))
       return;
 
-   held = { handle, start: pointOf (event), at: [event .clientX, event .clientY] };
+   const { pieces, current } = selected ();
+
+   selectedNow = new Set ([current, ... pieces] .filter (n => n > 0 && !isHidden (n)));
+   held = { handle, start: pointOf (event), at: pointOf (event), camera: reported (view) };
    viewCanvas () .setPointerCapture ?.(event .pointerId);
 }
 
@@ -220,7 +264,9 @@ function resizeTo (along, free)
    if (!box)
       return;
 
-   const sized = snapFace (world .index, box, face, Math .round (along * 100), { free, skip: i => i === piece - 1 });
+   const centre = box .min .map ((v, a) => (v + box .max [a]) / 200);
+   const sized  = snapFace (world .index, box, face, Math .round (along * 100),
+      { free, skip: i => selectedNow .has (i + 1), pixelsPerUnit: pixelsPerUnitAt (centre) });
 
    held .resize = { piece, face: face .name, ... sized };
    showSnapGuide (sized .snap, sized .box, sized .snap ? world .boxes [sized .snap .other] : null);
@@ -261,7 +307,7 @@ function release (event)
 
    keep (event);
 
-   const { handle, at, resize } = held;
+   const { handle, at, camera, resize } = held;
    const done = event .type === "pointerup";
 
    held = null;
@@ -271,7 +317,7 @@ function release (event)
       const move = placing .endArrowDrag (done);
 
       if (move && done)
-         report ("dragged", { piece: handle .piece, move, exact: true, at });
+         report ("dragged", { piece: handle .piece, axis: handle .axis, move, exact: true, at, camera });
 
       return;
    }
@@ -280,7 +326,7 @@ function release (event)
    report ("sizing", { piece: 0 });
 
    if (resize ?.by && done)
-      report ("resized", { piece: resize .piece, face: resize .face, by: resize .by, exact: resize .exact, at });
+      report ("resized", { piece: resize .piece, face: resize .face, by: resize .by, exact: resize .exact, at, camera });
 }
 
 // Only what the user did counts: an event a script made and dispatched is not trusted.

@@ -30,7 +30,10 @@ export function reporter (key)
    return secret !== null && key === secret ? report : null;
 }
 
+// X_ITE's message shows the line at fault, which may be the whole of a big file.
+const MessageLength = 4096;
+
 export function reportFailure (error)
 {
-   report ("failed", { message: String (error .message ?? error) });
+   report ("failed", { message: String (error .message ?? error) .slice (0, MessageLength) });
 }

@@ -5,6 +5,18 @@ import { shownLines } from "./shownWorld.js";
 import { BoxIndex, boxOf, overlapsAny } from "./snapping.js";
 
 let world = null; // { lines, boxes, index } of the lines last looked at
+let told  = null; // whether the editor's pieces stand by the back corner; null: no editor said
+
+// The corner the linked editor's library places pieces by: picks and drags then read nothing of
+// how the scene draws them.
+export function setBackCorner (back)
+{
+   if (typeof back === "boolean" && back !== told)
+   {
+      told  = back;
+      world = null;
+   }
+}
 
 // A piece line's velikost and poloha, each as three numbers' texts.
 export function sizeAndPosition (line)
@@ -14,8 +26,8 @@ export function sizeAndPosition (line)
    return values ? [values .velikost .split (" "), values .poloha .split (" ")] : [[0, 0, 0], [0, 0, 0]];
 }
 
-// The library's corner, from the first pieces' bodies as X_ITE draws them against their lines:
-// whether only the back-corner rule fits (with rz = 2 both do).
+// The library's corner, where no editor said it, from the first pieces' bodies as X_ITE draws them
+// against their lines: whether only the back-corner rule fits (with rz = 2 both do).
 function backCorner (pieces, lines)
 {
    for (let n = 0; n < Math .min (10, pieces .length, lines .length); ++ n)
@@ -57,7 +69,7 @@ export function shownBoxes ()
 
    if (world ?.lines !== lines)
    {
-      const back  = backCorner (shownPieces (), lines);
+      const back  = told ?? backCorner (shownPieces (), lines);
       const boxes = lines .map (line => boxOf (... sizeAndPosition (line), back));
 
       let index = null;

@@ -1,8 +1,25 @@
-// What the pointer found: a piece's body, another part of a piece (its manipulators), or nothing;
-// in the instanced drawing of stand-ins, the stand-in at the point it found.
-import { shownPieces } from "./sceneGraph.js";
+// What a press lands on, found against the pieces' boxes as the editor wrote them with the camera
+// the page draws with; and, for the drawing alone, the stand-in whose shape X_ITE's own pass hit.
+import { isHidden } from "./hiding.js";
+import { shownBoxes } from "./overlaps.js";
+import { firstHit, rayThrough } from "./rays.js";
+import { camera } from "./screen.js";
 import { drawingOf } from "./standins/drawing.js";
-import { isStandIn } from "./standins/records.js";
+
+// The piece (from 1) whose box a press at the view's point [x, y] lands on first, 0 where none
+// is, with the camera it was found with: { piece, camera }; null without a camera.
+export function pressedAt (point)
+{
+   const view = camera ();
+   const ray  = view && rayThrough (view, point);
+
+   if (!ray)
+      return null;
+
+   const hit = firstHit (ray, shownBoxes () ?.boxes ?? [ ], i => isHidden (i + 1));
+
+   return { piece: hit ? hit .index + 1 : 0, camera: view };
+}
 
 // The point of the hit in scene coordinates; pieces are root nodes.
 function scenePoint (hit)
@@ -18,22 +35,4 @@ export function standInHit (hit)
    const record  = drawing ?.recordAt (hit .shapeNode, scenePoint (hit));
 
    return record ? { record, tvar: drawing .isTvar (hit .shapeNode) } : null;
-}
-
-// What the last pointer pass found: { piece, body } with the piece's number (from 1), or none.
-export function pieceHit (hit)
-{
-   if (!hit .id)
-      return null;
-
-   const pieces   = shownPieces ();
-   const standIn  = standInHit (hit);
-
-   if (standIn)
-      return standIn .tvar ? { piece: pieces .indexOf (standIn .record) + 1, body: true } : { piece: 0, body: false };
-
-   const shape = hit .shapeNode;
-   const index = pieces .findIndex (node => !isStandIn (node) && node .getBody () .getNamedNode ("TVAR") .getValue () === shape);
-
-   return index >= 0 ? { piece: index + 1, body: true } : { piece: 0, body: false };
 }

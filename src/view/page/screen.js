@@ -1,7 +1,8 @@
-// The view's camera as the handles and the snaps need it: scene points in the viewpoint's space,
-// its field of view, and the canvas' size in CSS pixels (handleGeometry.js).
+// The view's camera as the handles, the snaps and the picks need it: the bound viewpoint's matrix,
+// its field of view, and the canvas' size in CSS pixels (rays.js, handleGeometry.js).
 import { browser } from "./browser.js";
 import { pixelsPerUnit } from "./handleGeometry.js";
+import { cameraOf } from "./rays.js";
 
 export function viewCanvas ()
 {
@@ -23,12 +24,19 @@ export function camera ()
    if (typeof fieldOfView !== "number")
       return null; // an orthographic view
 
-   return {
-      toCamera: ([x, y, z]) => { const p = view .multVecMatrix (new X3D .Vector3 (x, y, z)); return [p .x, p .y, p .z]; },
+   return cameraOf ({
+      view: Array .from ({ length: 16 }, (_, i) => view [i]),
       fieldOfView,
       width:  canvas .clientWidth,
       height: canvas .clientHeight,
-   };
+   });
+}
+
+// The camera as the page reports it to the program, which finds the press's piece or handle
+// with it again.
+export function reported (view)
+{
+   return view && { view: view .view, fieldOfView: view .fieldOfView, width: view .width, height: view .height };
 }
 
 // The screen's pixels for a scene unit at a scene point (in scene units); undefined where the

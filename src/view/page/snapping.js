@@ -3,10 +3,10 @@
 // unit, so that faces meet exactly and the editor takes the values as they are. Boxes are
 // { min: [x, y, z], max: [x, y, z] }.
 
-export const Reach = 20; // a face within 0.2 of another's takes its place
+export const Reach = 20; // a snap never catches further than 0.2
 export const Step  = 10; // otherwise a move goes in steps of 0.1
 export const Near  = 100; // pieces this close across the move count for lining up
-export const CentrePixels = 8; // centres line up within this many pixels on the screen
+export const SnapPixels = 8; // a snap catches within this many pixels on the screen
 export const PixelsPerUnit = 40; // the screen's scale when the caller names none: 8 px are 0.2
 const Tolerance    = 1; // boxes that go into each other by no more than this only touch
 
@@ -145,22 +145,21 @@ export class BoxIndex
    }
 }
 
-// The nearest way for the box to meet a neighbour along the axis, within Reach: a face touching
-// the neighbour's opposite face (their faces overlap), a face level with the neighbour's
-// parallel one, or the centres in line. Centres line up only within CentrePixels on the screen
-// (at pixelsPerUnit), and never further than Reach, so that a tenth beside a centre stays within
-// reach when the view is near. { by, kind, other, plane }, plane being where the faces or centres
-// meet after the move, or null. skip (i) leaves box i out.
-export function snapAlong (index, box, axis, skip = () => false, pixelsPerUnit = PixelsPerUnit)
+// The nearest way for the box to meet a neighbour along the axis: a face touching the neighbour's
+// opposite face (their faces overlap), a face level with the neighbour's parallel one, or (unless
+// faceOnly) the centres in line; each within SnapPixels on the screen (at pixelsPerUnit), never
+// further than Reach. { by, kind, other, plane }, plane being where the faces or centres meet after
+// the move, or null. skip (i) leaves box i out.
+export function snapAlong (index, box, axis, skip = () => false, pixelsPerUnit = PixelsPerUnit, faceOnly = false)
 {
    const [b, c]  = othersOf (axis);
    const extent  = box .max [axis] - box .min [axis];
-   const reach   = { touch: Reach, level: Reach, centre: centreReach (pixelsPerUnit) };
+   const reach   = snapReach (pixelsPerUnit);
    let best      = null;
 
    const consider = (by, kind, other, plane) =>
    {
-      if (Math .abs (by) > reach [kind])
+      if (Math .abs (by) > reach)
          return;
 
       if (best && (Math .abs (by) > Math .abs (best .by) || (Math .abs (by) === Math .abs (best .by) && Rank [kind] >= Rank [best .kind])))
@@ -184,18 +183,28 @@ export function snapAlong (index, box, axis, skip = () => false, pixelsPerUnit =
 
       consider (other .min [axis] - box .min [axis], "level", i, other .min [axis]);
       consider (other .max [axis] - box .max [axis], "level", i, other .max [axis]);
-      consider (centredMin (other, axis, extent) - box .min [axis], "centre", i, (other .min [axis] + other .max [axis]) / 2);
+
+      if (!faceOnly)
+         consider (centredMin (other, axis, extent) - box .min [axis], "centre", i, (other .min [axis] + other .max [axis]) / 2);
    }
 
    return best;
 }
 
-// How far, in hundredths, a centre line catches: CentrePixels at the screen's scale.
-export function centreReach (pixelsPerUnit = PixelsPerUnit)
+// How far, in hundredths, a snap catches: SnapPixels at the screen's scale, never more than Reach.
+export function snapReach (pixelsPerUnit = PixelsPerUnit)
 {
-   const reach = Math .floor (CentrePixels * 100 / pixelsPerUnit);
+   const reach = Math .floor (SnapPixels * 100 / pixelsPerUnit);
 
    return Number .isFinite (reach) && reach >= 0 ? Math .min (Reach, reach) : Reach;
+}
+
+// A snap that `by` hundredths from where the pointer is takes the place of the tenth `grid`
+// hundredths from it only when it is no further: every tenth stays where the pointer points, and
+// a hundredth comes only where the pointer is nearer to it than to any tenth.
+function nearer (snap, grid)
+{
+   return snap && Math .abs (snap .by) <= Math .abs (grid) ? snap : null;
 }
 
 function stepped (value)
@@ -203,39 +212,42 @@ function stepped (value)
    return Math .round (value / Step) * Step || 0;
 }
 
-// Where a drag along the axis by `proposed` hundredths takes the box that was at `start`: to a
-// neighbour within reach, or onto the scene's 0.1 grid; free turns the snapping off. The grid
-// holds the piece's position, `position` hundredths along the axis at the start (the box's
-// minimum when not named), so 0.85 goes to 0.8 or 0.9, never to 0.75 or 0.95. { by, snap }, snap
-// being snapAlong's answer with its axis, or null.
+// Where a drag along the axis by `proposed` hundredths takes the box that was at `start`: onto the
+// scene's 0.1 grid, or to a neighbour within reach that is nearer to the pointer than the grid's
+// tenth; free turns the snapping off. The grid holds the piece's position, `position` hundredths
+// along the axis at the start (the box's minimum when not named), so 0.85 goes to 0.8 or 0.9,
+// never to 0.75 or 0.95. { by, snap }, snap being snapAlong's answer with its axis, or null.
 export function snapDrag (index, start, axis, proposed,
    { free = false, skip, position = start .min [axis], pixelsPerUnit } = { })
 {
-   const snap = free ? null : snapAlong (index, moved (start, axis, proposed), axis, skip, pixelsPerUnit);
+   const grid = stepped (position + proposed) - position;
+   const snap = free ? null : nearer (snapAlong (index, moved (start, axis, proposed), axis, skip, pixelsPerUnit), grid - proposed);
 
    if (snap)
       return { by: proposed + snap .by, snap: { ... snap, axis } };
 
-   return { by: stepped (position + proposed) - position, snap: null };
+   return { by: grid, snap: null };
 }
 
 // Where a drag by `proposed` hundredths takes a face of the box ({ axis, side }), the opposite
-// face staying: onto a parallel face of a neighbour within Reach, else to a size of whole tenths;
-// free leaves it where the pointer is. The size stays within least..most. { by, exact, snap, box }:
-// how far the face went, whether to the hundredth, the neighbour it met (snapAlong's answer with
-// its axis) or null, and the box as it becomes.
-export function snapFace (index, box, face, proposed, { free = false, skip, least = 10, most = 1000 } = { })
+// face staying: to a size of whole tenths, or onto a parallel face of a neighbour within reach that
+// is nearer to the pointer than that size; free (Shift) keeps to the tenths. The size stays within
+// least..most. { by, exact, snap, box }: how far the face went, whether to the hundredth, the
+// neighbour it met (snapAlong's answer with its axis) or null, and the box as it becomes.
+export function snapFace (index, box, face, proposed, { free = false, skip, least = 10, most = 1000, pixelsPerUnit } = { })
 {
    const { axis, side } = face;
    const extent = box .max [axis] - box .min [axis];
    const flat   = { min: [... box .min], max: [... box .max] };
+   const pulled = extent + side * proposed;
 
    flat .min [axis] = flat .max [axis] = (side > 0 ? box .max [axis] : box .min [axis]) + proposed;
 
    // A face has no centre to line up along its axis: only faces catch.
-   const snap   = free ? null : snapAlong (index, flat, axis, skip, Infinity);
-   const wanted = extent + side * (proposed + (snap ?.by ?? 0));
-   const size   = Math .min (most, Math .max (least, free || snap ? wanted : stepped (wanted)));
+   const grid   = side * (stepped (pulled) - pulled);
+   const snap   = free ? null : nearer (snapAlong (index, flat, axis, skip, pixelsPerUnit, true), grid);
+   const wanted = snap ? extent + side * (proposed + snap .by) : stepped (pulled);
+   const size   = Math .min (most, Math .max (least, wanted));
    const sized  = { min: [... box .min], max: [... box .max] };
 
    if (side > 0)
@@ -243,7 +255,7 @@ export function snapFace (index, box, face, proposed, { free = false, skip, leas
    else
       sized .min [axis] = sized .max [axis] - size;
 
-   return { by: side * (size - extent), exact: free || Boolean (snap), snap: snap && size === wanted ? { ... snap, axis } : null, box: sized };
+   return { by: side * (size - extent), exact: Boolean (snap), snap: snap && size === wanted ? { ... snap, axis } : null, box: sized };
 }
 
 // The face of the box that a point on its surface lies on: { axis: 1, side: 1 } for the top,
@@ -272,8 +284,8 @@ export function faceAt (box, point)
 
 // Where a box of `size` comes to rest on the surface under the pointer at `point`: on a piece's
 // top face on top of it, on a side face beside it with the bottoms level, on the floor (surface
-// null) standing on it. Along the axes the surface leaves free it is centred on the point, then
-// snapped to its neighbours, or put on the 0.1 grid. { box, snaps }.
+// null) standing on it. Along the axes the surface leaves free it is centred on the point, then put
+// on the 0.1 grid, or snapped to a neighbour nearer than the grid's tenth. { box, snaps }.
 export function restOn (index, surface, size, point, { free = false, skip, pixelsPerUnit } = { })
 {
    const min = [0, 0, 0];
@@ -300,12 +312,13 @@ export function restOn (index, surface, size, point, { free = false, skip, pixel
 
    for (const axis of freeAxes)
    {
-      const snap = free ? null : snapAlong (index, box, axis, skip, pixelsPerUnit);
+      const grid = stepped (box .min [axis]) - box .min [axis];
+      const snap = free ? null : nearer (snapAlong (index, box, axis, skip, pixelsPerUnit), grid);
 
       if (snap)
          snaps .push ({ ... snap, axis });
 
-      box = moved (box, axis, snap ? snap .by : stepped (box .min [axis]) - box .min [axis]);
+      box = moved (box, axis, snap ? snap .by : grid);
    }
 
    return { box, snaps };
