@@ -1,7 +1,8 @@
-// modulino-view --render (one picture) and --instructions (as PDF and as HTML) of 100 and 1,000
-// pieces strewn at random, and of a tower of 1,000 built course on course: the whole process, from
-// start to the file written.
-// Needs a display: scripts/bench runs it under xvfb-run.
+// modulino-view --render (one picture) and --instructions (as PDF and as HTML) of the 57-piece
+// castle of the tests, of 100 and 1,000 pieces strewn at random, and of a tower of 1,000 built
+// course on course: the whole process, from start to the file written; and how many times the
+// castle's time the random 1,000 take, in the same run.
+// Runs with a display or without one (the viewer then starts a virtual one of its own).
 #include "SceneGenerator.h"
 
 #include <QCoreApplication>
@@ -26,16 +27,24 @@ int main(int argc, char* argv[]) {
     constexpr qint64 PictureTargetMs = 5000;
     struct Scene {
         int pieces;
-        bool built;
+        const char* kind; // "castle", "built" or "random"
         qint64 targetMs;
     };
-    for (const auto& [pieces, built, targetMs] :
-         {Scene{100, false, 20000}, Scene{1000, true, 30000}, Scene{1000, false, 30000}}) {
-        const QString scene =
-            dir.filePath(QStringLiteral("scene%1%2.wrl").arg(pieces).arg(built ? "b" : ""));
+    // The random 1,000 within this many times the castle's time.
+    constexpr double MostTimesCastle = 5;
+    qint64 castleMs = 0, randomMs = 0;
+    for (const auto& [pieces, kind, targetMs] :
+         {Scene{57, "castle", 20000}, Scene{100, "random", 20000}, Scene{1000, "built", 30000},
+          Scene{1000, "random", 30000}}) {
+        const bool built = QByteArray(kind) == "built", castle = QByteArray(kind) == "castle";
+        const QString scene = dir.filePath(QStringLiteral("%1%2.wrl").arg(kind).arg(pieces));
         QFile file(scene);
-        const QByteArray bytes = built ? modulino::bench::generateBuiltScene(pieces)
-                                       : modulino::bench::generateScene(pieces, 7);
+        QFile castleFile(QStringLiteral(MODULINO_CASTLE));
+        if (castle && !castleFile.open(QIODevice::ReadOnly))
+            qFatal("cannot read %s", MODULINO_CASTLE);
+        const QByteArray bytes = castle  ? castleFile.readAll()
+                                 : built ? modulino::bench::generateBuiltScene(pieces)
+                                         : modulino::bench::generateScene(pieces, 7);
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
             qFatal("cannot write %s", qPrintable(scene));
         file.close();
@@ -52,8 +61,8 @@ int main(int argc, char* argv[]) {
             if (!process.waitForFinished(MostMs)) {
                 process.kill();
                 process.waitForFinished();
-                std::printf("%-7d %-9s %-7s not done within %d s\n", pieces,
-                            built ? "built" : "random", qPrintable(format), MostMs / 1000);
+                std::printf("%-7d %-9s %-7s not done within %d s\n", pieces, kind,
+                            qPrintable(format), MostMs / 1000);
                 continue;
             }
             if (process.exitCode() != 0)
@@ -62,11 +71,19 @@ int main(int argc, char* argv[]) {
             const qint64 ms = clock.elapsed();
             const QByteArrayList said = process.readAllStandardOutput().trimmed().split('\n');
             const qint64 target = picture ? PictureTargetMs : targetMs;
-            std::printf("%-7d %-9s %-7s %-6s %-9lld %-8s %.1f MB\n", pieces,
-                        built ? "built" : "random", qPrintable(format),
+            if (format == QStringLiteral("pdf") && castle)
+                castleMs = ms;
+            if (format == QStringLiteral("pdf") && pieces == 1000 && !built)
+                randomMs = ms;
+            std::printf("%-7d %-9s %-7s %-6s %-9lld %-8s %.1f MB\n", pieces, kind,
+                        qPrintable(format),
                         picture ? "1" : said.last().split('\t').value(2).constData(), ms,
                         ms <= target ? "met" : "MISSED", QFileInfo(out).size() / 1e6);
         }
     }
+    if (castleMs > 0 && randomMs > 0)
+        std::printf("random 1,000 / castle (PDF): %.1f times (target %.0f): %s\n",
+                    double(randomMs) / double(castleMs), MostTimesCastle,
+                    double(randomMs) <= MostTimesCastle * double(castleMs) ? "met" : "MISSED");
     return 0;
 }

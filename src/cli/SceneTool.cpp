@@ -13,6 +13,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <cstdio>
 #include <unistd.h>
 
@@ -117,9 +118,12 @@ int partsOfScene(Editor& editor, const QString& file, bool csv) {
     const EditorState& s = editor.state;
     const std::vector<PartKind> kinds = partsList(s.SGDilky, s.texts, s.AxisOrder);
     const PartsListTexts texts = partsListTexts(s.texts);
-    if (csv)
+    if (csv) // with a byte order mark, as the editor saves it
         return writeOut(
-            escapedControls(QString::fromUtf8(partsListCsv(kinds, texts)), u"\t\r\n").toUtf8());
+            "\xEF\xBB\xBF" +
+            escapedControls(partsListCsvText(kinds, texts, csvStyleOf(QLocale::system())),
+                            u"\t\r\n")
+                .toUtf8());
     QString out;
     int total = 0;
     for (const PartKind& kind : kinds) {

@@ -35,7 +35,9 @@ constexpr Command Commands[] = {
     {"parts",
      "Reads FILE as the editor opens it (Ctrl+O) and prints its parts list: each kind\n"
      "of block (shape, sizes, colour) with its count, one kind a line, tab-separated,\n"
-     "and the total; with --csv the list as the editor saves it (UTF-8 CSV).",
+     "and the total; with --csv the list as the editor saves it (UTF-8 CSV with a byte\n"
+     "order mark, in the locale's style: semicolons and decimal commas where the\n"
+     "decimal point is a comma).",
      true},
     {"describe",
      "Reads FILE as the editor opens it (Ctrl+O) and prints the scene in words, as\n"

@@ -1,4 +1,5 @@
 #include "InstructionsPdf.h"
+#include "TurnCue.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -13,10 +14,25 @@ namespace {
 
 constexpr int Dpi = 300;
 constexpr double MarginMm = 15;
-constexpr int DotsPerMm = Dpi * 10 / 254;
-constexpr int KindPictureMm = 20;
-// A step's picture takes at least this share of the page, whatever its parts list needs.
-constexpr double LeastPictureShare = 0.45;
+constexpr double DotsPerMm = Dpi / 25.4;
+
+int mm(double millimetres) {
+    return int(millimetres * DotsPerMm + 0.5);
+}
+
+// A kind in the inventory and in a step's callout box: the picture's side, the cell's width and
+// height (the picture, the count, the sizes, the colour, in the inventory a ruler).
+struct CellSize {
+    double picture, width, height;
+};
+constexpr CellSize InventoryCell{24, 29, 42};
+constexpr CellSize CalloutCell{30, 34, 46};
+// The callout box's padding and heading.
+constexpr double BoxPadMm = 2, BoxHeadingMm = 8;
+// Most kinds in one column of a callout box; more take two columns.
+constexpr int MostCalloutRows = 4;
+// The cover's picture on the first page, and a step's picture, at most.
+constexpr double CoverPictureMm = 80, StepPictureMm = 106;
 
 // A picture's size without decoding it, for the pass that only counts the pages.
 QSize sizeOf(const QByteArray& bytes) {
@@ -29,6 +45,10 @@ QSize sizeOf(const QByteArray& bytes) {
 QColor colourOf(Colour colour) {
     return {channelByte(colour, Channel::Red), channelByte(colour, Channel::Green),
             channelByte(colour, Channel::Blue)};
+}
+
+QString sizesText(const PartKind& kind) {
+    return QStringLiteral("%1 × %2 × %3").arg(kind.sizes[0], kind.sizes[1], kind.sizes[2]);
 }
 
 // Writes down the page, starting a new one when the next thing does not fit. Laid out twice: once
@@ -54,74 +74,8 @@ public:
     void heading(const QString& text, int points) { line(text, font(points, true)); }
     void text(const QString& text) { line(text, font(12, false)); }
 
-    // While a step's pages are written, a page it runs onto starts with this heading.
+    // While a step's or the inventory's pages are written, a page it runs onto starts with this.
     void setContinued(const QString& heading) { continued = heading; }
-
-    // The pictures as wide as the page together (the second beside the first, a third as wide),
-    // at most `height` high.
-    void pictures(const QByteArray& main, const QByteArray& beside, int height) {
-        const QSize firstSize = sizeOf(main), secondSize = sizeOf(beside);
-        if (!firstSize.isValid())
-            return;
-        const bool two = secondSize.isValid();
-        const int gapWidth = two ? gap() : 0;
-        const int secondWidth = two ? (area.width() - gapWidth) / 3 : 0;
-        const QSize size =
-            firstSize.scaled(area.width() - secondWidth - gapWidth, height, Qt::KeepAspectRatio);
-        room(size.height());
-        const int left = area.left() + (area.width() - size.width() - secondWidth - gapWidth) / 2;
-        if (drawing())
-            painter.drawImage(QRect(QPoint(left, top), size), QImage::fromData(main));
-        if (two) {
-            const QSize small = secondSize.scaled(secondWidth, size.height(), Qt::KeepAspectRatio);
-            const QRect frame(QPoint(left + size.width() + gapWidth, top), small);
-            if (drawing())
-                painter.drawImage(frame, QImage::fromData(beside));
-            painter.setPen(QPen(Qt::black, 3));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRect(frame);
-        }
-        top += size.height() + gap();
-    }
-
-    // The room left on the page below what is written.
-    int roomLeft() const { return area.bottom() - top; }
-    int pageHeight() const { return area.height(); }
-    int rowHeight() const { return KindPictureMm * DotsPerMm + gap(); }
-
-    // A table of kinds: each with its picture, its colour's swatch and name, shape, sizes, count.
-    void partsTable(const std::vector<PartKind>& kinds, bool total) {
-        const PartsListTexts& parts = texts.parts;
-        const int height = rowHeight();
-        const int headerHeight = QFontMetrics(font(11, true), &writer).height() * 3 / 2;
-        const auto header = [&] {
-            painter.setFont(font(11, true));
-            tableRow(headerHeight, nullptr, {}, parts.colour, parts.shape,
-                     QStringLiteral("rx × ry × rz"), parts.count);
-        };
-        room(headerHeight + height);
-        header();
-        painter.setFont(font(11, false));
-        int sum = 0;
-        for (const PartKind& kind : kinds) {
-            if (room(height)) {
-                header();
-                painter.setFont(font(11, false));
-            }
-            const QImage picture =
-                drawing() ? QImage::fromData(made.kindPicture(kind.rows.front())) : QImage();
-            tableRow(
-                height, &picture, kind.colour, colourName(kind.colour, texts.parts.colourNames), kind.shape,
-                QStringLiteral("%1 × %2 × %3").arg(kind.sizes[0], kind.sizes[1], kind.sizes[2]),
-                QString::number(kind.rows.size()));
-            sum += int(kind.rows.size());
-        }
-        if (!total)
-            return;
-        painter.setFont(font(11, true));
-        room(headerHeight);
-        tableRow(headerHeight, nullptr, {}, {}, parts.total, {}, QString::number(sum));
-    }
 
     void newPage() {
         footer();
@@ -130,8 +84,78 @@ public:
         top = area.top();
     }
 
+    // The whole scene's picture, centred, at most `heightMm` high.
+    void picture(const QByteArray& bytes, double heightMm) {
+        const QSize size = sizeOf(bytes).scaled(area.width(), mm(heightMm), Qt::KeepAspectRatio);
+        if (size.isEmpty())
+            return;
+        room(size.height());
+        draw(bytes, QRect(QPoint(area.left() + (area.width() - size.width()) / 2, top), size));
+        top += size.height() + gap();
+    }
+
+    // Every kind with its picture, count, sizes, colour and a ruler one scene unit long at the
+    // picture's scale, row by row.
+    void inventory(const std::vector<PartKind>& kinds) {
+        const int columns = std::max(1, area.width() / mm(InventoryCell.width));
+        for (std::size_t k = 0; k < kinds.size(); k += std::size_t(columns)) {
+            room(mm(InventoryCell.height));
+            for (std::size_t c = 0; c < std::size_t(columns) && k + c < kinds.size(); ++c)
+                kindCell(kinds[k + c], QPoint(area.left() + int(c) * mm(InventoryCell.width), top),
+                         InventoryCell, true);
+            top += mm(InventoryCell.height);
+        }
+    }
+
+    // A step: its heading, count, turn and marks, then its callout box of parts beside its
+    // picture and the close-up under the box; all on one page, on the page before when it fits.
+    void step(const InstructionsPage& step, const QString& heading, const QString& count,
+              const QString& turn) {
+        const int columns = step.parts.size() > std::size_t(MostCalloutRows) ? 2 : 1;
+        const int rows =
+            std::max(1, int((step.parts.size() + std::size_t(columns) - 1) / std::size_t(columns)));
+        const QSize box(columns * mm(CalloutCell.width) + 2 * mm(BoxPadMm),
+                        rows * mm(CalloutCell.height) + mm(BoxHeadingMm + 2 * BoxPadMm));
+        const int side = std::min(
+            {area.width() - box.width() - gap(), mm(StepPictureMm), area.height() - box.height()});
+        const bool closeUp = sizeOf(step.closeUp).isValid();
+        const int body = std::max(box.height() + (closeUp ? gap() + box.width() : 0), side) + gap();
+        const QFont headingFont = font(18, true), textFont = font(12, false);
+        const QFont turnFont = font(12, true);
+        int header = textHeight(heading, headingFont) + textHeight(count, textFont);
+        if (!turn.isEmpty())
+            header += textHeight(turn, turnFont);
+        for (const StepMark& mark : step.marks)
+            header += markHeight(mark) + gap();
+        if (top != area.top() && top + header + body > area.bottom())
+            newPage();
+        line(heading, headingFont);
+        line(count, textFont);
+        if (!turn.isEmpty())
+            line(turn, turnFont);
+        for (const StepMark& mark : step.marks)
+            markBox(mark);
+        const QRect boxRect(QPoint(area.left(), top), box);
+        calloutBox(step.parts, boxRect, columns);
+        const QRect picture(QPoint(boxRect.right() + gap(), top),
+                            sizeOf(step.picture).scaled(side, side, Qt::KeepAspectRatio));
+        draw(step.picture, picture);
+        if (drawing())
+            drawTurnCue(painter, picture, step.turn);
+        if (closeUp) {
+            const QRect frame(
+                QPoint(area.left(), boxRect.bottom() + gap()),
+                sizeOf(step.closeUp).scaled(box.width(), box.width(), Qt::KeepAspectRatio));
+            draw(step.closeUp, frame);
+            painter.setPen(QPen(Qt::black, mm(0.8)));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(frame);
+        }
+        top += body;
+    }
+
 private:
-    int gap() const { return Dpi / 10; }
+    int gap() const { return mm(2.5); }
     bool drawing() const { return pageCount > 0; }
 
     QFont font(int points, bool bold) const {
@@ -141,10 +165,16 @@ private:
         return f;
     }
 
+    void draw(const QByteArray& bytes, const QRect& where) {
+        if (drawing() && !bytes.isEmpty())
+            painter.drawImage(where, QImage::fromData(bytes));
+    }
+
     void footer() {
         if (!drawing())
             return;
         painter.setFont(font(10, false));
+        painter.setPen(Qt::black);
         const QRect bottom(area.left(), area.bottom(), area.width(),
                            painter.viewport().bottom() - area.bottom());
         painter.drawText(bottom, Qt::AlignHCenter | Qt::AlignBottom,
@@ -164,8 +194,52 @@ private:
         return true;
     }
 
+    int textHeight(const QString& text, const QFont& font) {
+        painter.setFont(font);
+        return painter
+                   .boundingRect(QRect(area.left(), 0, area.width(), area.height()),
+                                 Qt::TextWordWrap, text)
+                   .height() +
+               gap();
+    }
+
+    int markHeight(const StepMark& mark) {
+        painter.setFont(font(12, true));
+        const int sign = mm(7), pad = mm(2);
+        const QRect text(0, 0, area.width() - sign - 3 * pad, area.height());
+        return std::max(sign, painter.boundingRect(text, Qt::TextWordWrap, mark.text).height()) +
+               2 * pad;
+    }
+
+    // A mark in a box of its colour with its sign: red for a warning, blue for a piece to hold.
+    void markBox(const StepMark& mark) {
+        const bool warning = mark.kind == StepMark::Kind::Warning;
+        const QColor colour = warning ? QColor(200, 0, 0) : QColor(0, 90, 180);
+        const int sign = mm(7), pad = mm(2), height = markHeight(mark);
+        if (drawing()) {
+            painter.setPen(QPen(colour, mm(0.6)));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(QRect(area.left(), top, area.width(), height), pad, pad);
+            painter.setBrush(colour);
+            painter.setPen(Qt::NoPen);
+            const QRect circle(area.left() + pad, top + (height - sign) / 2, sign, sign);
+            painter.drawEllipse(circle);
+            painter.setPen(Qt::white);
+            painter.setFont(font(16, true));
+            painter.drawText(circle, Qt::AlignCenter,
+                             warning ? QStringLiteral("!") : QStringLiteral("i"));
+            painter.setFont(font(12, true));
+            painter.setPen(colour.darker(130));
+            painter.drawText(QRect(area.left() + sign + 2 * pad, top + pad,
+                                   area.width() - sign - 3 * pad, height - 2 * pad),
+                             Qt::TextWordWrap | Qt::AlignVCenter, mark.text);
+        }
+        top += height + gap();
+    }
+
     void line(const QString& text, const QFont& font) {
         painter.setFont(font);
+        painter.setPen(Qt::black);
         const QRect bounds = painter.boundingRect(
             QRect(area.left(), 0, area.width(), area.height()), Qt::TextWordWrap, text);
         room(bounds.height());
@@ -174,28 +248,64 @@ private:
         top += bounds.height() + gap();
     }
 
-    void tableRow(int height, const QImage* picture, std::optional<Colour> colour,
-                  const QString& colourText, const QString& shape, const QString& sizes,
-                  const QString& count) {
-        const int w = area.width();
-        const int x = area.left();
-        const int side = KindPictureMm * DotsPerMm;
-        if (picture && !picture->isNull())
-            painter.drawImage(QRect(x, top + (height - side) / 2, side, side), *picture);
-        const int swatchLeft = x + side + gap();
-        if (colour) {
+    void calloutBox(const std::vector<PartKind>& parts, const QRect& box, int columns) {
+        const CellSize& cell = CalloutCell;
+        painter.setPen(QPen(Qt::black, mm(0.5)));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(box, mm(3), mm(3));
+        painter.setFont(font(8, true));
+        painter.drawText(box.adjusted(mm(BoxPadMm), mm(BoxPadMm), -mm(BoxPadMm), 0),
+                         Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, texts.building.NewParts);
+        const QPoint first = box.topLeft() + QPoint(mm(BoxPadMm), mm(BoxPadMm + BoxHeadingMm));
+        for (std::size_t k = 0; k < parts.size(); ++k)
+            kindCell(parts[k],
+                     first + QPoint(int(k % std::size_t(columns)) * mm(cell.width),
+                                    int(k / std::size_t(columns)) * mm(cell.height)),
+                     cell, false);
+    }
+
+    // A kind's picture with its count under it, then its sizes and colour; the ruler when asked.
+    void kindCell(const PartKind& kind, const QPoint& at, const CellSize& cell, bool ruler) {
+        if (!drawing())
+            return;
+        const int width = mm(cell.width), side = mm(cell.picture);
+        const int left = at.x() + (width - side) / 2;
+        draw(made.kindPicture(kind.rows.front()), QRect(left, at.y(), side, side));
+        int y = at.y() + side;
+        const auto textLine = [&](const QString& text, const QFont& f, double heightMm) {
+            painter.setFont(f);
             painter.setPen(Qt::black);
-            painter.setBrush(colourOf(*colour));
-            painter.drawRect(QRect(swatchLeft, top + height / 3, w / 20, height / 3));
-        }
-        const auto cell = [&](int from, int width, const QString& text, Qt::Alignment align) {
-            painter.drawText(QRect(from, top, width, height), int(align | Qt::AlignVCenter), text);
+            painter.drawText(QRect(at.x(), y, width, mm(heightMm)), Qt::AlignHCenter | Qt::AlignTop,
+                             text);
+            y += mm(heightMm);
         };
-        cell(swatchLeft + (colour ? w / 20 + gap() : 0), w * 18 / 100, colourText, Qt::AlignLeft);
-        cell(x + w * 46 / 100, w * 24 / 100, shape, Qt::AlignLeft);
-        cell(x + w * 70 / 100, w * 20 / 100, sizes, Qt::AlignLeft);
-        cell(x + w * 90 / 100, w * 10 / 100, count, Qt::AlignRight);
-        top += height;
+        const double small = cell.width / CalloutCell.width;
+        textLine(QStringLiteral("%1×").arg(kind.rows.size()), font(int(14 * small + 0.5), true),
+                 6 * small);
+        textLine(kind.shape + QLatin1Char(' ') + sizesText(kind), font(int(7 * small + 1), false),
+                 3.6 * small);
+        const QString colour = colourName(kind.colour, texts.parts.colourNames);
+        painter.setBrush(colourOf(kind.colour));
+        painter.setPen(QPen(Qt::black, mm(0.2)));
+        const int swatch = mm(2.6 * small);
+        painter.setFont(font(int(7 * small + 1), false));
+        const int textWidth = painter.fontMetrics().horizontalAdvance(colour);
+        const int swatchLeft = at.x() + (width - swatch - mm(1) - textWidth) / 2;
+        painter.drawRect(QRect(swatchLeft, y + mm(0.4), swatch, swatch));
+        painter.drawText(QRect(swatchLeft + swatch + mm(1), y, width, mm(3.6 * small)),
+                         Qt::AlignLeft | Qt::AlignTop, colour);
+        y += mm(3.8 * small);
+        const double unit = made.unitShare(kind.rows.front());
+        if (!ruler || unit <= 0)
+            return;
+        const int length = std::min(int(side * unit), width - mm(5));
+        const int rulerLeft = at.x() + (width - length - mm(3)) / 2, mid = y + mm(1.5);
+        painter.setPen(QPen(Qt::black, mm(0.3)));
+        painter.drawLine(rulerLeft, mid, rulerLeft + length, mid);
+        painter.drawLine(rulerLeft, mid - mm(1), rulerLeft, mid + mm(1));
+        painter.drawLine(rulerLeft + length, mid - mm(1), rulerLeft + length, mid + mm(1));
+        painter.drawText(QRect(rulerLeft + length + mm(1), y, mm(3), mm(3)),
+                         Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("1"));
     }
 
     QPdfWriter& writer;
@@ -209,6 +319,19 @@ private:
     QString continued;
 };
 
+QString turnText(int turn, const BuildingTexts& b) {
+    switch (turn) {
+    case 1:
+        return b.TurnRight;
+    case 2:
+        return b.TurnHalf;
+    case 3:
+        return b.TurnLeft;
+    default:
+        return {};
+    }
+}
+
 int writePages(QIODevice& out, const Instructions& made, const InstructionsTexts& texts,
                QPageSize::PageSizeId paper, int pageCount) {
     QPdfWriter writer(&out);
@@ -219,36 +342,22 @@ int writePages(QIODevice& out, const Instructions& made, const InstructionsTexts
     writer.setTitle(texts.title + QStringLiteral(" — ") + made.sceneName);
     writer.setCreator(QStringLiteral("Modulino"));
     PageWriter page(writer, texts, made, pageCount);
-    if (!made.warnings.isEmpty()) {
-        page.heading(made.warnings.first(), 16);
-        for (const QString& warning : made.warnings.mid(1))
-            page.text(QStringLiteral("• ") + warning);
-        page.newPage();
-    }
     page.heading(texts.title, 24);
     page.heading(made.sceneName, 16);
     page.text(texts.pieceCount.arg(made.cover.pieces));
-    page.pictures(made.cover.picture, {}, page.roomLeft());
-    const int count = int(made.steps.size());
-    for (int s = 0; s < count; ++s) {
-        const InstructionsPage& step = made.steps[std::size_t(s)];
-        page.newPage();
-        page.heading(texts.step.arg(s + 1).arg(count), 18);
-        page.setContinued(texts.building.StepContinued.arg(s + 1).arg(count));
-        page.text(texts.stepPieces.arg(step.pieces));
-        // The picture fills what the step's parts leave of the page.
-        const int parts = page.rowHeight() * (int(step.parts.size()) + 1); // and the headings
-        page.pictures(
-            step.picture, step.closeUp,
-            std::max(page.roomLeft() - parts, int(page.pageHeight() * LeastPictureShare)));
-        page.text(texts.building.NewParts);
-        page.partsTable(step.parts, false);
-        page.setContinued({});
-    }
-    page.newPage();
+    page.picture(made.cover.picture, CoverPictureMm);
     page.heading(texts.parts.title, 18);
     page.setContinued(texts.parts.title);
-    page.partsTable(made.cover.parts, true);
+    page.text(texts.building.RulerNote);
+    page.inventory(made.cover.parts);
+    page.setContinued({});
+    const int count = int(made.steps.size());
+    page.newPage();
+    for (int s = 0; s < count; ++s) {
+        const InstructionsPage& step = made.steps[std::size_t(s)];
+        page.step(step, texts.step.arg(s + 1).arg(count), texts.stepPieces.arg(step.pieces),
+                  turnText(step.turn, texts.building));
+    }
     return page.pages();
 }
 

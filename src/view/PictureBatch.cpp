@@ -1,6 +1,7 @@
 #include "PictureBatch.h"
 
 #include "InstructionsPdf.h"
+#include "KindAtlas.h"
 #include "Probe.h"
 #include "ScenePage.h"
 #include "SceneSource.h"
@@ -38,8 +39,9 @@ QJsonObject boxObject(const Box& box) {
 // a busy machine; nobody waits for the batch's page to answer at once.
 constexpr int BatchHangMs = 60000;
 
-// The small picture of each kind of the parts list, square.
-constexpr int KindPictureSide = 320;
+// The pictures of the parts list's kinds, a grid of them to a square picture of this side; a
+// close-up, printed a third as wide as its step's picture, square too.
+constexpr int AtlasSide = 960, CloseUpSide = 480;
 
 // An empty scene is seen as its floor about the origin.
 const Box FloorBox{{-200, 0, -200}, {200, 100, 200}};
@@ -141,9 +143,8 @@ bool PictureBatch::refused(const QString& message) {
 void PictureBatch::planInstructions() {
     const EditorState& s = editor->state;
     steps = planSteps(s.SGDilky, s.AxisOrder, s.BackCornerMode, options.rule);
-    made.warnings =
-        buildingWarnings(s.SGDilky, s.AxisOrder, s.BackCornerMode, steps, s.texts.building);
-    for (const QString& line : std::as_const(made.warnings))
+    for (const QString& line :
+         buildingWarnings(s.SGDilky, s.AxisOrder, s.BackCornerMode, steps, s.texts.building))
         printTo(stderr, line);
     std::vector<int> ends;
     for (const Step& step : steps) {
@@ -156,6 +157,8 @@ void PictureBatch::planInstructions() {
     views = stepViews(stepBoxes, ends, frame.value_or(FloorBox));
     made.cover.pieces = s.SGDilky.rowCount() - 1;
     made.cover.parts = partsList(s.SGDilky, s.texts, s.AxisOrder);
+    marks = stepWarnings(s.SGDilky, s.AxisOrder, s.BackCornerMode, steps, made.cover.parts,
+                         instructionsTexts(s.texts));
     printTo(stdout, QStringLiteral("step\t0\t%1").arg(steps.size()));
 }
 
@@ -168,11 +171,36 @@ void PictureBatch::showPicture() {
     showRows((picture > 0 ? stepScene : s.SGDilky).pieceRows(), picture == 0);
 }
 
-// Shows one piece of the kind pictured, as it is in the table.
-void PictureBatch::showKind() {
-    const PartKind& shown = made.cover.parts[kind];
-    drawn = 1;
-    showRows({editor->state.SGDilky.row(shown.rows.front())}, false);
+// The kinds from `kind` on that one picture shows.
+std::size_t PictureBatch::kindsShown() const {
+    return std::min(made.cover.parts.size() - kind, std::size_t(KindGrid::Capacity));
+}
+
+// Shows the first piece of each of the next kinds, each in its cell of the grid.
+void PictureBatch::showKinds() {
+    const EditorState& s = editor->state;
+    std::vector<PieceRow> rows;
+    for (std::size_t k = kind; k < kind + kindsShown(); ++k)
+        rows.push_back(s.SGDilky.row(made.cover.parts[k].rows.front()));
+    drawn = int(rows.size());
+    showRows(KindGrid::placed(rows, s.AxisOrder, s.BackCornerMode), false);
+}
+
+// The pictures of the kinds shown, cut from the grid's picture, with the scene units across each.
+void PictureBatch::kindsTaken(const QByteArray& bytes) {
+    const EditorState& s = editor->state;
+    for (QByteArray& cell : kindPictures(bytes, int(kindsShown()))) {
+        const auto place = piecePlace(s.SGDilky.row(made.cover.parts[kind].rows.front()),
+                                      s.AxisOrder, s.BackCornerMode);
+        made.kindPictures.push_back(std::move(cell));
+        made.kindSpans.push_back(place ? KindGrid::span(place->box) : 0);
+        ++kind;
+    }
+    if (kind >= made.cover.parts.size()) {
+        writeOut();
+        return;
+    }
+    showKinds();
 }
 
 // The whole scene comes as a file; each step's scene differs from the one before in some pieces
@@ -212,7 +240,7 @@ void PictureBatch::pictureFailed(const QString& message) {
     }
     followsLines = false;
     if (shot == Shot::Kind)
-        showKind();
+        showKinds();
     else
         showPicture();
 }
@@ -238,10 +266,7 @@ QJsonObject PictureBatch::pictureRequest() const {
         request[QStringLiteral("viewpoint")] = viewpoint;
     else
         request[QStringLiteral("frame")] = boxObject(frame.value_or(FloorBox));
-    if (!options.instructions)
-        return request;
-    request[QStringLiteral("light")] = true;
-    if (shot == Shot::Cover)
+    if (!options.instructions || shot == Shot::Cover)
         return request;
     // The many pictures of instructions are drawn without multisampling (several times faster
     // where the page draws without a graphics card, and edges a little rougher) and handed over
@@ -251,20 +276,25 @@ QJsonObject PictureBatch::pictureRequest() const {
     request[QStringLiteral("drawn")] = drawn;
     const EditorState& s = editor->state;
     if (shot == Shot::Kind) {
-        const auto place = piecePlace(s.SGDilky.row(made.cover.parts[kind].rows.front()),
-                                      s.AxisOrder, s.BackCornerMode);
-        request[QStringLiteral("width")] = request[QStringLiteral("height")] = KindPictureSide;
+        request[QStringLiteral("width")] = request[QStringLiteral("height")] = AtlasSide;
         request[QStringLiteral("resize")] = true;
-        request[QStringLiteral("keepSize")] = true; // the next kind's picture is as large
-        request[QStringLiteral("frame")] = boxObject(place ? place->box : FloorBox);
+        request[QStringLiteral("keepSize")] = true; // the next kinds' picture is as large
+        request[QStringLiteral("frame")] = boxObject(KindGrid::frame());
+        request[QStringLiteral("fieldOfView")] = KindGrid::LensDegrees;
+        request[QStringLiteral("azimuth")] = cornerAzimuth(0);
+        request[QStringLiteral("bare")] = true;
         request[QStringLiteral("outlines")] = QJsonArray();
         request[QStringLiteral("seeThrough")] = QJsonArray();
         return request;
     }
     const StepView& view = views[std::size_t(picture - 1)];
     request[QStringLiteral("azimuth")] = cornerAzimuth(view.corner);
-    if (shot == Shot::CloseUp && view.closeUp)
+    if (shot == Shot::CloseUp && view.closeUp) {
         request[QStringLiteral("frame")] = boxObject(*view.closeUp);
+        request[QStringLiteral("width")] = request[QStringLiteral("height")] = CloseUpSide;
+        request[QStringLiteral("resize")] = true;
+        request[QStringLiteral("keepSize")] = true; // the next close-up is as large
+    }
     QJsonArray outlines;
     for (int row : steps[std::size_t(picture - 1)])
         if (const auto place = piecePlace(s.SGDilky.row(row), s.AxisOrder, s.BackCornerMode))
@@ -296,45 +326,28 @@ void PictureBatch::pictureTaken(const QByteArray& bytes) {
         stepTaken(bytes);
         return;
     case Shot::CloseUp:
-        made.steps.back().closeUp = bytes;
-        nextStep();
+        made.steps[std::size_t(picture - 1)].closeUp = bytes;
+        nextCloseUp();
         return;
     case Shot::Kind:
-        made.kindPictures.push_back(bytes);
-        if (++kind == made.cover.parts.size()) {
-            writeOut();
-            return;
-        }
-        showKind();
+        kindsTaken(bytes);
         return;
     }
 }
 
 void PictureBatch::stepTaken(const QByteArray& bytes) {
-    const EditorState& s = editor->state;
+    const std::size_t s = std::size_t(picture - 1);
     InstructionsPage& shown = made.steps.emplace_back();
+    shown.turn = quarterTurns(s > 0 ? views[s - 1].corner : 0, views[s].corner);
     shown.picture = bytes;
-    const Step& step = steps[std::size_t(picture - 1)];
-    PieceTable placed;
-    std::vector<PieceRow> rows;
-    for (int row : step)
-        rows.push_back(s.SGDilky.row(row));
-    placed.appendRows(std::move(rows));
-    shown.pieces = int(step.size());
-    shown.parts = partsList(placed, s.texts, s.AxisOrder);
-    for (PartKind& kind : shown.parts) // the rows of the table, not of the step
-        for (int& row : kind.rows)
-            row = step[std::size_t(row - 1)];
+    shown.pieces = int(steps[s].size());
+    shown.parts = stepParts(made.cover.parts, steps[s]);
+    shown.marks = marks[s];
     printTo(stdout, QStringLiteral("step\t%1\t%2").arg(picture).arg(steps.size()));
-    if (views[std::size_t(picture - 1)].closeUp) {
-        shot = Shot::CloseUp;
-        page->takePicture(pictureRequest());
-        return;
-    }
     nextStep();
 }
 
-// The next step's picture, or after the last the kinds' pictures.
+// The next step's picture, or after the last the close-ups.
 void PictureBatch::nextStep() {
     if (std::size_t(picture) < steps.size()) {
         ++picture;
@@ -342,13 +355,26 @@ void PictureBatch::nextStep() {
         showPicture();
         return;
     }
+    picture = 0;
+    nextCloseUp();
+}
+
+// The close-up of the next step that has one, all at their smaller size one after another (a
+// canvas resized costs a frame), each with its step's scene; after the last the kinds' pictures.
+void PictureBatch::nextCloseUp() {
+    while (std::size_t(picture) < steps.size())
+        if (views[std::size_t(picture++)].closeUp) {
+            shot = Shot::CloseUp;
+            showPicture();
+            return;
+        }
     shot = Shot::Kind;
     kind = 0;
     if (made.cover.parts.empty()) {
         writeOut();
         return;
     }
-    showKind();
+    showKinds();
 }
 
 void PictureBatch::writeOut() {

@@ -53,15 +53,18 @@ public:
 
 private:
     // What the picture waited for shows: the whole scene, a step's scene, its new pieces close up,
-    // or a kind of the parts list alone.
+    // or a grid of the parts list's kinds.
     enum class Shot { Cover, Step, CloseUp, Kind };
 
     bool refused(const QString& message);
     void planInstructions();
     void showPicture();
-    void showKind();
+    std::size_t kindsShown() const;
+    void showKinds();
+    void kindsTaken(const QByteArray& bytes);
     void showRows(const QList<PieceRow>& rows, bool whole);
     void nextStep();
+    void nextCloseUp();
     void stepTaken(const QByteArray& bytes);
     void sceneShown(const QStringList& viewpoints);
     QJsonObject pictureRequest() const;
@@ -77,12 +80,13 @@ private:
     ScenePage* page = nullptr;
     std::vector<Step> steps;
     std::vector<StepView> views;               // how each step is pictured
+    std::vector<std::vector<StepMark>> marks;  // what each step's page warns of
     std::vector<std::optional<Box>> stepBoxes; // the pieces' boxes in the order of the steps
     std::optional<Box> frame;
     Shot shot = Shot::Cover;
-    std::size_t kind = 0; // the kind pictured, while shot is Kind
+    std::size_t kind = 0; // the first kind pictured, while shot is Kind
     Instructions made;
-    int picture = 0;        // 0 the whole scene, then the steps from 1
+    int picture = 0;        // 0 the whole scene, then the steps from 1 (and their close-ups)
     int drawn = -1;         // the pieces of the step scene built so far; -1 for the whole scene
     int viewpoint = -1;     // the number of the scene's viewpoint to see from; -1 for the home view
     QStringList shownLines; // the piece lines of the page's scene

@@ -9,6 +9,7 @@
 #include "ScenePage.h"
 #include "SingleViewer.h"
 #include "ViewerWindow.h"
+#include "VirtualDisplay.h"
 #include "XiteLocation.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <optional>
@@ -68,6 +70,16 @@ std::optional<QSize> pictureSize(const QString& text) {
     return size;
 }
 
+// A run that shows no window: a picture, the instructions, an export or a probe.
+bool windowless(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i)
+        for (const char* option : {"--render", "--instructions", "--export", "--probe"})
+            if (const std::size_t n = std::strlen(option);
+                std::strncmp(argv[i], option, n) == 0 && (argv[i][n] == '\0' || argv[i][n] == '='))
+                return true;
+    return false;
+}
+
 // The windows of this process, one per file.
 class Windows {
 public:
@@ -116,6 +128,12 @@ int main(int argc, char* argv[]) {
     restart::begin(argc, argv);
     setChromiumFlags();
     QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
+    VirtualDisplay display; // outlives the application, which draws on it
+    if (windowless(argc, argv))
+        if (const QString problem = display.prepare(); !problem.isEmpty()) {
+            std::fprintf(stderr, "modulino-view: %s\n", qPrintable(problem));
+            return Probe::NotLoaded;
+        }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("modulino-view"));
     QApplication::setDesktopFileName(QStringLiteral("modulino-view"));

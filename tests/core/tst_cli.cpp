@@ -26,9 +26,15 @@ struct Run {
     QByteArray err;
 };
 
-Run run(const QStringList& arguments, const QString& workingDirectory) {
+// `environment` as "NAME=value" lines set for the run only.
+Run run(const QStringList& arguments, const QString& workingDirectory,
+        const QStringList& environment = {}) {
     QProcess process;
     process.setWorkingDirectory(workingDirectory);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString& line : environment)
+        env.insert(line.section(QLatin1Char('='), 0, 0), line.section(QLatin1Char('='), 1));
+    process.setProcessEnvironment(env);
     process.start(QStringLiteral(MODULINO_SCENE_PROGRAM), arguments);
     Run result;
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
@@ -88,6 +94,7 @@ private slots:
     void rewriteRefusesAnotherUsersLink();
     void rewriteKeepsEveryByteOfTheHead();
     void checkEscapesTabsAndBackslashes();
+    void partsListsTheKinds_data();
     void partsListsTheKinds();
     void checkReportsLinesAPasteRefuses();
     void specialInputFiles_data();
@@ -324,18 +331,33 @@ void TestCli::checkEscapesTabsAndBackslashes() {
     QVERIFY2(parts.out.contains("e\\x1b]0;f\\x07"), parts.out.constData());
 }
 
+void TestCli::partsListsTheKinds_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("csv"); // after the byte order mark
+    QTest::newRow("C: commas and points")
+        << "C.UTF-8"
+        << "tvar,rx,ry,rz,barva,#RRGGBB,počet\r\nválec,1.5,2,3,červená,#FF0000,2\r\n";
+    QTest::newRow("Czech: semicolons and decimal commas")
+        << "cs_CZ.UTF-8"
+        << "tvar;rx;ry;rz;barva;#RRGGBB;počet\r\nválec;1,5;2;3;červená;#FF0000;2\r\n";
+}
+
+// A kind's sizes as its first piece has them; the CSV as the locale's spreadsheet reads it.
 void TestCli::partsListsTheKinds() {
-    const QByteArray piece = "Dilek { velikost 1 2 3 poloha 0 0 0 tvar \"v\xe1lec\" povrch 1 0 0 "
+    QFETCH(QString, locale);
+    QFETCH(QString, csv);
+    const QByteArray piece = "Dilek { velikost 1.5 2 3 poloha 0 0 0 tvar \"v\xe1lec\" povrch 1 0 0 "
                              "ovltransp 0 }\r\n";
-    const QByteArray turned = "Dilek { velikost 3 2 1 poloha 5 0 0 tvar \"v\xe1lec\" povrch 1 0 0 "
-                              "ovltransp 0 }\r\n";
+    const QByteArray turned = "Dilek { velikost 3 2 1.50 poloha 5 0 0 tvar \"v\xe1lec\" povrch 1 0 "
+                              "0 ovltransp 0 }\r\n";
     writeFile(path("two.wrl"), Background + piece + turned);
-    Run r = run({"parts", path("two.wrl")}, work());
+    const QStringList environment{QStringLiteral("LC_ALL=") + locale};
+    Run r = run({"parts", path("two.wrl")}, work(), environment);
     QCOMPARE(r.code, 0);
-    QCOMPARE(QString::fromUtf8(r.out), QStringLiteral("2\tválec\t3 2 1\t#FF0000\n2\tCelkem\n"));
-    r = run({"parts", "--csv", path("two.wrl")}, work());
-    QCOMPARE(QString::fromUtf8(r.out),
-             QStringLiteral("tvar,rx,ry,rz,barva,počet\r\nválec,3,2,1,#FF0000,2\r\n"));
+    QCOMPARE(QString::fromUtf8(r.out), QStringLiteral("2\tválec\t1.5 2 3\t#FF0000\n2\tCelkem\n"));
+    r = run({"parts", "--csv", path("two.wrl")}, work(), environment);
+    QVERIFY(r.out.startsWith("\xEF\xBB\xBF"));
+    QCOMPARE(QString::fromUtf8(r.out.sliced(3)), csv);
 }
 
 // A scene built by text commands, from arguments or standard input, and read back in words; a
@@ -420,7 +442,6 @@ void TestCli::editBuildsAndDescribes() {
     QVERIFY(r.out.startsWith(QStringLiteral("Dílků: %1").arg(code == 0 ? 3 : 2).toUtf8()));
 }
 
-// Each value the reader would not take whole, with its line; the rows stay as Open reads them.
 void TestCli::checkReportsLinesAPasteRefuses() {
     writeFile(
         path("bad.wrl"),

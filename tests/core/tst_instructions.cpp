@@ -4,18 +4,20 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
+#include <numeric>
 
 using namespace modulino;
 
 namespace {
 
-// A white cube with its cells "x y z" (positions, in the table's columns 5 to 7) and sizes 1.
+// A red cube with its cells "x y z" (positions, in the table's columns 5 to 7) and sizes 1, or
+// a box of the sizes that follow: "x y z rx ry rz".
 PieceRow cubeAt(const QString& cells) {
     const QStringList f = cells.split(QLatin1Char(' '));
     PieceRow row;
     row[PieceTable::ShapeColumn] = QStringLiteral("krychle");
     for (int c : {PieceTable::RxColumn, PieceTable::RyColumn, PieceTable::RzColumn})
-        row[c] = QStringLiteral("1");
+        row[c] = f.value(3 + c - PieceTable::RxColumn, QStringLiteral("1"));
     row[PieceTable::XColumn] = f[0];
     row[PieceTable::YColumn] = f[1];
     row[PieceTable::ZColumn] = f[2];
@@ -46,6 +48,11 @@ private slots:
     void steps_data();
     void steps();
     void builtScene();
+    void castle();
+    void standingDecides_data();
+    void standingDecides();
+    void stepMarks_data();
+    void stepMarks();
     void warnings_data();
     void warnings();
     void htmlPage();
@@ -62,20 +69,36 @@ void TestInstructions::steps_data() {
     QTest::addColumn<QString>("perStepOption");
     QTest::addColumn<QString>("expected"); // "refused" for options the rule does not take
     const QStringList threeLayers{"0 2 0", "0 0 0", "1 1 0", "1 0 0", "0 1 0", "2 2.5 0"};
-    QTest::newRow("layers bottom-up, table order within a layer")
+    QTest::newRow("stages bottom-up, alike pieces together, one in the air after what rests")
         << threeLayers << 0 << QString() << QString() << QStringLiteral("2 4|3 5|1|6");
-    QTest::newRow("a layer of more pieces than a step takes is split in table order")
+    QTest::newRow("a stage of more pieces than a step takes is split by place")
         << QStringList{"0 0 0", "1 0 0", "2 0 0", "3 0 0", "4 0 0", "0 1 0"} << 0
         << QStringLiteral("layers") << QStringLiteral("2") << QStringLiteral("1 2|3 4|5|6");
-    QTest::newRow("the default step takes eight")
+    QTest::newRow("the default step takes eight, as even as may be")
         << QStringList(10, QStringLiteral("0 0 0")) << 0 << QString() << QString()
-        << QStringLiteral("1 2 3 4 5 6 7 8|9 10");
+        << QStringLiteral("1 2 3 4 5|6 7 8 9 10");
     QTest::newRow("xzy: the third cell is the height")
         << QStringList{"0 0 3", "0 5 1", "0 0 2"} << 1 << QString() << QString()
-        << QStringLiteral("2|3|1");
-    QTest::newRow("heights written apart but equal are one layer")
+        << QStringLiteral("2 3|1");
+    QTest::newRow("heights written apart but equal are one stage")
         << QStringList{"0 1.00 0", "0 1 0", "0 0.99 0"} << 0 << QString() << QString()
-        << QStringLiteral("3|1 2");
+        << QStringLiteral("1 2 3");
+    // A cube between four walls two high that touch it: seen only before they close it in.
+    const QStringList walledIn{"-1 0 1 3 2 1", "-1 0 -1 3 2 1", "-1 0 0 1 2 1", "1 0 0 1 2 1",
+                               "0 0 0"};
+    QTest::newRow("a piece the others of its stage wall in comes first, in a step of its own")
+        << walledIn << 0 << QString() << QString() << QStringLiteral("5|1 2 3 4");
+    QTest::newRow("a cube that shows over lower walls stays with them")
+        << QStringList{"-1 0 1 3 0.5 1", "-1 0 -1 3 0.5 1", "-1 0 0 1 0.5 1", "1 0 0 1 0.5 1",
+                       "0 0 0"}
+        << 0 << QString() << QString() << QStringLiteral("1 2 3 4 5");
+    QTest::newRow("what rests on a piece comes after it, however high")
+        << QStringList{"0 0 0 1 3 1", "0 3 0", "2 0 0", "2 1 0"} << 0 << QString() << QString()
+        << QStringLiteral("1 3|2 4");
+    QTest::newRow("alike pieces far apart share a step; a piece alone joins the nearest step")
+        << QStringList{"0 0 0",        "8 0 0",       "0 0 8",      "8 0 8",
+                       "3 0 12 1 2 2", "3 0 4 1 1 2", "4 0 4 1 1 2"}
+        << 0 << QString() << QString() << QStringLiteral("1 2 3 4|5 6 7");
     QTest::newRow("a piece whose place cannot be read comes last")
         << QStringList{"0 x 0", "0 1 0", "0 0 0"} << 0 << QString() << QString()
         << QStringLiteral("3|2|1");
@@ -133,6 +156,109 @@ void TestInstructions::builtScene() {
     QCOMPARE(around->max, (std::array<int, 3>{200, 100, 100}));
 }
 
+// The castle: each piece in one step, after what it rests on; the treasure seen before its walls
+// close it in; the four tower bases in one step.
+void TestInstructions::castle() {
+    TestEditor t;
+    QCOMPARE(t.editor.opening.openFile(QStringLiteral(MODULINO_TEST_DATA "/input/castle.wrl")),
+             SceneOpening::OpenResult::Opened);
+    const PieceTable& table = t.s.SGDilky;
+    const std::vector<Step> steps = planSteps(table, 0, false, {});
+    std::vector<int> rows;
+    for (const Step& step : steps) {
+        QVERIFY(!step.empty() && step.size() <= 8);
+        rows.insert(rows.end(), step.begin(), step.end());
+    }
+    std::sort(rows.begin(), rows.end());
+    std::vector<int> every(std::size_t(table.rowCount() - 1));
+    std::iota(every.begin(), every.end(), 1);
+    QCOMPARE(rows, every);
+    const QStringList said = written(steps).split(QLatin1Char('|'));
+    constexpr int Treasure = 36;
+    QVERIFY(said.indexOf(QString::number(Treasure)) >= 0);
+    QVERIFY(said.indexOf(QString::number(Treasure)) < said.indexOf(QStringLiteral("37 38 39 40")));
+    QVERIFY(said.contains(QStringLiteral("2 3 4 5")));
+    const auto relations =
+        sceneRelations(relatedPieces(table.pieceRows(), t.s.AxisOrder, t.s.BackCornerMode, 1));
+    QVERIFY(earlyPieces(steps, relations).empty());
+}
+
+void TestInstructions::standingDecides_data() {
+    QTest::addColumn<QString>("rule"); // "A after B": the model stands only with B before A
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("no check: from the back to the front") << QString() << "1 2 3|4 5 6|7 8 9";
+    QTest::newRow("a step the model would not stand without comes first") << "4 after 7"
+                                                                          << "1 2 3|7 8 9|4 5 6";
+    QTest::newRow("nothing stands: the planner's own order") << "never"
+                                                             << "1 2 3|4 5 6|7 8 9";
+}
+
+// The planner takes, of a stage's steps in turn, the first with which the model stands.
+void TestInstructions::standingDecides() {
+    QFETCH(QString, rule);
+    QFETCH(QString, expected);
+    PieceTable table; // three walls of three cubes, far apart
+    for (int x : {0, 1, 2, 10, 11, 12, 20, 21, 22})
+        table.appendRow(cubeAt(QStringLiteral("%1 0 0").arg(x)));
+    StageCheck stands;
+    if (rule == QLatin1String("never"))
+        stands = [](const std::vector<int>&) {
+            return false;
+        };
+    else if (!rule.isEmpty()) {
+        const int later = rule.section(QLatin1Char(' '), 0, 0).toInt();
+        const int first = rule.section(QLatin1Char(' '), 2, 2).toInt();
+        stands = [later, first](const std::vector<int>& built) {
+            const auto has = [&](int row) {
+                return std::find(built.begin(), built.end(), row) != built.end();
+            };
+            return !has(later) || has(first);
+        };
+    }
+    QCOMPARE(written(planSteps(table, 0, false, {}, stands)), expected);
+}
+
+void TestInstructions::stepMarks_data() {
+    QTest::addColumn<QStringList>("pieces");
+    QTest::addColumn<QString>("stepsOption");
+    QTest::addColumn<QStringList>("expected"); // each step's marks, parted by " / "
+    const QString cube = QStringLiteral("Pozor – %1 × krychle 1 × 1 × 1, červená: ");
+    QTest::newRow("a cube in the air, on its own step's page")
+        << QStringList{"0 0 0", "0 3 0"} << QString()
+        << QStringList{QString(),
+                       cube.arg(1) + "visí ve vzduchu, nestojí na podlaze ani na jiném dílku."};
+    QTest::newRow("alike pieces with one fault in one mark, counted")
+        << QStringList{"0 0 0", "0 0 0", "0 0 0"} << QString()
+        << QStringList{cube.arg(2) + "stojí na místě stejného dílku, postavte jen jeden."};
+    QTest::newRow("a piece before what it rests on names that step")
+        << QStringList{"0 1 0", "0 0 0"} << QStringLiteral("1")
+        << QStringList{cube.arg(1) + "stojí na dílku, který přijde až v kroku 2.", QString()};
+    QTest::newRow("below the floor") << QStringList{"0 -0.5 0"} << QString()
+                                     << QStringList{cube.arg(1) + "je zčásti pod podlahou."};
+}
+
+// A step's page warns of its own new pieces in words, by their kind, never by their rows.
+void TestInstructions::stepMarks() {
+    QFETCH(QStringList, pieces);
+    QFETCH(QString, stepsOption);
+    QFETCH(QStringList, expected);
+    TestEditor t;
+    for (const QString& cells : pieces)
+        t.s.SGDilky.appendRow(cubeAt(cells));
+    const auto steps = planSteps(t.s.SGDilky, 0, false, *stepRuleOf(stepsOption, {}));
+    const auto marks =
+        stepWarnings(t.s.SGDilky, 0, false, steps, partsList(t.s.SGDilky, t.s.texts, 0),
+                     instructionsTexts(t.s.texts));
+    QStringList said;
+    for (const std::vector<StepMark>& step : marks) {
+        QStringList texts;
+        for (const StepMark& mark : step)
+            texts << mark.text;
+        said << texts.join(QStringLiteral(" / "));
+    }
+    QCOMPARE(said, expected);
+}
+
 void TestInstructions::warnings_data() {
     QTest::addColumn<QStringList>("pieces");
     QTest::addColumn<QString>("stepsOption");
@@ -144,12 +270,12 @@ void TestInstructions::warnings_data() {
         << QStringList{"krok 1: dílek na řádku 1 stojí na dílku na řádku 2 až z kroku 2"};
     QTest::newRow("one step holds both: nothing to say")
         << QStringList{"0 1 0", "0 0 0"} << QStringLiteral("2") << QStringList{};
-    QTest::newRow("every fault, with its rows")
+    QTest::newRow("every fault, with its rows, one row in the singular")
         << QStringList{"0 0 0", "0 0 0", "0.5 0 0", "5 2 0", "9 -1 0", "3 0 0"} << QString()
-        << QStringList{"dílky ve vzduchu (nestojí na podlaze ani na jiném dílku), řádky 4",
-                       "dílky zčásti pod podlahou, řádky 5",
+        << QStringList{"dílek ve vzduchu (nestojí na podlaze ani na jiném dílku), řádek 4",
+                       "dílek zčásti pod podlahou, řádek 5",
                        "dílky, které se navzájem překrývají, řádky 1, 2, 3",
-                       "dílky na místě jiného stejného dílku, řádky 2"};
+                       "dílek na místě jiného stejného dílku, řádek 2"};
     QStringList many;
     for (int i = 0; i < 25; ++i)
         many << QStringLiteral("%1 3 0").arg(2 * i);
@@ -179,23 +305,39 @@ void TestInstructions::htmlPage() {
     t.s.SGDilky.appendRow(cubeAt(QStringLiteral("0 0 0")));
     t.s.SGDilky.appendRow(cubeAt(QStringLiteral("0 3 0")));
     const QByteArray png("\x89PNG picture");
+    const InstructionsTexts texts = instructionsTexts(t.s.texts);
     Instructions made;
     made.sceneName = QStringLiteral("<dům>.wrl");
-    made.warnings = buildingWarnings(t.s.SGDilky, 0, false, planSteps(t.s.SGDilky, 0, false, {}),
-                                     t.s.texts.building);
-    made.cover = {png, {}, partsList(t.s.SGDilky, t.s.texts, 0), 2};
-    made.steps.push_back({png, png, partsList(t.s.SGDilky, t.s.texts, 0), 2});
+    made.cover = {png, {}, partsList(t.s.SGDilky, t.s.texts, 0), 2, 0, {}};
+    const std::vector<Step> steps = planSteps(t.s.SGDilky, 0, false, {});
+    QCOMPARE(written(steps), QStringLiteral("1|2"));
+    const auto marks = stepWarnings(t.s.SGDilky, 0, false, steps, made.cover.parts, texts);
+    for (std::size_t s = 0; s < steps.size(); ++s)
+        made.steps.push_back({png, s ? png : QByteArray(), stepParts(made.cover.parts, steps[s]), 1,
+                              int(s), marks[s]});
     made.kindPictures = {QByteArray("\xFF\xD8 kind")};
-    const QString html = QString::fromUtf8(instructionsHtml(made, instructionsTexts(t.s.texts)));
-    const qsizetype faults = html.indexOf(QStringLiteral("dílky ve vzduchu"));
-    QVERIFY(faults > 0 && faults < html.indexOf(QStringLiteral("<h1>")));
+    made.kindSpans = {4};
+    const QString html = QString::fromUtf8(instructionsHtml(made, texts));
+    // The inventory first, each kind with its count, colour in words and a ruler of one unit.
+    const qsizetype firstStep = html.indexOf(QStringLiteral("<section>"));
+    QVERIFY(html.indexOf(QStringLiteral("<b class=\"count\">2×</b>")) < firstStep);
+    QVERIFY(html.indexOf(QStringLiteral("class=\"ruler\" style=\"width:6.0mm\"")) < firstStep);
     QVERIFY(html.contains(QStringLiteral("&lt;dům&gt;.wrl")));
-    QVERIFY(html.contains(QStringLiteral("</span> červená</td>")));
+    QVERIFY(html.contains(QStringLiteral("</span> červená")));
     QVERIFY(!html.contains(QStringLiteral("alt=\"\"")));
-    QCOMPARE(html.count(QStringLiteral("<img alt=\"2 × krychle 1 × 1 × 1, červená\" "
-                                       "class=\"kind\" src=\"data:image/jpeg;base64,")),
+    // Each step's callout box holds its kind, counted for the step.
+    QCOMPARE(html.count(QStringLiteral("<img alt=\"1 × krychle 1 × 1 × 1, červená\" "
+                                       "style=\"width:30mm\" src=\"data:image/jpeg;base64,")),
              2);
-    QVERIFY(html.contains(QStringLiteral("<img alt=\"Nové dílky kroku 1 zblízka\" "
+    // The cube in the air is told on its step's page in words, the model's turn too.
+    const qsizetype secondStep = html.indexOf(QStringLiteral("<h2>Krok 2 z 2</h2>"));
+    const qsizetype mark = html.indexOf(
+        QStringLiteral("Pozor – 1 × krychle 1 × 1 × 1, červená: visí ve vzduchu, nestojí na "
+                       "podlaze ani na jiném dílku."));
+    QVERIFY(mark > secondStep && secondStep > firstStep);
+    QVERIFY(html.indexOf(texts.building.TurnRight) > secondStep);
+    QVERIFY(!html.contains(QStringLiteral("řádk")));
+    QVERIFY(html.contains(QStringLiteral("<img alt=\"Nové dílky kroku 2 zblízka\" "
                                          "class=\"closeup\"")));
 }
 
@@ -261,7 +403,7 @@ void TestInstructions::editorTellsFirst_data() {
         << QStringList{"0 0 0"} << "none/house" << -1 << "message: Do souboru " << false;
     QTest::newRow("a floating cube is told; No stops")
         << QStringList{"0 2 0"} << "house" << 0
-        << "confirm: Scénu nelze postavit přesně tak, jak je:\r\ndílky ve vzduchu" << false;
+        << "confirm: Scénu nelze postavit přesně tak, jak je:\r\ndílek ve vzduchu" << false;
     QTest::newRow("Yes goes on") << QStringList{"0 2 0"} << "house" << 1 << "confirm: " << true;
 }
 

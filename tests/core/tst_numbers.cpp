@@ -242,8 +242,8 @@ void NumbersTest::typedColour_data() {
     QTest::addColumn<int>("colour"); // -1: refused
     QTest::newRow("RRGGBB") << "ff0000" << int(rgb(255, 0, 0));
     QTest::newRow("#RRGGBB") << " #00FF00 " << int(rgb(0, 255, 0));
-    QTest::newRow("a name") << "červená" << int(rgb(255, 0, 0));
-    QTest::newRow("without accents, capital") << "Tmave Modra" << int(rgb(0, 0, 128));
+    QTest::newRow("a name") << "červená" << int(rgb(204, 0, 0)); // the palette's own red
+    QTest::newRow("without accents, capital") << "Tmave Modra" << int(rgb(0, 43, 128));
     QTest::newRow("three digits") << "fff" << -1;
     QTest::newRow("not hexadecimal") << "#12345G" << -1;
     QTest::newRow("no such name") << "duhová" << -1;

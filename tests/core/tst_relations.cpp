@@ -1,3 +1,4 @@
+#include "vrml/KindGrid.h"
 #include "vrml/SceneRelations.h"
 #include "vrml/StepViews.h"
 
@@ -66,6 +67,8 @@ private slots:
     void manyPieces();
     void stepViews_data();
     void stepViews();
+    void kindGrid_data();
+    void kindGrid();
 };
 
 void TestRelations::relations_data() {
@@ -150,10 +153,22 @@ void TestRelations::stepViews_data() {
         << QStringList{"0 0 200 300 200 300",       "0 0 -200 300 200 -100",
                        "-100 0 -100 0 200 200",     "300 0 -100 400 200 200",
                        "-100 200 -200 400 300 300", "100 0 0 200 100 100"}
-        << std::vector<int>{5, 6} << "0: 0 3 4; 100 0 0 200 100 100";
+        << std::vector<int>{5, 6} << "0: 0 3 4; -";
     QTest::newRow("a small piece on a wide floor comes close up too")
         << QStringList{"-1000 0 -1000 1000 100 1000", "0 100 0 100 200 100"}
         << std::vector<int>{1, 2} << "0: ; 0 100 0 100 200 100";
+    QTest::newRow("what a new piece stands on or touches beside is never seen through")
+        << QStringList{"0 0 0 500 200 100", "500 0 0 700 400 100", "400 200 0 500 250 100"}
+        << std::vector<int>{2, 3} << "0: ; -";
+    // Four walls four high a unit from a cube: from the home corner the front and the right wall
+    // stand between it and the camera, the others behind it.
+    QTest::newRow("only earlier pieces truly between the camera and the new one are seen through")
+        << QStringList{"-300 0 200 400 400 250", "-300 0 -150 400 400 -100",
+                       "-150 0 -100 -100 400 200", "200 0 -100 250 400 200", "0 0 0 100 100 100"}
+        << std::vector<int>{4, 5} << "0: 0 3; -";
+    QTest::newRow("a corner is kept while it sees the new pieces")
+        << QStringList{"0 0 0 100 400 100", "-200 0 -200 -100 100 -100", "300 0 300 400 100 400"}
+        << std::vector<int>{1, 2, 3} << "1: ; -";
 }
 
 void TestRelations::stepViews() {
@@ -190,6 +205,42 @@ void TestRelations::stepViews() {
     QCOMPARE(
         QStringLiteral("%1: %2; %3").arg(view.corner).arg(hiders.join(QLatin1Char(' ')), closeUp),
         expected);
+}
+
+void TestRelations::kindGrid_data() {
+    QTest::addColumn<QStringList>("pieces"); // as piece() reads them
+    QTest::addColumn<int>("axisOrder");
+    QTest::addColumn<bool>("backCorner");
+    QTest::newRow("front corner, xyz")
+        << QStringList{"krychle 1 1 1 0 0 0", "kvádr 6 0.2 5 -1 0 4", "koule 0.2 0.2 0.2 7 3 -2"}
+        << 0 << false;
+    QTest::newRow("back corner, yzx, a mirrored piece")
+        << QStringList{"válec 2 3 1 1 2 3", "kvádr -2 1 1.5 9 1.7 6.5"} << 2 << true;
+}
+
+// Each kind's piece stands in the middle of its cell, in its own proportions, as large as a
+// picture of it alone would show it: the same units across its cell as across that picture.
+void TestRelations::kindGrid() {
+    QFETCH(QStringList, pieces);
+    QFETCH(int, axisOrder);
+    QFETCH(bool, backCorner);
+    std::vector<PieceRow> rows;
+    for (const QString& p : pieces)
+        rows.push_back(piece(p));
+    const QList<PieceRow> placed = KindGrid::placed(rows, axisOrder, backCorner);
+    QCOMPARE(placed.size(), qsizetype(rows.size()));
+    for (int n = 0; n < int(rows.size()); ++n) {
+        const Box before = piecePlace(rows[std::size_t(n)], axisOrder, backCorner)->box;
+        const Box after = piecePlace(placed[n], axisOrder, backCorner)->box;
+        const std::array<int, 3> middle = KindGrid::cellMiddle(n);
+        const double scale = double(after.extent(0)) / before.extent(0);
+        for (std::size_t a = 0; a < 3; ++a) {
+            QVERIFY(std::abs(after.min[a] + after.max[a] - 2 * middle[a]) <= 3); // hundredths
+
+            QVERIFY(std::abs(after.extent(int(a)) - scale * before.extent(int(a))) <= 2);
+        }
+        QVERIFY(std::abs(KindGrid::span(before) - framedSpan(before)) < 1e-6);
+    }
 }
 
 QTEST_APPLESS_MAIN(TestRelations)

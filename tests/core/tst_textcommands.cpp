@@ -60,8 +60,8 @@ private slots:
             "Dílek 1 rozměry 2,0 × 1,0 × 1,0. Upozornění: Vlivem změny rozměrů je tvar dílku "
             "elipsoid.");
         row("colour", "add; colour 1 #ff0000", "Dílek 1 barva červená #FF0000");
-        row("colour without #", "add; colour 1 00ff00", "Dílek 1 barva zelená #00FF00");
-        row("colour by name", "add; colour 1 Cervena", "Dílek 1 barva červená #FF0000");
+        row("colour without #", "add; colour 1 00ff00", "Dílek 1 barva světle zelená #00FF00");
+        row("colour by name", "add; colour 1 Cervena", "Dílek 1 barva červená #CC0000");
         row("delete", "add; add; delete 1", "Smazáno dílků: 1. aktuální Dílek 1");
         row("comment", "add; # nothing", "");
         row("unknown", "fly 1", "refused: příkaz fly neznám, příkazy jsou add, shape");

@@ -18,7 +18,7 @@ using namespace modulino;
 namespace {
 
 constexpr int LineCount = 72;
-constexpr int ShippedLineCount = 361;       // with the captions and messages after line 72
+constexpr int ShippedLineCount = 374;       // with the captions and messages after line 72
 constexpr int LinesBeforeViewerTexts = 135; // the viewer's texts follow
 const QString CrLf = QStringLiteral("\r\n");
 
@@ -122,7 +122,8 @@ class TstTranslate : public QObject {
 private slots:
     void lineCounts_data() {
         QTest::addColumn<int>("count");
-        for (int count : {0, 19, 29, 72, 80, ShippedLineCount + 40}) // the last: more than it knows
+        // The last: more lines than any text takes, which are left alone.
+        for (int count : {0, 19, 29, 72, 80, ShippedLineCount + 5})
             QTest::addRow("%d lines", count) << count;
     }
 

@@ -196,9 +196,9 @@ void TestAccessibility::eachResultIsSaid_data() {
     QTest::newRow("and out again") << "Ins Ins Ctrl+Up Ctrl+Space Ctrl+Space"
                                    << "Vybráno dílků: 1";
     QTest::newRow("colour typed") << "Ins Left Left F2 =00ff00 Return"
-                                  << "Dílek 1 barva zelená #00FF00";
+                                  << "Dílek 1 barva světle zelená #00FF00";
     QTest::newRow("colour named") << "Ins Left Left F2 =Zluta Return"
-                                  << "Dílek 1 barva žlutá #FFFF00";
+                                  << "Dílek 1 barva žlutá #FFCC00";
     QTest::newRow("colour refused") << "Ins Left Left F2 =duha Return"
                                     << "Barvu duha neznám";
 }

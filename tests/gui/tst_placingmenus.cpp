@@ -159,9 +159,10 @@ void TestPlacingMenus::partsListSelectsAKindAndSaves() {
     QVERIFY(saved.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromUtf8(saved.readAll()).split(QStringLiteral("\r\n"));
     QCOMPARE(lines.size(), 4);
-    QCOMPARE(lines[1], QStringLiteral("krychle,1,1,1,#FFFFFF,2"));
-    QVERIFY2(lines[2].startsWith(QStringLiteral("kvádr,2")) &&
-                 lines[2].endsWith(QStringLiteral(",1,1,#FFFFFF,1")),
+    const QString sep = csvStyleOf(QLocale::system()).separator; // as the user's spreadsheet
+    QCOMPARE(lines[1], QStringList({"krychle", "1", "1", "1", "bílá", "#FFFFFF", "2"}).join(sep));
+    QVERIFY2(lines[2].startsWith(QStringLiteral("kvádr") + sep + QStringLiteral("2")) &&
+                 lines[2].endsWith(QStringList({"", "1", "1", "bílá", "#FFFFFF", "1"}).join(sep)),
              qPrintable(lines[2]));
 }
 

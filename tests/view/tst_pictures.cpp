@@ -90,10 +90,15 @@ private slots:
     void instructions();
     void stepPictures();
     void hiddenCube();
+    void castle();
+    void turnCue();
+    void withoutDisplay_data();
+    void withoutDisplay();
 
 private:
-    // Runs the viewer to its end; its standard output.
-    QByteArray run(const QStringList& arguments);
+    // Runs the viewer to its end; its standard output. `environment` changes the test's own
+    // environment: "NAME=value" sets, "NAME" takes away.
+    QByteArray run(const QStringList& arguments, const QStringList& environment = {});
     QString writeScene(const QStringList& cubes, const QString& firstShape = {});
 
     QTemporaryDir dir;
@@ -105,11 +110,18 @@ void TestPictures::initTestCase() {
     QVERIFY(dir.isValid());
 }
 
-QByteArray TestPictures::run(const QStringList& arguments) {
+QByteArray TestPictures::run(const QStringList& arguments, const QStringList& environment) {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path());
+    for (const QString& change : environment) {
+        const qsizetype equals = change.indexOf(QLatin1Char('='));
+        if (equals < 0)
+            env.remove(change);
+        else
+            env.insert(change.left(equals), change.mid(equals + 1));
+    }
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(MODULINO_VIEW_PROGRAM), arguments);
     if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit ||
@@ -162,13 +174,15 @@ void TestPictures::instructions_data() {
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QString>("firstShape"); // empty for a cube
     QTest::addColumn<QList<int>>("stepPieces");
-    QTest::newRow("by layers") << QStringList{} << QString() << QList<int>{3, 2, 1};
+    QTest::addColumn<int>("floatingStep"); // the step that places the cube in the air
+    QTest::newRow("by layers") << QStringList{} << QString() << QList<int>{3, 2, 1} << 3;
     QTest::newRow("layers split") << QStringList{"--per-step", "2"} << QString()
-                                  << QList<int>{2, 1, 2, 1};
-    QTest::newRow("table order") << QStringList{"--steps", "4"} << QString() << QList<int>{4, 2};
+                                  << QList<int>{2, 1, 2, 1} << 4;
+    QTest::newRow("table order") << QStringList{"--steps", "4"} << QString() << QList<int>{4, 2}
+                                 << 1;
     // The page takes no line of it for a piece line: each step's scene goes to it whole.
     QTest::newRow("a shape of a name no library has")
-        << QStringList{} << QStringLiteral("kr\"ychle") << QList<int>{3, 2, 1};
+        << QStringList{} << QStringLiteral("kr\"ychle") << QList<int>{3, 2, 1} << 3;
 }
 
 // Three layers of cubes, the rows out of order: a cover, a page a step with its number and the
@@ -177,6 +191,7 @@ void TestPictures::instructions() {
     QFETCH(QStringList, options);
     QFETCH(QString, firstShape);
     QFETCH(QList<int>, stepPieces);
+    QFETCH(int, floatingStep);
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
     if (pdftotext.isEmpty())
         QSKIP("pdftotext (poppler-utils) is missing");
@@ -190,23 +205,31 @@ void TestPictures::instructions() {
     const int steps = int(stepPieces.size());
     QVERIFY(said.endsWith(QStringLiteral("step\t%1\t%1\n").arg(steps).toUtf8()));
 
-    // The cube in the air is told on a page of its own first; every page carries its number.
+    // The inventory first; each step on one page with its parts; the cube in the air told in
+    // words on its step's page, never by its row; every page carries its number.
     const QStringList pages = pdfPages(pdftotext, out);
-    QCOMPARE(pages.size(), steps + 3);
-    QVERIFY(pages.first().contains(QStringLiteral("dílky ve vzduchu (nestojí na podlaze ani na "
-                                                  "jiném dílku), řádky 4")));
-    for (int p = 0; p < pages.size(); ++p)
+    QVERIFY(pages.first().contains(QStringLiteral("Počet dílků: 6")));
+    QVERIFY(pages.first().contains(QStringLiteral("Seznam dílků")));
+    QVERIFY(pages.first().contains(QStringLiteral("3×")));
+    for (int p = 0; p < pages.size(); ++p) {
         QVERIFY2(pages[p].contains(QStringLiteral("Strana %1 z %2").arg(p + 1).arg(pages.size())),
                  qPrintable(pages[p]));
-    QVERIFY(pages[1].contains(QStringLiteral("Počet dílků: 6")));
-    for (int s = 0; s < steps; ++s) {
-        const QString& page = pages[s + 2];
-        QVERIFY2(page.contains(QStringLiteral("Krok %1 z %2").arg(s + 1).arg(steps)),
-                 qPrintable(page));
-        QVERIFY2(page.contains(QStringLiteral("Dílků v tomto kroku: %1").arg(stepPieces[s])),
-                 qPrintable(page));
+        QVERIFY(!pages[p].contains(QStringLiteral("řádk")));
     }
-    QVERIFY(pages.last().contains(QStringLiteral("Seznam dílků")));
+    const QString floating =
+        QStringLiteral("Pozor – 1 × krychle 1 × 1 × 1, modrá: visí ve vzduchu");
+    for (int s = 0; s < steps; ++s) {
+        const QString heading = QStringLiteral("Krok %1 z %2").arg(s + 1).arg(steps);
+        const auto page = std::find_if(pages.begin(), pages.end(),
+                                       [&](const QString& text) { return text.contains(heading); });
+        QVERIFY2(page != pages.end(), qPrintable(heading));
+        const QString step =
+            page->mid(page->indexOf(heading)).section(QStringLiteral("Krok "), 1, 1);
+        QVERIFY2(step.contains(QStringLiteral("Dílků v tomto kroku: %1").arg(stepPieces[s])),
+                 qPrintable(step));
+        QVERIFY2(step.contains(QStringLiteral("Nové dílky")), qPrintable(step));
+        QCOMPARE(step.simplified().contains(floating), s + 1 == floatingStep);
+    }
 }
 
 // Each step's picture shows the pieces built so far from the same place, the step's own in full
@@ -225,9 +248,10 @@ void TestPictures::stepPictures() {
     for (const QRegularExpressionMatch& match : picture.globalMatch(QString::fromLatin1(html)))
         seen << strongColours(
             QImage::fromData(QByteArray::fromBase64(match.captured(1).toLatin1())));
-    // The cover; each step with the picture of its one kind alone; the parts list's kinds.
-    QCOMPARE(seen, (QStringList{"yellow cyan magenta", "yellow", "yellow", "cyan", "cyan",
-                                "magenta", "magenta", "yellow", "magenta", "cyan"}));
+    // The cover and the inventory's kinds; each step with the picture of its one kind alone in
+    // its callout box, then its own picture.
+    QCOMPARE(seen, (QStringList{"yellow cyan magenta", "yellow", "magenta", "cyan", "yellow",
+                                "yellow", "cyan", "cyan", "magenta", "magenta"}));
 }
 
 // A red cube walled in and roofed over by the step before shows in its step's picture, the walls
@@ -259,6 +283,96 @@ void TestPictures::hiddenCube() {
             red += c.red() > 150 && c.green() < c.red() / 2 && c.blue() < c.red() / 2;
         }
     QVERIFY2(red > 2000, qPrintable(QString::number(red)));
+}
+
+// The castle: the treasure that its walls close in shows in its own step's picture, and its
+// faults are told in words on the pages of their steps.
+void TestPictures::castle() {
+    const QString out = dir.filePath(QStringLiteral("castle.html"));
+    QFile::remove(out);
+    run({QStringLiteral("--instructions"), out,
+         QStringLiteral(MODULINO_TEST_DATA "/input/castle.wrl")});
+    QFile file(out);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(file.readAll());
+    const QStringList steps = html.split(QStringLiteral("<section>"));
+    QVERIFY(steps.size() > 10);
+    const QRegularExpressionMatch picture =
+        QRegularExpression(QStringLiteral("data:image/\\w+;base64,([A-Za-z0-9+/=]+)"))
+            .match(steps[2]);
+    QVERIFY(picture.hasMatch());
+    const QImage image = QImage::fromData(QByteArray::fromBase64(picture.captured(1).toLatin1()));
+    int yellow = 0; // the treasure's #FFCC00, as the light shows it
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            yellow += c.red() > 150 && c.green() > 100 && c.blue() < c.green() / 2;
+        }
+    QVERIFY2(yellow > 500, qPrintable(QString::number(yellow)));
+    QVERIFY(!html.contains(QStringLiteral("řádk")));
+    QVERIFY(steps.last().contains(QStringLiteral("Pozor – 1 × koule 0.6 × 0.4 × 0.6, ")));
+    QVERIFY(steps.last().contains(QStringLiteral(": visí ve vzduchu")));
+}
+
+// A cube behind a wall is pictured from behind: its step says to turn the model and its picture
+// carries the cue; the wall's step, from the home corner, does not.
+void TestPictures::turnCue() {
+    QStringList cubes;
+    for (int y = 0; y < 4; ++y)
+        for (int x = -1; x <= 1; ++x)
+            cubes << QStringLiteral("%1 %2 0 1 0.6/0.6/0.6").arg(x).arg(y);
+    cubes << QStringLiteral("0 0 -2 1 1/0/0");
+    const QString out = dir.filePath(QStringLiteral("turn.html"));
+    QFile::remove(out);
+    run({QStringLiteral("--instructions"), out, QStringLiteral("--steps"), QStringLiteral("12"),
+         writeScene(cubes)});
+    QFile file(out);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QStringList steps = QString::fromUtf8(file.readAll()).split(QStringLiteral("<section>"));
+    QCOMPARE(steps.size(), 3);
+    QVERIFY(!steps[1].contains(QStringLiteral("class=\"cue\"")));
+    QVERIFY(steps[2].contains(QStringLiteral("class=\"cue\"")));
+    QVERIFY(steps[2].contains(QStringLiteral("Otočte model o ")));
+}
+
+void TestPictures::withoutDisplay_data() {
+    QTest::addColumn<QStringList>("environment");
+    QTest::newRow("no display") << QStringList{"DISPLAY", "WAYLAND_DISPLAY"};
+    QTest::newRow("the offscreen platform, no display")
+        << QStringList{"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM=offscreen"};
+    QTest::newRow("the offscreen platform beside a display")
+        << QStringList{"QT_QPA_PLATFORM=offscreen"};
+}
+
+// The instructions are made as a script or a server makes them, and a white piece's picture in
+// the parts list is white on every face it shows.
+void TestPictures::withoutDisplay() {
+    QFETCH(QStringList, environment);
+    const QString out = dir.filePath(QStringLiteral("white.html"));
+    QFile::remove(out);
+    const QByteArray said =
+        run({QStringLiteral("--instructions"), out, writeScene({"0 0 0 1 1/1/1", "2 0 0 1 0/0/1"})},
+            environment);
+    QVERIFY(said.endsWith("step\t1\t1\n"));
+    QFile file(out);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QRegularExpressionMatch white =
+        QRegularExpression(QStringLiteral("<img alt=\"1 × krychle 1 × 1 × 1, bílá\"[^>]*base64,"
+                                          "([A-Za-z0-9+/=]+)"))
+            .match(QString::fromUtf8(file.readAll()));
+    QVERIFY(white.hasMatch());
+    const QImage image = QImage::fromData(QByteArray::fromBase64(white.captured(1).toLatin1()));
+    QList<int> grey; // the piece's pixels: the sky behind it is blue
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - c.green()) < 8 && std::abs(c.green() - c.blue()) < 8)
+                grey << c.green();
+        }
+    QVERIFY2(grey.size() > image.width() * image.height() / 10,
+             qPrintable(QString::number(grey.size())));
+    std::sort(grey.begin(), grey.end());
+    QVERIFY2(grey[grey.size() / 20] >= 180, qPrintable(QString::number(grey[grey.size() / 20])));
 }
 
 QTEST_MAIN(TestPictures)

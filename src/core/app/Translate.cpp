@@ -14,7 +14,7 @@ namespace {
 
 constexpr int LineCount = 72;
 // Lines after those: a file without them, or with them empty, keeps their built-in texts.
-constexpr int OptionalLineCount = 289;
+constexpr int OptionalLineCount = 302;
 constexpr char EndOfFile = 26; // Ctrl+Z
 
 // A file that is valid UTF-8 is read as UTF-8 (a byte-order mark at its start dropped); anything
@@ -228,29 +228,34 @@ std::array<QString*, LineCount + OptionalLineCount> lineTargets(EditorState& s) 
         &v.NoNetworkWall, &n.SharedFileIgnored,                     // lines 293-294
         &h.Skryt, &h.ZobrazitVse, &h.Izolovat, &sp.HiddenCell,      // lines 295-298
         &p.DragSize,                                                // line 299
-        &n.ValuesChanged, &n.ValueChangedLine, &n.ColourShownClamped, // lines 300-302
-        &n.ValuesChangedMore, &n.PasteRefused, &n.NameTooLong,      // lines 303-305
-        &n.PasteFaults.Control, &n.PasteFaults.Tab,                 // lines 306-307
-        &n.PasteFaults.ValueMissing, &n.PasteFaults.ShapeMissing,   // lines 308-309
-        &n.PasteFaults.WordMissing, &n.PasteFaults.NotDecimal,      // lines 310-311
-        &n.PasteFaults.NotControls, &n.PasteFaults.UnknownShape,    // lines 312-313
-        &n.PasteFaults.WrongWord, &n.PasteFaults.AfterBrace,        // lines 314-315
-        &st2.StojiTo, &st2.Hlidat, &st2.AllStand,                   // lines 316-318
-        &st2.NothingUnder, &st2.OnPoint, &st2.OnPointFloor,         // lines 319-321
-        &st2.OnEdge, &st2.OnEdgeFloor, &st2.Carried,                // lines 322-324
-        &st2.TipsOver, &st2.TipsOverFloor, &st2.Slides,             // lines 325-327
-        &st2.SlipsDown, &st2.Towards, &st2.OneFalls,                // lines 328-330
-        &st2.ManyFall, &st2.And, &st2.StandsFirm,                   // lines 331-333
-        &st2.FallingCell,                                           // line 334
-        &d.Kreslit, &d.DrawingOn, &d.DrawingOff,                    // lines 335-337
-        &sp.DecimalSeparator, &sp.Minus, &sp.Plus, &sp.RowCell,     // lines 338-341
-        &sp.Refused, &sp.OutOfRange, &sp.NotANumber,                // lines 342-344
-        &sp.MoreDecimals, &sp.ColourRefused, &sp.HiddenNow,         // lines 345-347
-        &sp.AllShown, &sp.OnlyShown, &sp.PaletteColours,            // lines 348-350
-        &sp.PaletteShapes, &sp.lbBod,                               // lines 351-352
-        &e.UnknownCommand, &e.NoShape, &e.WrongArguments,           // lines 353-355
-        &e.NoRow, &e.NoRows, &e.TwoRows, &e.Side, &e.AlignWords,    // lines 356-360
-        &e.Failed,                                                  // line 361
+        &b.MarkFloating, &b.MarkBelowFloor, &b.MarkOverlapping,     // lines 300-302
+        &b.MarkTwin, &b.MarkEarly,                                  // lines 303-304
+        &b.TurnRight, &b.TurnHalf, &b.TurnLeft, &b.RulerNote,       // lines 305-308
+        &b.FloatingOne, &b.BelowFloorOne, &b.OverlappingOne,        // lines 309-311
+        &b.TwinsOne,                                                // line 312
+        &n.ValuesChanged, &n.ValueChangedLine, &n.ColourShownClamped, // lines 313-315
+        &n.ValuesChangedMore, &n.PasteRefused, &n.NameTooLong,      // lines 316-318
+        &n.PasteFaults.Control, &n.PasteFaults.Tab,                 // lines 319-320
+        &n.PasteFaults.ValueMissing, &n.PasteFaults.ShapeMissing,   // lines 321-322
+        &n.PasteFaults.WordMissing, &n.PasteFaults.NotDecimal,      // lines 323-324
+        &n.PasteFaults.NotControls, &n.PasteFaults.UnknownShape,    // lines 325-326
+        &n.PasteFaults.WrongWord, &n.PasteFaults.AfterBrace,        // lines 327-328
+        &st2.StojiTo, &st2.Hlidat, &st2.AllStand,                   // lines 329-331
+        &st2.NothingUnder, &st2.OnPoint, &st2.OnPointFloor,         // lines 332-334
+        &st2.OnEdge, &st2.OnEdgeFloor, &st2.Carried,                // lines 335-337
+        &st2.TipsOver, &st2.TipsOverFloor, &st2.Slides,             // lines 338-340
+        &st2.SlipsDown, &st2.Towards, &st2.OneFalls,                // lines 341-343
+        &st2.ManyFall, &st2.And, &st2.StandsFirm,                   // lines 344-346
+        &st2.FallingCell,                                           // line 347
+        &d.Kreslit, &d.DrawingOn, &d.DrawingOff,                    // lines 348-350
+        &sp.DecimalSeparator, &sp.Minus, &sp.Plus, &sp.RowCell,     // lines 351-354
+        &sp.Refused, &sp.OutOfRange, &sp.NotANumber,                // lines 355-357
+        &sp.MoreDecimals, &sp.ColourRefused, &sp.HiddenNow,         // lines 358-360
+        &sp.AllShown, &sp.OnlyShown, &sp.PaletteColours,            // lines 361-363
+        &sp.PaletteShapes, &sp.lbBod,                               // lines 364-365
+        &e.UnknownCommand, &e.NoShape, &e.WrongArguments,           // lines 366-368
+        &e.NoRow, &e.NoRows, &e.TwoRows, &e.Side, &e.AlignWords,    // lines 369-373
+        &e.Failed,                                                  // line 374
     };
     // clang-format on
 }

@@ -17,8 +17,9 @@ struct NamedColour {
 // The named colours of a list "name #RRGGBB; name #RRGGBB…"; an entry without a colour is left out.
 std::vector<NamedColour> namedColours(const QString& list);
 
-// The name of the colour nearest to `colour` as the eye sees it (red and blue weighed by how red
-// the pair is); empty for an empty list.
+// The name of the colour nearest to `colour` as the eye sees it (CIEDE2000 in CIELAB): a colour
+// of the list its own name, light or dark only where a lighter or darker entry is nearer; empty
+// for an empty list.
 QString nearestColourName(Colour colour, const std::vector<NamedColour>& named);
 
 // "#RRGGBB".

@@ -279,13 +279,17 @@ struct SpokenTexts {
     QString Announcer = QStringLiteral("oznámení");
     // A cell: %1 the column's header, %2 the cell's text.
     QString Cell = QStringLiteral("%1 %2");
-    // Named colours, "name #RRGGBB" separated by ";"; a colour is called by the nearest.
+    // Named colours, "name #RRGGBB" separated by ";"; a colour is called by the nearest. The kit's
+    // palette first, each colour of it by its own name; a name may stand for several colours.
     QString ColourNames = QStringLiteral(
-        "černá #000000; bílá #FFFFFF; šedá #808080; světle šedá #C0C0C0; tmavě šedá #404040; "
-        "červená #FF0000; tmavě červená #800000; oranžová #FF8000; žlutá #FFFF00; "
-        "olivová #808000; zelená #00FF00; tmavě zelená #008000; tyrkysová #00FFFF; "
-        "modrozelená #008080; modrá #0000FF; tmavě modrá #000080; světle modrá #CCCCFF; "
-        "fialová #800080; purpurová #FF00FF; růžová #FFC0CB; hnědá #804000; béžová #F5F5DC");
+        "bílá #FFFFFF; černá #000000; červená #CC0000; žlutá #FFCC00; modrá #0066CC; "
+        "zelená #009933; oranžová #FF8000; hnědá #804D1A; šedá #999999; fialová #9933CC; "
+        "světle šedá #CCCCCC; tmavě šedá #555555; tmavě červená #800000; růžová #FF99CC; "
+        "purpurová #CC0099; žlutá #FFEE00; světle žlutá #FFFF99; béžová #D2BE96; "
+        "světle hnědá #B5835A; tmavě hnědá #4D2B12; olivová #808000; světle zelená #80D980; "
+        "tmavě zelená #006633; tyrkysová #00CCCC; modrozelená #008080; modrá #1A3DFF; "
+        "světle modrá #80BFFF; světle modrá #C2D1FF; tmavě modrá #002B80; "
+        "světle fialová #CCA3FF");
     // %1 the colour's name, %2 its #RRGGBB.
     QString ColourWords = QStringLiteral("%1 %2");
     // The menus of the four options.

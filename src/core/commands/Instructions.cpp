@@ -3,29 +3,12 @@
 #include "scene/PieceTable.h"
 
 #include <QHash>
-#include <QMap>
 #include <algorithm>
 #include <tuple>
 
 namespace modulino {
 
 namespace {
-
-constexpr int MostPerStep = 100000;
-
-std::optional<int> countOf(const QString& text) {
-    bool ok = false;
-    const int n = text.toInt(&ok);
-    return ok && n >= 1 && n <= MostPerStep ? std::optional(n) : std::nullopt;
-}
-
-void dealInto(std::vector<Step>& steps, const std::vector<int>& rows, int perStep) {
-    for (std::size_t first = 0; first < rows.size(); first += std::size_t(perStep)) {
-        const std::size_t end = std::min(rows.size(), first + std::size_t(perStep));
-        steps.emplace_back(rows.begin() + std::ptrdiff_t(first),
-                           rows.begin() + std::ptrdiff_t(end));
-    }
-}
 
 // The colour halfway and more to white, so the pieces already built stay in the picture without
 // drawing the eye.
@@ -46,46 +29,6 @@ void makePaler(PieceRow& row) {
 }
 
 } // namespace
-
-std::optional<StepRule> stepRuleOf(const QString& steps, const QString& perStep) {
-    StepRule rule;
-    if (!perStep.isEmpty()) {
-        const auto count = countOf(perStep);
-        if (!count)
-            return std::nullopt;
-        rule.perStep = *count;
-    }
-    if (steps.isEmpty() || steps == QLatin1String("layers"))
-        return rule;
-    const auto count = countOf(steps);
-    if (!count)
-        return std::nullopt;
-    return StepRule{false, *count};
-}
-
-std::vector<Step> planSteps(const PieceTable& table, int axisOrder, bool backCorner,
-                            StepRule rule) {
-    std::vector<Step> steps;
-    std::vector<int> rows;
-    if (!rule.layers) {
-        for (int row = 1; row < table.rowCount(); ++row)
-            rows.push_back(row);
-        dealInto(steps, rows, rule.perStep);
-        return steps;
-    }
-    QMap<int, std::vector<int>> layers; // by the height of the bottom, in hundredths
-    std::vector<int> unplaced;
-    for (int row = 1; row < table.rowCount(); ++row) {
-        if (const auto place = piecePlace(table.row(row), axisOrder, backCorner))
-            layers[place->box.min[SceneY]].push_back(row);
-        else
-            unplaced.push_back(row);
-    }
-    for (const std::vector<int>& layer : std::as_const(layers))
-        dealInto(steps, layer, rule.perStep);
-    dealInto(steps, unplaced, rule.perStep);
-    return steps;
-}
 
 int fillStepScene(PieceTable& scene, const PieceTable& table, const std::vector<Step>& steps,
                   std::size_t last) {
@@ -172,14 +115,14 @@ QStringList buildingWarnings(const PieceTable& table, int axisOrder, bool backCo
         sceneRelations(relatedPieces(table.pieceRows(), axisOrder, backCorner, 1));
     const SceneFaults faults = sceneFaults(relations);
     QStringList lines;
-    const std::pair<const std::vector<int>*, const QString*> kinds[] = {
-        {&faults.floating, &texts.Floating},
-        {&faults.belowFloor, &texts.BelowFloor},
-        {&faults.overlapping, &texts.Overlapping},
-        {&faults.twins, &texts.Twins}};
-    for (const auto& [rows, text] : kinds)
+    const std::tuple<const std::vector<int>*, const QString*, const QString*> kinds[] = {
+        {&faults.floating, &texts.Floating, &texts.FloatingOne},
+        {&faults.belowFloor, &texts.BelowFloor, &texts.BelowFloorOne},
+        {&faults.overlapping, &texts.Overlapping, &texts.OverlappingOne},
+        {&faults.twins, &texts.Twins, &texts.TwinsOne}};
+    for (const auto& [rows, many, one] : kinds)
         if (!rows->empty())
-            lines << text->arg(rowsText(*rows));
+            lines << (rows->size() == 1 ? one : many)->arg(rowsText(*rows));
     const std::vector<EarlyPiece> early = earlyPieces(steps, relations);
     for (std::size_t i = 0; i < early.size() && i < MostEarlyPiecesNamed; ++i)
         lines << texts.RestsOnLater.arg(early[i].step)
@@ -193,101 +136,130 @@ QStringList buildingWarnings(const PieceTable& table, int axisOrder, bool backCo
     return lines;
 }
 
-QByteArray Instructions::kindPicture(int row) const {
-    for (std::size_t k = 0; k < cover.parts.size() && k < kindPictures.size(); ++k) {
-        const std::vector<int>& rows = cover.parts[k].rows;
-        if (std::binary_search(rows.begin(), rows.end(), row))
-            return kindPictures[k];
+QString kindInWords(const PartKind& kind, int count, const InstructionsTexts& texts) {
+    const QString sizes =
+        QStringLiteral("%1 × %2 × %3").arg(kind.sizes[0], kind.sizes[1], kind.sizes[2]);
+    return texts.building.PartPicture.arg(QString::number(count), kind.shape, sizes,
+                                          colourName(kind.colour, texts.parts.colourNames));
+}
+
+std::vector<PartKind> stepParts(const std::vector<PartKind>& kinds, const Step& step) {
+    std::vector<PartKind> parts;
+    for (const PartKind& kind : kinds) {
+        PartKind part = kind;
+        part.rows.clear();
+        for (int row : step)
+            if (std::binary_search(kind.rows.begin(), kind.rows.end(), row))
+                part.rows.push_back(row);
+        if (!part.rows.empty())
+            parts.push_back(std::move(part));
     }
-    return {};
+    return parts;
 }
 
 namespace {
 
-QString pictureHtml(const QByteArray& picture, const QString& alt, const QString& attributes = {}) {
-    if (picture.isEmpty())
-        return {};
-    const QString type =
-        picture.startsWith("\x89PNG") ? QStringLiteral("png") : QStringLiteral("jpeg");
-    return QStringLiteral("<img alt=\"%1\"%2 src=\"data:image/%3;base64,%4\">")
-        .arg(alt.toHtmlEscaped(), attributes, type, QString::fromLatin1(picture.toBase64()));
-}
+// The marks of one step: a mark for each fault and kind (and later step), its pieces counted.
+class MarkCollector {
+public:
+    MarkCollector(const std::vector<PartKind>& kinds, const InstructionsTexts& texts)
+        : kinds(kinds)
+        , texts(texts) {}
 
-// The kinds as a table: each with its picture, its colour's swatch and name, shape, sizes and
-// count; with the total when asked.
-QString partsTable(const std::vector<PartKind>& kinds, const Instructions& made,
-                   const InstructionsTexts& texts, bool total) {
-    const PartsListTexts& p = texts.parts;
-    QString html =
-        QStringLiteral("<table><tr><th></th><th>%1</th><th>%2</th><th>rx × ry × rz</th>"
-                       "<th>%3</th></tr>\n")
-            .arg(p.colour.toHtmlEscaped(), p.shape.toHtmlEscaped(), p.count.toHtmlEscaped());
-    int sum = 0;
-    for (const PartKind& kind : kinds) {
-        const QString sizes =
-            QStringLiteral("%1 × %2 × %3").arg(kind.sizes[0], kind.sizes[1], kind.sizes[2]);
-        const QString name = colourName(kind.colour, texts.parts.colourNames);
-        const QString count = QString::number(kind.rows.size());
-        const QString alt = texts.building.PartPicture.arg(count, kind.shape, sizes, name);
-        html +=
-            QStringLiteral("<tr><td>%1</td><td><span class=\"swatch\" style=\"background:%2\">"
-                           "</span> %3</td><td>%4</td><td>%5</td><td class=\"n\">%6</td></tr>\n")
-                .arg(pictureHtml(made.kindPicture(kind.rows.front()), alt,
-                                 QStringLiteral(" class=\"kind\"")),
-                     colourHexText(kind.colour), name.toHtmlEscaped(), kind.shape.toHtmlEscaped(),
-                     sizes.toHtmlEscaped(), count);
-        sum += int(kind.rows.size());
+    void add(const QString& fault, int row, int laterStep = 0) {
+        int kind = -1;
+        for (std::size_t k = 0; k < kinds.size() && kind < 0; ++k)
+            if (std::binary_search(kinds[k].rows.begin(), kinds[k].rows.end(), row))
+                kind = int(k);
+        if (kind < 0)
+            return;
+        const auto key = std::tuple(&fault, kind, laterStep);
+        const auto found = std::find(keys.begin(), keys.end(), key);
+        if (found != keys.end()) {
+            ++counts[std::size_t(found - keys.begin())];
+            return;
+        }
+        keys.push_back(key);
+        counts.push_back(1);
     }
-    if (total)
-        html += QStringLiteral("<tr><th colspan=\"4\">%1</th><td class=\"n\">%2</td></tr>\n")
-                    .arg(p.total.toHtmlEscaped(), QString::number(sum));
-    return html + QStringLiteral("</table>\n");
-}
+
+    std::vector<StepMark> marks() const {
+        std::vector<StepMark> out;
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            const auto& [fault, kind, later] = keys[i];
+            QString text = fault->arg(kindInWords(kinds[std::size_t(kind)], counts[i], texts));
+            if (later)
+                text = text.arg(later);
+            out.push_back({StepMark::Kind::Warning, text});
+        }
+        return out;
+    }
+
+private:
+    const std::vector<PartKind>& kinds;
+    const InstructionsTexts& texts;
+    std::vector<std::tuple<const QString*, int, int>> keys;
+    std::vector<int> counts;
+};
 
 } // namespace
 
-QByteArray instructionsHtml(const Instructions& instructions, const InstructionsTexts& texts) {
+std::vector<std::vector<StepMark>> stepWarnings(const PieceTable& table, int axisOrder,
+                                                bool backCorner, const std::vector<Step>& steps,
+                                                const std::vector<PartKind>& kinds,
+                                                const InstructionsTexts& texts) {
+    const auto relations =
+        sceneRelations(relatedPieces(table.pieceRows(), axisOrder, backCorner, 1));
+    const SceneFaults faults = sceneFaults(relations);
     const BuildingTexts& b = texts.building;
-    const QString name = instructions.sceneName.toHtmlEscaped();
-    QString html =
-        QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>%1 — %2"
-                       "</title>\n<style>body{font-family:sans-serif}table{border-collapse:"
-                       "collapse}td,th{border:1px solid #888;padding:4px 8px;text-align:left}"
-                       "td.n{text-align:right}.swatch{display:inline-block;width:2em;height:1em;"
-                       "border:1px solid #000;vertical-align:middle}img{max-width:100%}"
-                       "img.kind{width:5em}.closeup{max-width:32%;border:2px solid #000;"
-                       "margin-left:1%}.step img:first-child{max-width:66%}section{"
-                       "break-before:page;margin-top:2em}</style></head>\n<body>\n")
-            .arg(texts.title.toHtmlEscaped(), name);
-    if (!instructions.warnings.isEmpty()) {
-        html += QStringLiteral("<section class=\"warnings\">\n<h2>%1</h2>\n<ul>\n")
-                    .arg(instructions.warnings.first().toHtmlEscaped());
-        for (const QString& warning : instructions.warnings.mid(1))
-            html += QStringLiteral("<li>%1</li>\n").arg(warning.toHtmlEscaped());
-        html += QStringLiteral("</ul>\n</section>\n");
+    QHash<int, std::vector<const QString*>> faultsOf;
+    const std::pair<const std::vector<int>*, const QString*> lists[] = {
+        {&faults.floating, &b.MarkFloating},
+        {&faults.belowFloor, &b.MarkBelowFloor},
+        {&faults.overlapping, &b.MarkOverlapping},
+        {&faults.twins, &b.MarkTwin}};
+    for (const auto& [rows, text] : lists)
+        for (int row : *rows)
+            faultsOf[row].push_back(text);
+    QHash<int, std::vector<int>> laterSteps;
+    for (const EarlyPiece& early : earlyPieces(steps, relations))
+        if (auto& later = laterSteps[early.row];
+            std::find(later.begin(), later.end(), early.restsOnStep) == later.end())
+            later.push_back(early.restsOnStep);
+    std::vector<std::vector<StepMark>> marks;
+    for (const Step& step : steps) {
+        MarkCollector collector(kinds, texts);
+        for (int row : step) {
+            for (const QString* fault : faultsOf.value(row))
+                collector.add(*fault, row);
+            for (int later : laterSteps.value(row))
+                collector.add(b.MarkEarly, row, later);
+        }
+        marks.push_back(collector.marks());
     }
-    html += QStringLiteral("<h1>%1</h1>\n<h2>%2</h2>\n<p>%3</p>\n")
-                .arg(texts.title.toHtmlEscaped(), name,
-                     texts.pieceCount.arg(instructions.cover.pieces).toHtmlEscaped());
-    html +=
-        QStringLiteral("<p>%1</p>\n").arg(pictureHtml(instructions.cover.picture, b.CoverPicture));
-    const int count = int(instructions.steps.size());
-    for (int s = 0; s < count; ++s) {
-        const InstructionsPage& step = instructions.steps[std::size_t(s)];
-        html += QStringLiteral("<section>\n<h2>%1</h2>\n<p>%2</p>\n")
-                    .arg(texts.step.arg(s + 1).arg(count).toHtmlEscaped(),
-                         texts.stepPieces.arg(step.pieces).toHtmlEscaped());
-        html += QStringLiteral("<p class=\"step\">%1%2</p>\n<h3>%3</h3>\n")
-                    .arg(pictureHtml(step.picture, b.StepPicture.arg(s + 1)),
-                         pictureHtml(step.closeUp, b.CloseUp.arg(s + 1),
-                                     QStringLiteral(" class=\"closeup\"")),
-                         b.NewParts.toHtmlEscaped());
-        html += partsTable(step.parts, instructions, texts, false) + QStringLiteral("</section>\n");
+    return marks;
+}
+
+int Instructions::kindOf(int row) const {
+    for (std::size_t k = 0; k < cover.parts.size(); ++k) {
+        const std::vector<int>& rows = cover.parts[k].rows;
+        if (std::binary_search(rows.begin(), rows.end(), row))
+            return int(k);
     }
-    html += QStringLiteral("<section>\n<h2>%1</h2>\n").arg(texts.parts.title.toHtmlEscaped()) +
-            partsTable(instructions.cover.parts, instructions, texts, true) +
-            QStringLiteral("</section>\n</body></html>\n");
-    return html.toUtf8();
+    return -1;
+}
+
+QByteArray Instructions::kindPicture(int row) const {
+    const int k = kindOf(row);
+    return k >= 0 && std::size_t(k) < kindPictures.size() ? kindPictures[std::size_t(k)]
+                                                          : QByteArray();
+}
+
+double Instructions::unitShare(int row) const {
+    const int k = kindOf(row);
+    return k >= 0 && std::size_t(k) < kindSpans.size() && kindSpans[std::size_t(k)] > 0
+               ? 1 / kindSpans[std::size_t(k)]
+               : 0;
 }
 
 } // namespace modulino

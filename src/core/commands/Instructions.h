@@ -2,6 +2,7 @@
 
 #include "base/TextTables.h"
 #include "commands/PartsList.h"
+#include "commands/StepPlanner.h"
 #include "vrml/PieceBox.h"
 #include "vrml/SceneRelations.h"
 
@@ -14,22 +15,6 @@
 namespace modulino {
 
 class PieceTable;
-
-// How the pieces are dealt into steps: by layers, bottom-up by the height of each piece's bottom,
-// a layer of more than perStep pieces split in table order; or in table order, perStep a step.
-struct StepRule {
-    bool layers = true;
-    int perStep = 8;
-};
-// "layers" or a count of pieces a step, as a command line gives it; nothing for another text.
-std::optional<StepRule> stepRuleOf(const QString& steps, const QString& perStep);
-
-// A step: the table rows of the pieces it places, in table order.
-using Step = std::vector<int>;
-
-// The steps that build the table's scene. A piece whose place cannot be read comes in the last
-// layer.
-std::vector<Step> planSteps(const PieceTable& table, int axisOrder, bool backCorner, StepRule rule);
 
 // Fills `scene` with every piece in the order of the steps, for the picture after step `last`:
 // that step's pieces as they are, earlier steps' pieces paler, later ones as they are. The number
@@ -66,25 +51,56 @@ struct InstructionsTexts {
 };
 InstructionsTexts instructionsTexts(const TextTables& texts);
 
-// What the instructions show: the cover and each step with its picture (PNG or JPEG), a close-up
-// of its new pieces where they are small in the picture, and its parts, then the parts list of
-// the whole scene, each kind with a small picture of its own.
+// A kind in words for the pages: "2 × kvádr 2 × 1 × 1, šedá".
+QString kindInWords(const PartKind& kind, int count, const InstructionsTexts& texts);
+
+// What a step's page tells in words beside its picture: a warning about a new piece that cannot
+// be built as it stands, or (to come) where to hold a piece until a later step.
+struct StepMark {
+    enum class Kind { Warning, Hold };
+    Kind kind = Kind::Warning;
+    QString text;
+    bool operator==(const StepMark&) const = default;
+};
+
+// The warnings of each step: each new piece in the air, below the floor, in another piece, in
+// the place of its twin, or on a piece of a later step, told by its kind (`kinds`, the scene's
+// parts list), never by its row; alike pieces with the same fault in one mark.
+std::vector<std::vector<StepMark>> stepWarnings(const PieceTable& table, int axisOrder,
+                                                bool backCorner, const std::vector<Step>& steps,
+                                                const std::vector<PartKind>& kinds,
+                                                const InstructionsTexts& texts);
+
+// What the instructions show: first the whole scene's picture and its inventory, each kind with a
+// picture of its own; then each step with its picture (PNG or JPEG), a close-up of its new pieces
+// where they are small in the picture, its parts, the turn of the model since the step before and
+// its marks.
 struct InstructionsPage {
     QByteArray picture;
     QByteArray closeUp;
     std::vector<PartKind> parts;
     int pieces = 0;
+    int turn = 0; // quarter-turns of the model since the picture before, as quarterTurns() counts
+    std::vector<StepMark> marks;
 };
 struct Instructions {
     QString sceneName;
-    QStringList warnings; // as buildingWarnings() gives them, a page of their own before the rest
     InstructionsPage cover;
     std::vector<InstructionsPage> steps;
     std::vector<QByteArray> kindPictures; // one for each kind of the cover's parts, in its order
+    std::vector<double> kindSpans; // the scene units across each kind's picture, at the piece
 
+    // The number of the cover's kind that holds a piece of the table's `row`; -1 for none.
+    int kindOf(int row) const;
     // The picture of the kind that holds a piece of the table's `row`; empty for none.
     QByteArray kindPicture(int row) const;
+    // The share of its picture's width that one scene unit takes at the piece of that kind; 0 when
+    // not known.
+    double unitShare(int row) const;
 };
+
+// The kinds of the scene's parts list that the rows of a step make, each with the step's rows.
+std::vector<PartKind> stepParts(const std::vector<PartKind>& kinds, const Step& step);
 
 // One self-contained HTML page holding the whole instructions, pictures included.
 QByteArray instructionsHtml(const Instructions& instructions, const InstructionsTexts& texts);

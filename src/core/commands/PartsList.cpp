@@ -47,11 +47,9 @@ std::array<int, 3> sceneSizeColumns(int axisOrder) {
 
 constexpr int Prism = 6; // its ridge runs along the scene's z, so no turn swaps its sizes
 
-// One size of a piece: its magnitude in hundredths (a mirrored piece is the same block) and its
-// cell text without the sign.
+// One size of a piece: its magnitude in hundredths (a mirrored piece is the same block).
 struct Size {
     int value = 0;
-    QString text;
 };
 
 QString withoutSign(const QString& text) {
@@ -72,8 +70,20 @@ void normalise(std::array<Size, 3>& sizes, int shape) {
         std::swap(sizes[0], sizes[2]);
 }
 
-KindKey kindOf(const PieceRow& row, int shape, const std::array<int, 3>& columns,
-               std::array<QString, 3>& shownSizes) {
+// The sizes as they are shown: the first piece's, in its own axis order (rx, ry, rz of the
+// convention in force), each number in one spelling whatever the cell's ("1.0" is "1"), without
+// the sign of a mirrored piece; a cell that is no number as it stands.
+std::array<QString, 3> shownSizesOf(const PieceRow& row) {
+    std::array<QString, 3> shown;
+    for (int axis = 0; axis < 3; ++axis) {
+        const QString& cell = row[PieceTable::RxColumn + axis];
+        const auto value = hundredthsOf(cell);
+        shown[std::size_t(axis)] = value ? HundredthsText(std::abs(*value)) : withoutSign(cell);
+    }
+    return shown;
+}
+
+KindKey kindOf(const PieceRow& row, int shape, const std::array<int, 3>& columns) {
     KindKey key;
     key.shapeClass = shape < BoxShapes ? 0 : shape;
     key.colour = Colour(row[PieceTable::ColourColumn].toUInt());
@@ -82,7 +92,6 @@ KindKey kindOf(const PieceRow& row, int shape, const std::array<int, 3>& columns
     std::array<Size, 3> sizes;
     for (int axis = 0; axis < 3; ++axis) {
         const QString& cell = row[columns[std::size_t(axis)]];
-        sizes[std::size_t(axis)].text = withoutSign(cell);
         if (const auto value = hundredthsOf(cell))
             sizes[std::size_t(axis)].value = std::abs(*value);
         else
@@ -90,13 +99,8 @@ KindKey kindOf(const PieceRow& row, int shape, const std::array<int, 3>& columns
     }
     if (key.unreadable.isEmpty())
         normalise(sizes, shape);
-    for (int axis = 0; axis < 3; ++axis) {
+    for (int axis = 0; axis < 3; ++axis)
         key.sizes[std::size_t(axis)] = sizes[std::size_t(axis)].value;
-        // A box's sizes are shown largest first; another shape's in the convention's columns.
-        const int column =
-            shape < BoxShapes ? PieceTable::RxColumn + axis : columns[std::size_t(axis)];
-        shownSizes[std::size_t(column - PieceTable::RxColumn)] = sizes[std::size_t(axis)].text;
-    }
     return key;
 }
 
@@ -121,8 +125,8 @@ bool listedBefore(const PartKind& a, const KindKey& ka, const PartKind& b, const
     return a.rows.front() < b.rows.front();
 }
 
-QString csvField(const QString& text) {
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
+QString csvField(const QString& text, QChar separator) {
+    if (!text.contains(separator) && !text.contains(QLatin1Char('"')) &&
         !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
         return text;
     QString quoted = text;
@@ -164,12 +168,12 @@ std::vector<PartKind> partsList(const PieceTable& table, const TextTables& texts
         auto shape = shapes.find(name);
         if (shape == shapes.end())
             shape = shapes.insert(name, shapeIndex(name, texts));
-        std::array<QString, 3> sizes;
-        KindKey key = kindOf(cells, *shape, columns, sizes);
+        KindKey key = kindOf(cells, *shape, columns);
         auto known = found.find(key);
         if (known == found.end()) {
             known = found.insert(key, int(kinds.size()));
-            kinds.push_back({kindName(name, *shape, key, texts), sizes, key.colour, {}});
+            kinds.push_back(
+                {kindName(name, *shape, key, texts), shownSizesOf(cells), key.colour, {}});
             keys.push_back(std::move(key));
         }
         kinds[std::size_t(*known)].rows.push_back(row);
@@ -187,20 +191,37 @@ std::vector<PartKind> partsList(const PieceTable& table, const TextTables& texts
     return sorted;
 }
 
-QByteArray partsListCsv(const std::vector<PartKind>& kinds, const PartsListTexts& texts) {
-    QString csv = QStringList{csvField(texts.shape), QStringLiteral("rx"),   QStringLiteral("ry"),
-                              QStringLiteral("rz"),  csvField(texts.colour), csvField(texts.count)}
-                      .join(QLatin1Char(','));
-    csv += QLatin1String("\r\n");
-    csv.prepend(QChar(0xFEFF)); // the byte order mark: a spreadsheet then reads UTF-8, not ANSI
-    for (const PartKind& kind : kinds) {
-        csv += QStringList{csvField(kind.shape),       csvField(kind.sizes[0]),
-                           csvField(kind.sizes[1]),    csvField(kind.sizes[2]),
-                           colourHexText(kind.colour), QString::number(kind.rows.size())}
-                   .join(QLatin1Char(','));
-        csv += QLatin1String("\r\n");
-    }
-    return csv.toUtf8();
+CsvStyle csvStyleOf(const QLocale& locale) {
+    const bool comma = locale.decimalPoint() == QLatin1String(",");
+    return {comma ? QLatin1Char(';') : QLatin1Char(','),
+            comma ? QLatin1Char(',') : QLatin1Char('.')};
+}
+
+QString partsListCsvText(const std::vector<PartKind>& kinds, const PartsListTexts& texts,
+                         CsvStyle style) {
+    const auto row = [style](const QStringList& fields) {
+        QStringList quoted;
+        for (const QString& field : fields)
+            quoted << csvField(field, style.separator);
+        return quoted.join(style.separator) + QLatin1String("\r\n");
+    };
+    // A number the locale's way, so that a spreadsheet takes it for one; other text as it is.
+    const auto number = [style](const QString& size) {
+        return hundredthsOf(size) ? QString(size).replace(QLatin1Char('.'), style.decimal) : size;
+    };
+    QString csv = row({texts.shape, QStringLiteral("rx"), QStringLiteral("ry"),
+                       QStringLiteral("rz"), texts.colour, QStringLiteral("#RRGGBB"), texts.count});
+    for (const PartKind& kind : kinds)
+        csv += row({kind.shape, number(kind.sizes[0]), number(kind.sizes[1]), number(kind.sizes[2]),
+                    colourName(kind.colour, texts.colourNames), colourHexText(kind.colour),
+                    QString::number(kind.rows.size())});
+    return csv;
+}
+
+QByteArray partsListCsv(const std::vector<PartKind>& kinds, const PartsListTexts& texts,
+                        CsvStyle style) {
+    // The byte order mark: a spreadsheet then reads UTF-8, not ANSI.
+    return "\xEF\xBB\xBF" + partsListCsvText(kinds, texts, style).toUtf8();
 }
 
 QByteArray partsListHtml(const std::vector<PartKind>& kinds, const PartsListTexts& texts,
@@ -240,7 +261,7 @@ namespace modulino {
 QString savePartsList(const std::vector<PartKind>& kinds, const PartsListTexts& texts,
                       const QString& sceneName, const QString& path, bool html) {
     return writeWholeFile(path, html ? partsListHtml(kinds, texts, sceneName)
-                                     : partsListCsv(kinds, texts));
+                                     : partsListCsv(kinds, texts, csvStyleOf(QLocale::system())));
 }
 
 } // namespace modulino

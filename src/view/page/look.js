@@ -46,6 +46,13 @@ export function addOwnNodes (scene, lines, reframe)
    own = { scene, home, scenery, lines, fitted: JSON .stringify ([box, origin]) };
 }
 
+// The view's grid and axes hidden in the shown world, or shown again.
+export function bareScenery (hidden)
+{
+   if (own ?.scene === browser .currentScene)
+      own .scenery .bare (hidden);
+}
+
 // The corner of a piece: DILEK scales about it, so it is DILEK's centre.
 function cornerOf (piece)
 {

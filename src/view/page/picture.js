@@ -4,7 +4,8 @@
 
 import { browser } from "./browser.js";
 import { homeAzimuth, homeView } from "./homeView.js";
-import { ghostsOf, lightDirection, shadingLight } from "./seeThrough.js";
+import { bareScenery } from "./look.js";
+import { ghostsOf } from "./seeThrough.js";
 import { hidePiece, shownPieces } from "./sceneGraph.js";
 import { holdFollowingFrames, releaseFrames } from "./soleFrames.js";
 import { followPieces } from "./world.js";
@@ -20,12 +21,11 @@ let keptSize = null; // the undo () of a size kept for the next picture
 // another box: a binding costs a frame.
 let home = { scene: null, frame: "", node: null };
 
-function createViewpoint (scene, view)
+function createViewpoint (scene, view, fieldOfView)
 {
    const viewpoint = scene .createNode ("Viewpoint");
 
-   moveViewpoint (viewpoint .getValue (), view);
-   viewpoint .fieldOfView = FieldOfView;
+   moveViewpoint (viewpoint .getValue (), view, fieldOfView);
 
    return viewpoint;
 }
@@ -82,50 +82,26 @@ function outline (scene, boxes)
    outlined .lines .coordIndex = new X3D .MFInt32 (... indices);
 }
 
-// The see-through stand-ins of the pieces that hide a step's new ones, and the light that shades
-// the pictures: one node that stays in the world, given new boxes for each picture.
-let seen = { scene: null, node: null, update: null, light: null };
+// The see-through stand-ins of the pieces that hide a step's new ones: one node that stays in the
+// world, given new boxes for each picture. The pictures are lit as the view is, by the head-light
+// and the fill lights: a white piece stays white, the faces of a cone or pyramid differ, and a
+// light more would cost each frame a pass of its own.
+let seen = { scene: null, node: null, update: null };
 
-function see (scene, pieces, light, azimuth)
+function see (scene, pieces)
 {
-   if (!pieces ?.length && !light && seen .scene !== scene)
+   if (!pieces ?.length && seen .scene !== scene)
       return;
 
    if (seen .scene !== scene || !holds (scene, seen .node))
    {
       const ghosts = ghostsOf (X3D, scene);
-      const group  = scene .createNode ("Group");
-      const lamp   = shadingLight (X3D, scene);
 
-      group .children = new X3D .MFNode (ghosts .node, lamp);
-      scene .getRootNodes () .splice (0, 0, group .getValue ());
-      seen = { scene, node: group .getValue (), update: ghosts .update, light: lamp };
+      scene .getRootNodes () .splice (0, 0, ghosts .node .getValue ());
+      seen = { scene, node: ghosts .node .getValue (), update: ghosts .update };
    }
 
    seen .update (pieces ?? [ ]);
-   seen .light .on        = Boolean (light);
-   seen .light .direction = new X3D .SFVec3f (... lightDirection (azimuth));
-   lightFromCamera (!light);
-}
-
-// The head-light lights every face turned to the camera alike; it is off while the shading
-// light is on, and on again after.
-let darkened = null;
-
-function lightFromCamera (on)
-{
-   const navigation = browser .getActiveLayer () ?.getNavigationInfo ();
-
-   if (!on && navigation && navigation ._headlight .getValue ())
-   {
-      navigation ._headlight = false;
-      darkened = navigation;
-   }
-   else if (on && darkened)
-   {
-      darkened ._headlight = true;
-      darkened = null;
-   }
 }
 
 // Whether a piece's body is hidden, as drawOnly () left it.
@@ -201,22 +177,22 @@ function holds (scene, node)
 
 // A viewpoint is bound once a frame has found it in the world; a VRML world jumps to it. Once bound
 // it is moved for the next frames (a new one would cost a frame and a pass over every piece).
-async function bindHome (scene, frame, azimuth)
+async function bindHome (scene, frame, azimuth, fieldOfView)
 {
-   const key  = JSON .stringify ([frame, azimuth]);
-   const view = homeView (frame, FieldOfView, azimuth);
+   const key  = JSON .stringify ([frame, azimuth, fieldOfView]);
+   const view = homeView (frame, fieldOfView, azimuth);
 
    if (home .scene === scene && holds (scene, home .node) &&
        browser .getActiveLayer () ?.getViewpoint () === home .node)
    {
       if (home .frame !== key)
-         moveViewpoint (home .node, view);
+         moveViewpoint (home .node, view, fieldOfView);
 
       home .frame = key;
       return;
    }
 
-   const viewpoint = createViewpoint (scene, view) .getValue ();
+   const viewpoint = createViewpoint (scene, view, fieldOfView) .getValue ();
 
    scene .getRootNodes () .splice (0, 0, viewpoint);
    home = { scene, frame: key, node: viewpoint };
@@ -225,13 +201,25 @@ async function bindHome (scene, frame, azimuth)
    viewpoint ._set_bind = true;
 }
 
-function moveViewpoint (viewpoint, view)
+function moveViewpoint (viewpoint, view, fieldOfView)
 {
+   viewpoint ._fieldOfView       = fieldOfView;
    viewpoint ._position          = new X3D .SFVec3f (... view .position);
    viewpoint ._orientation       = new X3D .SFRotation (... view .orientation);
    viewpoint ._positionOffset    = new X3D .SFVec3f ();
    viewpoint ._orientationOffset = new X3D .SFRotation ();
 }
+
+// The picture's field of view: a narrower one asked for, within reason, or the view's own.
+function lensOf (request)
+{
+   const degrees = request .fieldOfView;
+
+   return Number .isFinite (degrees) && degrees >= 1 && degrees <= 90 ? degrees * Math .PI / 180 : FieldOfView;
+}
+
+// The world whose grid and axes the last picture hid.
+let bared = null;
 
 // request: { width, height } the canvas's size to wait for, or with resize the size to draw
 // the picture at whatever the window's; pieces: { first, lines, count } the shown pieces from
@@ -240,12 +228,12 @@ function moveViewpoint (viewpoint, view)
 // viewpoint, or viewpoint: the number of one of the world's own, else the camera stays as it is;
 // outlines: boxes to outline; seeThrough: [{ piece, min, max }] pieces hidden and drawn as
 // see-through boxes in their place; azimuth: with frame, the turn in degrees about the vertical
-// to see it from instead of the home view's; light: a light from the camera's upper left that
-// tells the faces of a cone or pyramid apart; keepSize: with resize, the canvas keeps the size
+// to see it from instead of the home view's; keepSize: with resize, the canvas keeps the size
 // for the next pictures, whose resize to the same size then waits for no frame; multisampling:
 // the samples a pixel from now on (none draws a frame several times faster without a graphics
-// card); jpeg: a JPEG rather than a PNG, made faster; sole: the picture's frame is followed by no
-// other for what came while it was drawn (the next picture asks for its own).
+// card); jpeg: a JPEG rather than a PNG, made faster; fieldOfView: with frame, the lens in degrees
+// instead of the view's own; bare: the grid and the axes left out; sole: the picture's frame is
+// followed by no other for what came while it was drawn (the next picture asks for its own).
 // Reports "pictured" with the number of pieces to fetch with chunk (), or "failed".
 export async function capture (report, request)
 {
@@ -290,15 +278,21 @@ export async function capture (report, request)
 
       outline (scene, request .outlines);
 
+      if (Boolean (request .bare) !== (bared === scene))
+      {
+         bared = request .bare ? scene : null;
+         bareScenery (Boolean (request .bare));
+      }
+
       if (Number .isInteger (request .multisampling) && shown .getBrowserOption ("Multisampling") !== request .multisampling)
          shown .setBrowserOption ("Multisampling", request .multisampling);
 
       const azimuth = Number .isFinite (request .azimuth) ? request .azimuth * Math .PI / 180 : homeAzimuth;
 
-      see (scene, request .seeThrough, request .light, azimuth);
+      see (scene, request .seeThrough);
 
       if (request .frame)
-         await bindHome (scene, request .frame, azimuth);
+         await bindHome (scene, request .frame, azimuth, lensOf (request));
       else if (Number .isInteger (request .viewpoint))
       {
          const viewpoint = shown .getActiveLayer () ?.getUserViewpoints () [request .viewpoint];

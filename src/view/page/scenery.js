@@ -56,7 +56,15 @@ export function createScenery (X3D, browser, scene)
       }
    }
 
-   return { node: group, update };
+   // The grid and the axes hidden (or shown again), for pictures of pieces on their own; the
+   // lights stay.
+   function bare (hidden)
+   {
+      for (const node of [grid .shape, strong .shape, ... axes .flatMap (axis => [axis .rod .transform, axis .label .transform])])
+         node .visible = !hidden;
+   }
+
+   return { node: group, update, bare };
 }
 
 // A label stands a little beyond the pieces along its axis, where the camera that frames them

@@ -1,7 +1,5 @@
 // What a step's picture adds to the world: the earlier pieces that hide the step's new ones drawn
-// as pale see-through boxes with grey edges in their place, and a light from the camera's upper
-// left that lights each face of a cone or pyramid differently. Boxes are { min, max } in scene
-// units.
+// as pale see-through boxes with grey edges in their place. Boxes are { min, max } in scene units.
 
 // The corners of a box, numbered by bits: x, then y, then z.
 function corners ({ min, max })
@@ -29,18 +27,6 @@ export function ghostGeometry (boxes)
    }
 
    return { points, faceIndex, edgeIndex };
-}
-
-// The direction a light travels to come from the camera's upper left, the camera turned azimuth
-// radians about the vertical from looking at the front.
-export function lightDirection (azimuth)
-{
-   const toward = [Math .sin (azimuth), 0, Math .cos (azimuth)];
-   const left   = [-Math .cos (azimuth), 0, Math .sin (azimuth)];
-   const from   = toward .map ((t, i) => 0.45 * t + 0.75 * left [i] + (i === 1 ? 0.8 : 0));
-   const length = Math .hypot (... from);
-
-   return from .map (f => -f / length);
 }
 
 function shape (X3D, scene, geometry, colour, transparency)
@@ -84,16 +70,4 @@ export function ghostsOf (X3D, scene)
          lineSet .coordIndex  = new X3D .MFInt32 (... edgeIndex);
       },
    };
-}
-
-export function shadingLight (X3D, scene)
-{
-   const light = scene .createNode ("DirectionalLight");
-
-   light .intensity        = 0.6;
-   light .ambientIntensity = 0;
-   light .global           = true;
-   light .on               = false;
-
-   return light;
 }
