@@ -93,7 +93,6 @@ TModulino::TModulino(UserDialogs* dialogs, QWidget* parent)
     buildPalette();
     buildHiding();
     buildStanding();
-    buildDrawing();
     buildSpeaking();
     stackControls();
     applyCaptions();
