@@ -140,7 +140,7 @@ def main():
             ("Ctrl+Space takes out", ["ctrl+space"], None, "Vybráno dílků: 1"),
             ("Ctrl+3 red", ["ctrl+3"], None, "Dílek 2 barva červená"),
             ("a colour typed", ["Left", "Left", "F2", "=modrá", "Return"], None,
-             "Dílek 2 barva modrá #0000FF"),
+             "Dílek 2 barva modrá #0066CC"),
             ("a value refused", ["Right", "Right", "F2", "=0", "Return"], ("text", "rx"),
              "Hodnotu 0 nelze zadat: rx musí být od 0,1 do 10,0"),
             ("Esc leaves it", ["Escape"], ("table", "dílky"), None),
