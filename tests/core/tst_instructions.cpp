@@ -41,6 +41,18 @@ QString written(const std::vector<Step>& steps) {
     return out.join(QLatin1Char('|'));
 }
 
+// Each step's marks, parted by " / ".
+QStringList saidMarks(const std::vector<std::vector<StepMark>>& marks) {
+    QStringList said;
+    for (const std::vector<StepMark>& step : marks) {
+        QStringList texts;
+        for (const StepMark& mark : step)
+            texts << mark.text;
+        said << texts.join(QStringLiteral(" / "));
+    }
+    return said;
+}
+
 } // namespace
 
 class TestInstructions : public QObject {
@@ -259,14 +271,7 @@ void TestInstructions::stagesStand() {
     const auto held = heldPieces(standing, steps);
     std::vector<std::vector<StepMark>> marks(steps.size());
     addHoldMarks(marks, held, t.s.texts);
-    QStringList said;
-    for (const std::vector<StepMark>& step : marks) {
-        QStringList texts;
-        for (const StepMark& mark : step)
-            texts << mark.text;
-        said << texts.join(QStringLiteral(" / "));
-    }
-    QCOMPARE(said, expected);
+    QCOMPARE(saidMarks(marks), expected);
     QCOMPARE(glueWarnings(held, t.s.texts), glue);
 }
 
@@ -301,14 +306,7 @@ void TestInstructions::stepMarks() {
     const auto marks =
         stepWarnings(t.s.SGDilky, 0, false, steps, partsList(t.s.SGDilky, t.s.texts, 0),
                      instructionsTexts(t.s.texts));
-    QStringList said;
-    for (const std::vector<StepMark>& step : marks) {
-        QStringList texts;
-        for (const StepMark& mark : step)
-            texts << mark.text;
-        said << texts.join(QStringLiteral(" / "));
-    }
-    QCOMPARE(said, expected);
+    QCOMPARE(saidMarks(marks), expected);
 }
 
 void TestInstructions::warnings_data() {
