@@ -29,6 +29,12 @@ PieceRow cubeAt(const QString& cells) {
     return row;
 }
 
+// The cubes or boxes of `pieces` (each as cubeAt takes it) added to the table.
+void appendCubes(PieceTable& table, const QStringList& pieces) {
+    for (const QString& cells : pieces)
+        table.appendRow(cubeAt(cells));
+}
+
 // Steps as "1 2|3", rows in each step, steps parted by '|'.
 QString written(const std::vector<Step>& steps) {
     QStringList out;
@@ -142,8 +148,7 @@ void TestInstructions::steps() {
     if (!rule)
         return;
     PieceTable table;
-    for (const QString& cells : pieces)
-        table.appendRow(cubeAt(cells));
+    appendCubes(table, pieces);
     QCOMPARE(written(planSteps(table, axisOrder, false, *rule)), expected);
 }
 
@@ -264,8 +269,7 @@ void TestInstructions::stagesStand() {
     QFETCH(QStringList, expected);
     QFETCH(QStringList, glue);
     TestEditor t;
-    for (const QString& cells : pieces)
-        t.s.SGDilky.appendRow(cubeAt(cells));
+    appendCubes(t.s.SGDilky, pieces);
     const StageStanding standing(t.s.SGDilky, 0, false, t.s.texts);
     const auto steps = planSteps(t.s.SGDilky, 0, false, {}, standing.check());
     const auto held = heldPieces(standing, steps);
@@ -300,8 +304,7 @@ void TestInstructions::stepMarks() {
     QFETCH(QString, stepsOption);
     QFETCH(QStringList, expected);
     TestEditor t;
-    for (const QString& cells : pieces)
-        t.s.SGDilky.appendRow(cubeAt(cells));
+    appendCubes(t.s.SGDilky, pieces);
     const auto steps = planSteps(t.s.SGDilky, 0, false, *stepRuleOf(stepsOption, {}));
     const auto marks =
         stepWarnings(t.s.SGDilky, 0, false, steps, partsList(t.s.SGDilky, t.s.texts, 0),
@@ -340,8 +343,7 @@ void TestInstructions::warnings() {
     QFETCH(QString, stepsOption);
     QFETCH(QStringList, expected);
     TestEditor t;
-    for (const QString& cells : pieces)
-        t.s.SGDilky.appendRow(cubeAt(cells));
+    appendCubes(t.s.SGDilky, pieces);
     const auto steps = planSteps(t.s.SGDilky, 0, false, *stepRuleOf(stepsOption, {}));
     QStringList said = buildingWarnings(t.s.SGDilky, 0, false, steps, t.s.texts.building);
     if (!expected.isEmpty())
@@ -464,8 +466,7 @@ void TestInstructions::editorTellsFirst() {
     QFETCH(QString, told);
     QFETCH(bool, made);
     TestEditor t;
-    for (const QString& cells : pieces)
-        t.s.SGDilky.appendRow(cubeAt(cells));
+    appendCubes(t.s.SGDilky, pieces);
     const QString dir = t.folder.path() + QLatin1Char('/');
     t.editor.exporting.viewer = QStringLiteral("/bin/true");
     if (chosen != QStringLiteral("-"))
