@@ -1052,14 +1052,14 @@ void TestJourney::houseWalkThrough() {
     QVERIFY(act("its height", sized(11, 1, 1, 1), sizeIs(11, 1, 1)));
     QVERIFY(act("its depth", sized(11, 2, 1, 0.1), sizeIs(11, 2, 0.1)));
     QVERIFY(act(
-        "up", [&] { dragArrow(11, 1, placeTo(11, 1, -1, edge(1, 1, 1) + 0.8), 0.2); },
-        [&] { return std::abs(edge(11, 1, -1) - edge(1, 1, 1) - 0.8) < 0.2; }));
+        "up", [&] { dragArrow(11, 1, placeTo(11, 1, -1, edge(1, 1, 1) + 0.8)); },
+        [&] { return std::abs(edge(11, 1, -1) - edge(1, 1, 1) - 0.8) < 0.005; }));
     QVERIFY(act("blue", swatch("PaletaBarva4")));
     QVERIFY(act("Ctrl+D", key(Qt::CTRL | Qt::Key_D), added(12)));
     const double mirrored = edge(1, 0, -1) + edge(1, 0, 1) - edge(11, 0, 1);
     QVERIFY(act(
-        "onto the other wall", [&] { dragArrow(12, 0, placeTo(12, 0, -1, mirrored), 0.2); },
-        [&] { return std::abs(edge(12, 0, -1) - mirrored) < 0.2; }));
+        "onto the other wall", [&] { dragArrow(12, 0, placeTo(12, 0, -1, mirrored)); },
+        [&] { return std::abs(edge(12, 0, -1) - mirrored) < 0.005; }));
 
     // A step before the door: the palette's cuboid against the floor's front face under the
     // door, where it catches the floor's middle; sized.
@@ -1069,35 +1069,38 @@ void TestJourney::houseWalkThrough() {
     QVERIFY(act("its height", sized(13, 1, 1, 0.2), sizeIs(13, 1, 0.2)));
     QVERIFY(act("its depth", sized(13, 2, 1, 0.5), sizeIs(13, 2, 0.5)));
 
-    // Two trees beside the house: a cylinder and a sphere on it, the second from the palette's
-    // last sizes, its crown centred on its trunk by the snap as it comes.
-    for (int tree = 0; tree < 2; ++tree) {
-        const int trunk = 14 + 2 * tree, crown = trunk + 1;
-        QVERIFY(act("click the sky", clickSky, currentIs(0)));
-        QVERIFY(act("3 (cylinder)", key(Qt::Key_3)));
-        QVERIFY(act("Ins on the grid",
-                    insOver({edge(1, 0, 1) + 1.5, 0, edge(1, 2, -1) + 1.5 + 3 * tree}),
-                    added(trunk)));
-        if (tree == 0) {
-            QVERIFY(act("its width", sized(trunk, 0, 1, 0.3), sizeIs(trunk, 0, 0.3)));
-            QVERIFY(act("its height", sized(trunk, 1, 1, 1.5), sizeIs(trunk, 1, 1.5)));
-            QVERIFY(act("its depth", sized(trunk, 2, 1, 0.3), sizeIs(trunk, 2, 0.3)));
-        }
-        QVERIFY(act("brown", swatch("PaletaBarva7")));
-        QVERIFY(act("click the sky", clickSky, currentIs(0)));
-        QVERIFY(act("5 (sphere)", key(Qt::Key_5)));
-        const auto centred = both(lined(crown, trunk, 1, -1, 1),
-                                  both(lined(crown, trunk, 0, 0, 0), lined(crown, trunk, 2, 0, 0)));
-        QVERIFY(act("Ins on the trunk", insOver(onTop(trunk, 0.5, 0.5)),
-                    tree == 0 ? added(crown) : both(added(crown), centred)));
-        QVERIFY(act("green", swatch("PaletaBarva5")));
-        if (tree == 0) {
-            QVERIFY(act("its width", sized(crown, 0, 1, 1.2), sizeIs(crown, 0, 1.2)));
-            QVERIFY(act("its height", sized(crown, 1, 1, 1.2), sizeIs(crown, 1, 1.2)));
-            QVERIFY(act("its depth", sized(crown, 2, 1, 1.2), sizeIs(crown, 2, 1.2)));
-            QVERIFY(act("centred on top", press(QStringLiteral("NahoruNaDilek1")), centred));
-        }
-    }
+    // Two trees beside the house: a cylinder and a sphere on it, centred again once grown; the
+    // second a copy of the first moved forward by its trunk's arrow (the trunk stands on tenths,
+    // its centred crown on hundredths).
+    const int trunk = 14, crown = 15;
+    QVERIFY(act("click the sky", clickSky, currentIs(0)));
+    QVERIFY(act("3 (cylinder)", key(Qt::Key_3)));
+    QVERIFY(act("Ins on the grid", insOver({edge(1, 0, 1) + 1.5, 0, edge(1, 2, -1) + 1.5}),
+                added(trunk)));
+    QVERIFY(act("its width", sized(trunk, 0, 1, 0.3), sizeIs(trunk, 0, 0.3)));
+    QVERIFY(act("its height", sized(trunk, 1, 1, 1.5), sizeIs(trunk, 1, 1.5)));
+    QVERIFY(act("its depth", sized(trunk, 2, 1, 0.3), sizeIs(trunk, 2, 0.3)));
+    QVERIFY(act("brown", swatch("PaletaBarva7")));
+    QVERIFY(act("click the sky", clickSky, currentIs(0)));
+    QVERIFY(act("5 (sphere)", key(Qt::Key_5)));
+    QVERIFY(act("Ins on the trunk", insOver(onTop(trunk, 0.5, 0.5)), added(crown)));
+    QVERIFY(act("green", swatch("PaletaBarva5")));
+    QVERIFY(act("its width", sized(crown, 0, 1, 1.2), sizeIs(crown, 0, 1.2)));
+    QVERIFY(act("its height", sized(crown, 1, 1, 1.2), sizeIs(crown, 1, 1.2)));
+    QVERIFY(act("its depth", sized(crown, 2, 1, 1.2), sizeIs(crown, 2, 1.2)));
+    QVERIFY(act("centred on top", press(QStringLiteral("NahoruNaDilek1")),
+                both(lined(crown, trunk, 1, -1, 1),
+                     both(lined(crown, trunk, 0, 0, 0), lined(crown, trunk, 2, 0, 0)))));
+    QVERIFY(act("Ctrl+click the trunk", click(frontOf(trunk), Qt::ControlModifier),
+                [&] { return editor->editor().selection.selectedRows().size() == 2; }));
+    QVERIFY(act("Ctrl+D", key(Qt::CTRL | Qt::Key_D), added(crown + 2)));
+    const auto forward = [&](int copy, int of) {
+        return std::abs(edge(copy, 2, -1) - edge(of, 2, -1) - 3) < 0.005 &&
+               std::abs(edge(copy, 0, -1) - edge(of, 0, -1)) < 0.005;
+    };
+    QVERIFY(act(
+        "3 forward", [&] { dragArrow(trunk + 2, 2, cell(PieceTable::ZColumn, trunk + 2) + 3); },
+        [&] { return forward(trunk + 2, trunk) && forward(crown + 2, crown); }));
     std::printf("The house of the walk-through: %d pieces in %d actions\n", pieces(), actions);
 }
 
