@@ -169,6 +169,9 @@ onto, centred, the next on the first | onto | **1.2 1.2 1.2 0 0 0, *0.3 2 0.3 5 
 onto, back corner | onto back | **1.2 1.2 1.2 0 0 0, *0.3 2 0.3 5 5 5, *1 1 1 -3 0 0 | 0 0 0, 0.45 1.2 0.45, 0.1 3.2 0.1 | -
 onto, held at the edge | onto | **1 1 1 0 19.5 0, *1 1 1 0 0 0 | 0 19.5 0, 0 20 0 | HeldAtEdge
 onto, alone | onto | 1 1 1 0 0 0, **1 1 1 5 5 5 | 0 0 0, 5 5 5 | NeedsReference
+onto, alone: a copy onto its original, not onto what both stand in | onto | 4 2 4 0 0 0, 1 3 1 1 1 -1, **1 3 1 1 1 -1 | 0 0 0, 1 1 -1, 1 4 -1 | -
+onto, alone: a piece beside it or above it is no reference | onto | 1 1 1 1 0 0, 1 1 1 0 2 0, **1 1 1 0 0 0 | 1 0 0, 0 2 0, 0 0 0 | NeedsReference
+onto, alone: back to the middle of what it rests on | onto | 0.3 2 0.3 0 0 0, **1.2 1.2 1.2 0.1 2 0.1 | 0 0 0, -0.45 2 0.45 | -
 beside +x, a row outwards | beside +x | **2 1 2 0 1 0, *1 3 0.5 9 9 9, *1 1 1 -5 0 0 | 0 1 0, 2 1 -0.75, 3 1 -0.5 | -
 beside -x | beside -x | **2 1 2 0 1 0, *1 3 0.5 9 9 9, *1 1 1 -5 0 0 | 0 1 0, -1 1 -0.75, -2 1 -0.5 | -
 beside +z | beside +z | **2 1 2 0 1 0, *1 3 0.5 9 9 9, 1 1 1 -5 0 0 | 0 1 0, 0.5 1 0.5, -5 0 0 | -

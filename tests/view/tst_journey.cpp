@@ -897,18 +897,15 @@ void TestJourney::houseWalkThrough() {
     const auto placeTo = [&](int row, int axis, int side, double to) {
         return cell(PieceTable::XColumn + axis, row) + to - edge(row, axis, side);
     };
-    // A size the walk-through gives is taken as near as the snaps let the handle go.
-    const auto near = [](double goal) {
-        return std::min(0.15, goal * 0.6);
-    };
+    // A size the walk-through gives is taken exactly: no snap holds the handle off a tenth.
     const auto sized = [&](int row, int axis, int side, double goal) {
         return [&, row, axis, side, goal] {
-            dragSize(row, axis, side, goal, near(goal));
+            dragSize(row, axis, side, goal);
         };
     };
     const auto sizeIs = [&](int row, int axis, double goal) {
         return [&, row, axis, goal] {
-            return std::abs(size(row, axis) - goal) < near(goal);
+            return std::abs(size(row, axis) - goal) < 0.005;
         };
     };
     // A point of the floor's top in front of the house, clear of the handles shown.
@@ -950,12 +947,9 @@ void TestJourney::houseWalkThrough() {
     const Box floor = box(1);
     QCOMPARE(floor.extent(2), 600);
 
-    // The back wall: a copy on top of the floor, its top up and its front back.
+    // The back wall: a copy put on top of the floor, its top up and its front back.
     QVERIFY(act("Ctrl+D", key(Qt::CTRL | Qt::Key_D), added(2)));
-    // The copy covers the floor in the view: the floor's row is clicked instead.
-    QVERIFY(act("Ctrl+click the floor's row", clickRow(1, Qt::ControlModifier), currentIs(1)));
     QVERIFY(act("on top", press(QStringLiteral("NahoruNaDilek1")), lined(2, 1, 1, -1, 1)));
-    QVERIFY(act("click the copy", click(topOf(2)), currentIs(2)));
     QVERIFY(act("its top up", sized(2, 1, 1, 2.5), sizeIs(2, 1, 2.5)));
     QVERIFY(act("its front back", sized(2, 2, 1, 0.2), sizeIs(2, 2, 0.2)));
 
@@ -1015,6 +1009,8 @@ void TestJourney::houseWalkThrough() {
         lined(8, 1, 2, 1, 1)));
     QVERIFY(act("its top to 1.5", sized(8, 1, 1, 1.5), sizeIs(8, 1, 1.5)));
     QVERIFY(act("red", swatch("PaletaBarva2")));
+    // The house has outgrown the floor's framing: the chimney's top would be above the view.
+    QVERIFY(act("Home", key(Qt::Key_Home)));
 
     // The chimney: the palette's cuboid on the roof, sized, moved down into it, grey.
     QVERIFY(act("click the sky", clickSky, currentIs(0)));
@@ -1037,15 +1033,11 @@ void TestJourney::houseWalkThrough() {
 
     // The chimney's cap: a copy put on top, made flat and wider, centred again.
     QVERIFY(act("Ctrl+D", key(Qt::CTRL | Qt::Key_D), added(10)));
-    QVERIFY(act("Ctrl+click the chimney's row", clickRow(9, Qt::ControlModifier), currentIs(9)));
     QVERIFY(act("on top", press(QStringLiteral("NahoruNaDilek1")), lined(10, 9, 1, -1, 1)));
-    // Handles and arrows cover most of a thin chimney: its rows are clicked instead.
-    QVERIFY(act("click the cap's row", clickRow(10), currentIs(10)));
     QVERIFY(act("its top down", sized(10, 1, 1, 0.1), sizeIs(10, 1, 0.1)));
     QVERIFY(act("its width", sized(10, 0, 1, 0.7), sizeIs(10, 0, 0.7)));
     QVERIFY(act("its depth", sized(10, 2, 1, 0.7), sizeIs(10, 2, 0.7)));
-    QVERIFY(act("Ctrl+click the chimney's row", clickRow(9, Qt::ControlModifier), currentIs(9)));
-    QVERIFY(act("on top", press(QStringLiteral("NahoruNaDilek1")),
+    QVERIFY(act("centred on top", press(QStringLiteral("NahoruNaDilek1")),
                 both(lined(10, 9, 0, 0, 0), lined(10, 9, 2, 0, 0))));
 
     // Two windows: the palette's cuboid against the left front wall's face, sized, moved up,
@@ -1060,58 +1052,55 @@ void TestJourney::houseWalkThrough() {
     QVERIFY(act("its height", sized(11, 1, 1, 1), sizeIs(11, 1, 1)));
     QVERIFY(act("its depth", sized(11, 2, 1, 0.1), sizeIs(11, 2, 0.1)));
     QVERIFY(act(
-        "up", [&] { dragArrow(11, 1, placeTo(11, 1, -1, edge(1, 1, 1) + 0.8), 0.2); },
-        [&] { return std::abs(edge(11, 1, -1) - edge(1, 1, 1) - 0.8) < 0.2; }));
+        "up", [&] { dragArrow(11, 1, placeTo(11, 1, -1, edge(1, 1, 1) + 0.8)); },
+        [&] { return std::abs(edge(11, 1, -1) - edge(1, 1, 1) - 0.8) < 0.005; }));
     QVERIFY(act("blue", swatch("PaletaBarva4")));
     QVERIFY(act("Ctrl+D", key(Qt::CTRL | Qt::Key_D), added(12)));
     const double mirrored = edge(1, 0, -1) + edge(1, 0, 1) - edge(11, 0, 1);
     QVERIFY(act(
-        "onto the other wall", [&] { dragArrow(12, 0, placeTo(12, 0, -1, mirrored), 0.2); },
-        [&] { return std::abs(edge(12, 0, -1) - mirrored) < 0.2; }));
+        "onto the other wall", [&] { dragArrow(12, 0, placeTo(12, 0, -1, mirrored)); },
+        [&] { return std::abs(edge(12, 0, -1) - mirrored) < 0.005; }));
 
-    // A step before the door: the palette's cuboid on the grid, sized, centred on the lintel,
-    // moved against the floor.
-    QVERIFY(act("Ins on the grid before the door",
-                insOver({(edge(7, 0, -1) + edge(7, 0, 1)) / 2, 0, edge(1, 2, 1) + 1}), added(13)));
+    // A step before the door: the palette's cuboid against the floor's front face under the
+    // door, where it catches the floor's middle; sized.
+    QVERIFY(act("Ins on the floor's front under the door",
+                insOver({(edge(7, 0, -1) + edge(7, 0, 1)) / 2, edge(1, 1, 1) / 2, edge(1, 2, 1)}),
+                both(added(13), both(lined(13, 7, 0, 0, 0), lined(13, 1, 2, -1, 1)))));
     QVERIFY(act("its height", sized(13, 1, 1, 0.2), sizeIs(13, 1, 0.2)));
     QVERIFY(act("its depth", sized(13, 2, 1, 0.5), sizeIs(13, 2, 0.5)));
-    QVERIFY(act("Shift+click the lintel", click(frontOf(7), Qt::ShiftModifier), currentIs(7)));
-    QVERIFY(act("centres on x", press(t.ZarovnatStred.arg(QStringLiteral("x"))),
-                lined(13, 7, 0, 0, 0)));
-    QVERIFY(act(
-        "against the floor", [&] { dragArrow(13, 2, placeTo(13, 2, -1, edge(1, 2, 1))); },
-        lined(13, 1, 2, -1, 1)));
 
-    // Two trees beside the house: a cylinder and a sphere on it, the second from the palette's
-    // last sizes.
-    for (int tree = 0; tree < 2; ++tree) {
-        const int trunk = 14 + 2 * tree, crown = trunk + 1;
-        QVERIFY(act("click the sky", clickSky, currentIs(0)));
-        QVERIFY(act("3 (cylinder)", key(Qt::Key_3)));
-        QVERIFY(act("Ins on the grid",
-                    insOver({edge(1, 0, 1) + 1.5, 0, edge(1, 2, -1) + 1.5 + 3 * tree}),
-                    added(trunk)));
-        if (tree == 0) {
-            QVERIFY(act("its width", sized(trunk, 0, 1, 0.3), sizeIs(trunk, 0, 0.3)));
-            QVERIFY(act("its height", sized(trunk, 1, 1, 1.5), sizeIs(trunk, 1, 1.5)));
-            QVERIFY(act("its depth", sized(trunk, 2, 1, 0.3), sizeIs(trunk, 2, 0.3)));
-        }
-        QVERIFY(act("brown", swatch("PaletaBarva7")));
-        QVERIFY(act("click the sky", clickSky, currentIs(0)));
-        QVERIFY(act("5 (sphere)", key(Qt::Key_5)));
-        QVERIFY(act("Ins on the trunk", insOver(onTop(trunk, 0.5, 0.5)), added(crown)));
-        QVERIFY(act("green", swatch("PaletaBarva5")));
-        if (tree == 0) {
-            QVERIFY(act("its width", sized(crown, 0, 1, 1.2), sizeIs(crown, 0, 1.2)));
-            QVERIFY(act("its height", sized(crown, 1, 1, 1.2), sizeIs(crown, 1, 1.2)));
-            QVERIFY(act("its depth", sized(crown, 2, 1, 1.2), sizeIs(crown, 2, 1.2)));
-        }
-        // The crown and its handles cover the trunk.
-        QVERIFY(act("Ctrl+click the trunk's row", clickRow(trunk, Qt::ControlModifier),
-                    currentIs(trunk)));
-        QVERIFY(act("on top", press(QStringLiteral("NahoruNaDilek1")),
-                    both(lined(crown, trunk, 1, -1, 1), lined(crown, trunk, 0, 0, 0))));
-    }
+    // Two trees beside the house: a cylinder and a sphere on it, centred again once grown; the
+    // second a copy of the first moved forward by its trunk's arrow (the trunk stands on tenths,
+    // its centred crown on hundredths).
+    const int trunk = 14, crown = 15;
+    QVERIFY(act("click the sky", clickSky, currentIs(0)));
+    QVERIFY(act("3 (cylinder)", key(Qt::Key_3)));
+    QVERIFY(act("Ins on the grid", insOver({edge(1, 0, 1) + 1.5, 0, edge(1, 2, -1) + 1.5}),
+                added(trunk)));
+    QVERIFY(act("its width", sized(trunk, 0, 1, 0.3), sizeIs(trunk, 0, 0.3)));
+    QVERIFY(act("its height", sized(trunk, 1, 1, 1.5), sizeIs(trunk, 1, 1.5)));
+    QVERIFY(act("its depth", sized(trunk, 2, 1, 0.3), sizeIs(trunk, 2, 0.3)));
+    QVERIFY(act("brown", swatch("PaletaBarva7")));
+    QVERIFY(act("click the sky", clickSky, currentIs(0)));
+    QVERIFY(act("5 (sphere)", key(Qt::Key_5)));
+    QVERIFY(act("Ins on the trunk", insOver(onTop(trunk, 0.5, 0.5)), added(crown)));
+    QVERIFY(act("green", swatch("PaletaBarva5")));
+    QVERIFY(act("its width", sized(crown, 0, 1, 1.2), sizeIs(crown, 0, 1.2)));
+    QVERIFY(act("its height", sized(crown, 1, 1, 1.2), sizeIs(crown, 1, 1.2)));
+    QVERIFY(act("its depth", sized(crown, 2, 1, 1.2), sizeIs(crown, 2, 1.2)));
+    QVERIFY(act("centred on top", press(QStringLiteral("NahoruNaDilek1")),
+                both(lined(crown, trunk, 1, -1, 1),
+                     both(lined(crown, trunk, 0, 0, 0), lined(crown, trunk, 2, 0, 0)))));
+    QVERIFY(act("Ctrl+click the trunk", click(frontOf(trunk), Qt::ControlModifier),
+                [&] { return editor->editor().selection.selectedRows().size() == 2; }));
+    QVERIFY(act("Ctrl+D", key(Qt::CTRL | Qt::Key_D), added(crown + 2)));
+    const auto forward = [&](int copy, int of) {
+        return std::abs(edge(copy, 2, -1) - edge(of, 2, -1) - 3) < 0.005 &&
+               std::abs(edge(copy, 0, -1) - edge(of, 0, -1)) < 0.005;
+    };
+    QVERIFY(act(
+        "3 forward", [&] { dragArrow(trunk + 2, 2, cell(PieceTable::ZColumn, trunk + 2) + 3); },
+        [&] { return forward(trunk + 2, trunk) && forward(crown + 2, crown); }));
     std::printf("The house of the walk-through: %d pieces in %d actions\n", pieces(), actions);
 }
 

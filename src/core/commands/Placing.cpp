@@ -169,10 +169,30 @@ QString Placing::Polozit1Click() {
     return commit(dropping);
 }
 
+bool Placing::referenceBeneath(Piece& reference, const std::vector<Piece>& selected) const {
+    if (selected.size() != 1 || selected.front().row != s.CurrentRow)
+        return false;
+    const Box& box = selected.front().place.box;
+    const auto [boxes, rows] = allBoxes();
+    std::optional<std::size_t> found;
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const Box& other = boxes[i];
+        if (rows[i] != s.CurrentRow && other.min[SceneY] <= box.min[SceneY] &&
+            other.max[SceneY] >= box.min[SceneY] && overlapAlong(other, box, SceneX) &&
+            overlapAlong(other, box, SceneZ) &&
+            (!found || other.max[SceneY] > boxes[*found].max[SceneY]))
+            found = i;
+    }
+    if (!found)
+        return false;
+    reference = {rows[*found], *placeOf(rows[*found]), boxes[*found]};
+    return true;
+}
+
 QString Placing::NahoruNaDilek1Click() {
     Piece reference;
     std::vector<Piece> others;
-    if (!splitReference(reference, others))
+    if (!splitReference(reference, others) && !referenceBeneath(reference, others))
         return s.texts.placing.NeedsReference;
     int top = reference.to.max[SceneY];
     for (Piece& piece : others) {

@@ -25,7 +25,9 @@ public:
     // piece under it (boxes overlapping in x and z) or on the floor. Pieces selected above one
     // another land on one another.
     QString Polozit1Click();
-    // Onto the reference's top, centred on it; several pieces stack up in row order.
+    // Onto the reference's top, centred on it; several pieces stack up in row order. A piece
+    // selected alone goes onto the piece it stands on or in: a copy onto its original, a piece
+    // back to the middle of the one it rests on.
     QString NahoruNaDilek1Click();
     // Touching the reference's face on that side, bottoms level, centred along the other
     // horizontal axis; several pieces line up outwards in row order.
@@ -50,6 +52,9 @@ private:
     std::pair<std::vector<Box>, std::vector<int>> allBoxes() const;
     // The reference and the other selected pieces, or nothing when there is no other.
     bool splitReference(Piece& reference, std::vector<Piece>& others) const;
+    // For the current piece selected alone: of the pieces whose boxes overlap it in x and z and
+    // reach its bottom from below or level, the highest.
+    bool referenceBeneath(Piece& reference, const std::vector<Piece>& selected) const;
     QString commit(const std::vector<Piece>& pieces);
 
     EditorState& s;
