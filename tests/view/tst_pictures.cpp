@@ -92,6 +92,8 @@ private slots:
     void hiddenCube();
     void castle();
     void turnCue();
+    void holdMark_data();
+    void holdMark();
     void withoutDisplay_data();
     void withoutDisplay();
 
@@ -333,6 +335,54 @@ void TestPictures::turnCue() {
     QVERIFY(!steps[1].contains(QStringLiteral("class=\"cue\"")));
     QVERIFY(steps[2].contains(QStringLiteral("class=\"cue\"")));
     QVERIFY(steps[2].contains(QStringLiteral("Otočte model o ")));
+}
+
+void TestPictures::holdMark_data() {
+    QTest::addColumn<QStringList>("cubes");
+    QTest::addColumn<QList<bool>>("marked"); // each step's picture
+    // A cube 0.6 past the edge of the one under it tips over (its middle 0.1 past the edge) until
+    // a cube on its inner end brings the pair's middle 0.075 back over the edge: step 2 only.
+    QTest::newRow("an overhang held until its counterweight is on")
+        << QStringList{"0 0 0 1 0.6/0.6/0.6", "0.6 1 0 1 1/1/0", "0.25 2 0 1 0.6/0.6/0.6"}
+        << QList<bool>{false, true, false};
+    QTest::newRow("a stack that stands")
+        << QStringList{"0 0 0 1 0.6/0.6/0.6", "0.3 1 0 1 1/1/0", "0 2 0 1 0.6/0.6/0.6"}
+        << QList<bool>{false, false, false};
+}
+
+// The piece to hold is marked in its step's picture: outlined, with its arrow, in the blue of the
+// page's mark to hold; a piece that stands is not.
+void TestPictures::holdMark() {
+    QFETCH(QStringList, cubes);
+    QFETCH(QList<bool>, marked);
+    const QString out = dir.filePath(QStringLiteral("held.html"));
+    QFile::remove(out);
+    run({QStringLiteral("--instructions"), out, writeScene(cubes)});
+    QFile file(out);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(file.readAll());
+    QList<bool> seen;
+    for (int step = 1; step <= int(marked.size()); ++step) {
+        const QRegularExpression picture(
+            QStringLiteral("<img alt=\"Scéna po kroku %1[^\"]*\" "
+                           "src=\"data:image/\\w+;base64,([A-Za-z0-9+/=]+)")
+                .arg(step));
+        const QRegularExpressionMatch found = picture.match(html);
+        QVERIFY(found.hasMatch());
+        const QImage image = QImage::fromData(QByteArray::fromBase64(found.captured(1).toLatin1()));
+        int blue = 0; // #005AB4, not the sky's lilac nor the z axis's lighter blue
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                blue += c.red() < 25 && c.green() > 70 && c.green() < 120 && c.blue() > 140 &&
+                        c.blue() < 200;
+            }
+        QVERIFY2(blue > 300 || blue < 30,
+                 qPrintable(QStringLiteral("step %1: %2 blue pixels").arg(step).arg(blue)));
+        seen << (blue > 300);
+    }
+    QCOMPARE(seen, marked);
+    QCOMPARE(html.count(QStringLiteral("Přidržte dílek 2 až do kroku 3")), marked.count(true));
 }
 
 void TestPictures::withoutDisplay_data() {
