@@ -810,24 +810,24 @@ void TestLiveView::fallingMarked_data() {
     QTest::addColumn<int>("under"); // the lower piece's shape, as the shape list counts
     QTest::addColumn<QString>("x"); // the cube on it
     QTest::addColumn<bool>("falls");
+    // It would drop: the arrow beside it, not under it in the ball.
     QTest::newRow("a cube on a ball falls") << 4 << QStringLiteral("0") << true;
     QTest::newRow("a cube on a cube stands") << 0 << QStringLiteral("0") << false;
     QTest::newRow("a cube past the edge tips over") << 0 << QStringLiteral("0.7") << true;
 }
 
-// F5 ("Stojí to?") outlines a piece that would fall in the view, in yellow, with its arrow; a
-// piece that stands is not marked.
+// F5 ("Stojí to?") outlines a piece that would fall in the view, in yellow, with its arrow, seen
+// around the selection's outline of the current piece; a piece that stands is not marked.
 void TestLiveView::fallingMarked() {
     QFETCH(int, under);
     QFETCH(QString, x);
     QFETCH(bool, falls);
     Editor& core = editor->editor();
     QVERIFY(unitPiecesShown(2, QStringLiteral("0")));
-    core.editing.SGDilkySetEditText(PieceTable::YColumn, 2, QStringLiteral("1"));
-    core.editing.SGDilkySetEditText(PieceTable::XColumn, 2, x);
-    core.editing.selectRow(1);
-    core.group.TvarChange(under);
+    core.editing.TvarChange(under);
     core.editing.selectRow(2);
+    QVERIFY(core.editing.SGDilkySetEditText(PieceTable::YColumn, 2, QStringLiteral("1")));
+    QVERIFY(core.editing.SGDilkySetEditText(PieceTable::XColumn, 2, x));
     editor->refresh();
     QVERIFY(waitShown());
     QVERIFY(settleCamera([this] { page()->goHome(); })); // from the front right, above
@@ -837,7 +837,8 @@ void TestLiveView::fallingMarked() {
     QList<int> pixels;
     const auto marked = [&] {
         pixels = fallingPixels();
-        const bool outlined = pixels.value(0) > 150, arrow = pixels.value(1) > 20;
+        const bool outlined = pixels.value(0) - pixels.value(1) > 400,
+                   arrow = pixels.value(1) > 100;
         return QTest::currentTestFailed() || (falls ? outlined && arrow : pixels.value(0) < 10);
     };
     QVERIFY2(QTest::qWaitFor(marked, Patience) && !QTest::currentTestFailed(),
@@ -849,7 +850,7 @@ void TestLiveView::fallingMarked() {
 
 // The yellow of the marks of pieces that would fall, in a picture of the view as it stands:
 // [its pixels, those of the arrow], the arrow's being those amid yellow on every side (the
-// outline's lines are thinner).
+// outline's lines are thinner). A unit cube's outline takes about a thousand at this size.
 QList<int> TestLiveView::fallingPixels() {
     QSignalSpy pictured(page(), &view::ScenePage::pictured);
     page()->takePicture(QJsonObject{{QStringLiteral("width"), 480},

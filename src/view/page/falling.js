@@ -160,7 +160,8 @@ export function showFalling ()
          const length  = Math .max (0.5, Math .min (2, Math .max (size .x, size .y, size .z) / 2));
 
          outline .translation = new X3D .SFVec3f (center .x, center .y, center .z);
-         outline .scale       = new X3D .SFVec3f (size .x + margin, size .y + margin, size .z + margin);
+         // Twice as far out as the selection's outline, which would hide it on a selected piece.
+         outline .scale       = new X3D .SFVec3f (size .x + 2 * margin, size .y + 2 * margin, size .z + 2 * margin);
          outline .children    = new X3D .MFNode (shown .outline);
 
          arrow .translation = new X3D .SFVec3f (... arrowStart (center, reach, way, length));
