@@ -31,6 +31,14 @@ QJsonArray sceneUnits(const std::array<int, 3>& hundredths) {
     return {hundredths[0] / 100.0, hundredths[1] / 100.0, hundredths[2] / 100.0};
 }
 
+QJsonObject heldObject(const link::Falling& held) {
+    QJsonArray pieces;
+    for (int piece : held.pieces)
+        pieces.append(piece);
+    return {{QStringLiteral("pieces"), pieces},
+            {QStringLiteral("ways"), QJsonArray::fromStringList(held.ways)}};
+}
+
 QJsonObject boxObject(const Box& box) {
     return {{QStringLiteral("min"), sceneUnits(box.min)},
             {QStringLiteral("max"), sceneUnits(box.max)}};
@@ -145,7 +153,8 @@ void PictureBatch::planInstructions() {
     const EditorState& s = editor->state;
     const StageStanding standing(s.SGDilky, s.AxisOrder, s.BackCornerMode, s.texts);
     steps = planSteps(s.SGDilky, s.AxisOrder, s.BackCornerMode, options.rule, standing.check());
-    const std::vector<HeldPiece> held = heldPieces(standing, steps);
+    const StageMovements stages = stageMovements(standing, steps);
+    const std::vector<HeldPiece> held = heldPieces(stages);
     for (const QString& line :
          buildingWarnings(s.SGDilky, s.AxisOrder, s.BackCornerMode, steps, s.texts.building) +
              glueWarnings(held, s.texts))
@@ -164,6 +173,7 @@ void PictureBatch::planInstructions() {
     marks = stepWarnings(s.SGDilky, s.AxisOrder, s.BackCornerMode, steps, made.cover.parts,
                          instructionsTexts(s.texts));
     addHoldMarks(marks, held, s.texts);
+    holds = pictureHolds(stages, steps);
     printTo(stdout, QStringLiteral("step\t0\t%1").arg(steps.size()));
 }
 
@@ -290,6 +300,7 @@ QJsonObject PictureBatch::pictureRequest() const {
         request[QStringLiteral("bare")] = true;
         request[QStringLiteral("outlines")] = QJsonArray();
         request[QStringLiteral("seeThrough")] = QJsonArray();
+        request[QStringLiteral("held")] = heldObject({});
         return request;
     }
     const StepView& view = views[std::size_t(picture - 1)];
@@ -305,8 +316,13 @@ QJsonObject PictureBatch::pictureRequest() const {
         if (const auto place = piecePlace(s.SGDilky.row(row), s.AxisOrder, s.BackCornerMode))
             outlines.append(boxObject(place->box));
     request[QStringLiteral("outlines")] = outlines;
+    // A piece to hold is marked, and drawn whole so that the child sees which one it is.
+    const link::Falling& held = holds[std::size_t(picture - 1)];
+    request[QStringLiteral("held")] = heldObject(held);
     QJsonArray seeThrough;
     for (int piece : view.seeThrough) {
+        if (held.pieces.contains(piece + 1))
+            continue;
         QJsonObject ghost = boxObject(*stepBoxes[std::size_t(piece)]);
         ghost[QStringLiteral("piece")] = piece;
         seeThrough.append(ghost);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/Instructions.h"
+#include "commands/ViewLink.h"
 #include "vrml/StepViews.h"
 
 #include <QJsonObject>
@@ -81,6 +82,7 @@ private:
     std::vector<Step> steps;
     std::vector<StepView> views;               // how each step is pictured
     std::vector<std::vector<StepMark>> marks;  // what each step's page warns of
+    std::vector<link::Falling> holds;          // what each step's picture marks to hold
     std::vector<std::optional<Box>> stepBoxes; // the pieces' boxes in the order of the steps
     std::optional<Box> frame;
     Shot shot = Shot::Cover;

@@ -242,24 +242,35 @@ void TestInstructions::stagesStand_data() {
     QTest::addColumn<QStringList>("pieces");
     QTest::addColumn<QStringList>("expected"); // each step's hold marks, parted by " / "
     QTest::addColumn<QStringList>("glue");     // the warnings page's line
+    // Each step's picture's pieces to hold, numbered in the order of the steps, with their ways.
+    QTest::addColumn<QStringList>("pictured");
     // A beam 3 long on a cube from its left end: its weight 0.6 acts 0.5 past the cube's edge.
     const QString cube = QStringLiteral("0 0 0"), beam = QStringLiteral("0 1 0 3 0.2 1");
     QTest::newRow("a cube on a cube stands at every stage")
-        << QStringList{cube, "0 1 0"} << QStringList{QString(), QString()} << QStringList();
+        << QStringList{cube, "0 1 0"} << QStringList{QString(), QString()} << QStringList()
+        << QStringList{QString(), QString()};
     // A cube on the beam's left end: 1 × 0.5 against 0.6 × 0.5 holds it, but only from step 3.
     QTest::newRow("an overhang held once its counterweight is on")
         << QStringList{cube, beam, "0 1.2 0"}
-        << QStringList{QString(), "Přidržte dílek 2 až do kroku 3", QString()} << QStringList();
+        << QStringList{QString(), "Přidržte dílek 2 až do kroku 3", QString()} << QStringList()
+        << QStringList{QString(), "2 +x", QString()};
+    // The same with the counterweight first in the table: the beam is the second piece built.
+    QTest::newRow("the piece to hold pictured by its place in the steps")
+        << QStringList{"0 1.2 0", cube, beam}
+        << QStringList{QString(), "Přidržte dílek 3 až do kroku 3", QString()} << QStringList()
+        << QStringList{QString(), "2 +x", QString()};
     QTest::newRow("an overhang alone stands never: glued")
         << QStringList{cube, beam}
         << QStringList{QString(), "Dílek 2 nestojí ani v hotové stavbě: přilepte jej"}
-        << QStringList{"Dílky, které nestojí ani v hotové stavbě (přilepte je): 2"};
+        << QStringList{"Dílky, které nestojí ani v hotové stavbě (přilepte je): 2"}
+        << QStringList{QString(), "2 +x"};
     // A cube on the beam's far end tips it further, and falls with it.
     QTest::newRow("a piece carried by a falling one is glued too")
         << QStringList{cube, beam, "2 1.2 0"}
         << QStringList{QString(), "Dílek 2 nestojí ani v hotové stavbě: přilepte jej",
                        "Dílek 3 nestojí ani v hotové stavbě: přilepte jej"}
-        << QStringList{"Dílky, které nestojí ani v hotové stavbě (přilepte je): 2, 3"};
+        << QStringList{"Dílky, které nestojí ani v hotové stavbě (přilepte je): 2, 3"}
+        << QStringList{QString(), "2 +x", "2 +x, 3 -y"};
 }
 
 // Every stage of the building is judged as real blocks: a piece that falls in a stage is held
@@ -268,15 +279,25 @@ void TestInstructions::stagesStand() {
     QFETCH(QStringList, pieces);
     QFETCH(QStringList, expected);
     QFETCH(QStringList, glue);
+    QFETCH(QStringList, pictured);
     TestEditor t;
     appendCubes(t.s.SGDilky, pieces);
     const StageStanding standing(t.s.SGDilky, 0, false, t.s.texts);
     const auto steps = planSteps(t.s.SGDilky, 0, false, {}, standing.check());
-    const auto held = heldPieces(standing, steps);
+    const StageMovements stages = stageMovements(standing, steps);
+    const auto held = heldPieces(stages);
     std::vector<std::vector<StepMark>> marks(steps.size());
     addHoldMarks(marks, held, t.s.texts);
     QCOMPARE(saidMarks(marks), expected);
     QCOMPARE(glueWarnings(held, t.s.texts), glue);
+    QStringList holds;
+    for (const link::Falling& hold : pictureHolds(stages, steps)) {
+        QStringList marked;
+        for (qsizetype i = 0; i < hold.pieces.size(); ++i)
+            marked << QStringLiteral("%1 %2").arg(hold.pieces[i]).arg(hold.ways[i]);
+        holds << marked.join(QStringLiteral(", "));
+    }
+    QCOMPARE(holds, pictured);
 }
 
 void TestInstructions::stepMarks_data() {

@@ -113,6 +113,29 @@ void TestStanding::standing_data() {
         << QStringList{"jehlan 1 1 1 0 0 0", "krychle 1 1 1 0 1 0"} << mu << "2 point 1";
     QTest::newRow("a cube on a ridge")
         << QStringList{"hranol 1 1 1 0 0 0", "krychle 1 1 1 0 1 0"} << mu << "2 edge 1";
+    // A tip carries a flat bottom that rests on more off its line. A beam 4 × 0.2 (weight 0.8,
+    // c.o.m. x 2) on a cube's top [0, 1] and a tip at x 3.5: 0.32 at the tip, 0.48 at x 1. A beam
+    // 5 long (c.o.m. 2.5) past a tip at x 2 turns over it. A plate 4 × 3 (c.o.m. 2, 0.5) on three
+    // tips (0.5, -0.5), (3.5, -0.5), (2, 1.5) stands within their triangle, falls with the third
+    // at (3.5, 1.5) (the weight on the edge from the first) and on the first two only.
+    const QStringList tips{"kužel 1 1 1 0 0 -1", "kužel 1 1 1 3 0 -1", "kužel 1 1 1 1.5 0 1"};
+    QTest::newRow("a beam on a cube and a tip")
+        << QStringList{"krychle 1 1 1 0 0 0", "kužel 1 1 1 3 0 0", "kvádr 4 0.2 1 0 1 0"} << mu
+        << "stands";
+    QTest::newRow("a beam past a tip")
+        << QStringList{"krychle 1 1 1 0 0 0", "kužel 1 1 1 1.5 0 0", "kvádr 5 0.2 1 0 1 0"} << mu
+        << "3 tips +x 2";
+    QTest::newRow("a plate on three tips")
+        << tips + QStringList{"kvádr 4 0.2 3 0 1 1"} << mu << "stands";
+    QTest::newRow("a plate on three tips, its weight over an edge")
+        << QStringList{tips[0], tips[1], "kužel 1 1 1 3 0 1", "kvádr 4 0.2 3 0 1 1"} << mu
+        << "4 tips +z 3";
+    QTest::newRow("a plate on three balls")
+        << QStringList{"koule 1 1 1 0 0 -1", "koule 1 1 1 3 0 -1", "koule 1 1 1 1.5 0 1",
+                       "kvádr 4 0.2 3 0 1 1"}
+        << mu << "stands";
+    QTest::newRow("a plate on two tips")
+        << tips.mid(0, 2) + QStringList{"kvádr 4 0.2 3 0 1 1"} << mu << "3 point 2";
     // A ball rolls back when tipped (its centre no higher than its rim's curvature); an egg
     // (twice as tall as wide) on its end does not.
     QTest::newRow("a ball on the floor") << QStringList{"koule 1 1 1 0 0 0"} << mu << "stands";

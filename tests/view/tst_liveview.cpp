@@ -16,8 +16,10 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QSaveFile>
@@ -115,6 +117,8 @@ private slots:
     void paletteAndClicksInView();
     void sizeHandleMeetsNeighbour();
     void arrowLandsOnSceneTenth();
+    void fallingMarked_data();
+    void fallingMarked();
     void forgedLinesMoveNothing_data();
     void forgedLinesMoveNothing();
     void followsEditsWhileBiggerSceneLoads();
@@ -141,6 +145,7 @@ private:
     QJsonArray stablePlace(const QString& scan);
     // The middle of the x arrow the view draws for a selected 1 × 1 × 1 piece at x 0 0.
     QPoint xArrowOfUnitPiece(double x);
+    QList<int> fallingPixels();
     void trigger(const char* action) {
         editor->findChild<QAction*>(QLatin1String(action))->trigger();
     }
@@ -799,6 +804,77 @@ void TestLiveView::arrowLandsOnSceneTenth() {
     QTest::mouseRelease(target, Qt::LeftButton, {}, at, 50);
     QTRY_COMPARE_WITH_TIMEOUT(core.state.SGDilky.cell(PieceTable::XColumn, 1),
                               QStringLiteral("0.8"), Patience);
+}
+
+void TestLiveView::fallingMarked_data() {
+    QTest::addColumn<int>("under"); // the lower piece's shape, as the shape list counts
+    QTest::addColumn<QString>("x"); // the cube on it
+    QTest::addColumn<bool>("falls");
+    // It would drop: the arrow beside it, not under it in the ball.
+    QTest::newRow("a cube on a ball falls") << 4 << QStringLiteral("0") << true;
+    QTest::newRow("a cube on a cube stands") << 0 << QStringLiteral("0") << false;
+    QTest::newRow("a cube past the edge tips over") << 0 << QStringLiteral("0.7") << true;
+}
+
+// F5 ("Stojí to?") outlines a piece that would fall in the view, in yellow, with its arrow, seen
+// around the selection's outline of the current piece; a piece that stands is not marked.
+void TestLiveView::fallingMarked() {
+    QFETCH(int, under);
+    QFETCH(QString, x);
+    QFETCH(bool, falls);
+    Editor& core = editor->editor();
+    QVERIFY(unitPiecesShown(2, QStringLiteral("0")));
+    core.editing.TvarChange(under);
+    core.editing.selectRow(2);
+    QVERIFY(core.editing.SGDilkySetEditText(PieceTable::YColumn, 2, QStringLiteral("1")));
+    QVERIFY(core.editing.SGDilkySetEditText(PieceTable::XColumn, 2, x));
+    editor->refresh();
+    QVERIFY(waitShown());
+    QVERIFY(settleCamera([this] { page()->goHome(); })); // from the front right, above
+    frameCurrentPiece();
+    trigger("StojiTo1"); // F5
+    QCOMPARE(core.standing.marks().empty(), !falls);
+    QList<int> pixels;
+    const auto marked = [&] {
+        pixels = fallingPixels();
+        const bool outlined = pixels.value(0) - pixels.value(1) > 400,
+                   arrow = pixels.value(1) > 100;
+        return QTest::currentTestFailed() || (falls ? outlined && arrow : pixels.value(0) < 10);
+    };
+    QVERIFY2(QTest::qWaitFor(marked, Patience) && !QTest::currentTestFailed(),
+             qPrintable(QStringLiteral("timed out: the view's yellow marks stayed at %1 pixels, "
+                                       "%2 of the arrow")
+                            .arg(pixels.value(0))
+                            .arg(pixels.value(1))));
+}
+
+// The yellow of the marks of pieces that would fall, in a picture of the view as it stands:
+// [its pixels, those of the arrow], the arrow's being those amid yellow on every side (the
+// outline's lines are thinner). A unit cube's outline takes about a thousand at this size.
+QList<int> TestLiveView::fallingPixels() {
+    QSignalSpy pictured(page(), &view::ScenePage::pictured);
+    page()->takePicture(QJsonObject{{QStringLiteral("width"), 480},
+                                    {QStringLiteral("height"), 360},
+                                    {QStringLiteral("resize"), true}});
+    if (!pictured.wait(AnswerPatience)) {
+        QTest::qFail("timed out: the page took no picture", __FILE__, __LINE__);
+        return {};
+    }
+    const QImage image = QImage::fromData(pictured.at(0).at(0).toByteArray());
+    const auto yellow = [&image](int x, int y) {
+        const QColor c = image.pixelColor(x, y);
+        return c.red() > 200 && c.green() > 160 && c.green() < 240 && c.blue() < 80;
+    };
+    int all = 0, amid = 0;
+    for (int y = 1; y + 1 < image.height(); ++y)
+        for (int x = 1; x + 1 < image.width(); ++x) {
+            if (!yellow(x, y))
+                continue;
+            ++all;
+            amid += yellow(x - 1, y) && yellow(x + 1, y) && yellow(x, y - 1) && yellow(x, y + 1) &&
+                    yellow(x - 1, y - 1) && yellow(x + 1, y + 1);
+        }
+    return {all, amid};
 }
 
 // When the editor is gone its view closes.

@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 
 using namespace modulino;
 
@@ -78,6 +79,27 @@ QStringList pdfPages(const QString& pdftotext, const QString& pdf) {
     return pages;
 }
 
+// The picture of a step of instructions written as HTML; a null image when it has none.
+QImage stepPicture(const QString& html, int step) {
+    const QRegularExpressionMatch found =
+        QRegularExpression(QStringLiteral("<img alt=\"Scéna po kroku %1[^\"]*\" "
+                                          "src=\"data:image/\\w+;base64,([A-Za-z0-9+/=]+)")
+                               .arg(step))
+            .match(html);
+    return QImage::fromData(QByteArray::fromBase64(found.captured(1).toLatin1()));
+}
+
+// The pixels of the picture within `area` (all of it when empty) whose colour is `wanted`.
+int pixelsOf(const QImage& image, const std::function<bool(const QColor&)>& wanted,
+             QRect area = {}) {
+    area = area.isEmpty() ? image.rect() : area;
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            count += wanted(image.pixelColor(x, y));
+    return count;
+}
+
 } // namespace
 
 class TestPictures : public QObject {
@@ -92,6 +114,8 @@ private slots:
     void hiddenCube();
     void castle();
     void turnCue();
+    void holdMark_data();
+    void holdMark();
     void withoutDisplay_data();
     void withoutDisplay();
 
@@ -100,6 +124,8 @@ private:
     // environment: "NAME=value" sets, "NAME" takes away.
     QByteArray run(const QStringList& arguments, const QStringList& environment = {});
     QString writeScene(const QStringList& cubes, const QString& firstShape = {});
+    // Runs --instructions into an HTML file of this name with these arguments; its text.
+    QString instructionsHtml(const QString& name, const QStringList& arguments);
 
     QTemporaryDir dir;
 };
@@ -137,6 +163,14 @@ QString TestPictures::writeScene(const QStringList& cubes, const QString& firstS
         file.write(sceneOf(cubes, firstShape)) < 0)
         qFatal("cannot write %s", qPrintable(path));
     return path;
+}
+
+QString TestPictures::instructionsHtml(const QString& name, const QStringList& arguments) {
+    const QString out = dir.filePath(name);
+    QFile::remove(out);
+    run(QStringList{QStringLiteral("--instructions"), out} + arguments);
+    QFile file(out);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
 void TestPictures::picture_data() {
@@ -264,50 +298,33 @@ void TestPictures::hiddenCube() {
                 if (y == 2 || x || z)
                     cubes << QStringLiteral("%1 %2 %3 1 0.6/0.6/0.6").arg(x).arg(y).arg(z);
     cubes << QStringLiteral("0 0 0 1 1/0/0");
-    const QString out = dir.filePath(QStringLiteral("hidden.html"));
-    QFile::remove(out);
-    run({QStringLiteral("--instructions"), out, QStringLiteral("--steps"),
-         QString::number(cubes.size() - 1), writeScene(cubes)});
-    QFile file(out);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QString html = QString::fromUtf8(file.readAll());
-    const QRegularExpression step(QStringLiteral("<img alt=\"Scéna po kroku 2[^\"]*\" "
-                                                 "src=\"data:image/\\w+;base64,([A-Za-z0-9+/=]+)"));
-    const QRegularExpressionMatch found = step.match(html);
-    QVERIFY(found.hasMatch());
-    const QImage picture = QImage::fromData(QByteArray::fromBase64(found.captured(1).toLatin1()));
-    int red = 0;
-    for (int y = picture.height() / 4; y < picture.height() * 3 / 4; ++y)
-        for (int x = picture.width() / 4; x < picture.width() * 3 / 4; ++x) {
-            const QColor c = picture.pixelColor(x, y);
-            red += c.red() > 150 && c.green() < c.red() / 2 && c.blue() < c.red() / 2;
-        }
+    const QImage picture =
+        stepPicture(instructionsHtml(QStringLiteral("hidden.html"),
+                                     {QStringLiteral("--steps"), QString::number(cubes.size() - 1),
+                                      writeScene(cubes)}),
+                    2);
+    const QRect middle(picture.width() / 4, picture.height() / 4, picture.width() / 2,
+                       picture.height() / 2);
+    const int red = pixelsOf(
+        picture,
+        [](const QColor& c) {
+            return c.red() > 150 && c.green() < c.red() / 2 && c.blue() < c.red() / 2;
+        },
+        middle);
     QVERIFY2(red > 2000, qPrintable(QString::number(red)));
 }
 
 // The castle: the treasure that its walls close in shows in its own step's picture, and its
 // faults are told in words on the pages of their steps.
 void TestPictures::castle() {
-    const QString out = dir.filePath(QStringLiteral("castle.html"));
-    QFile::remove(out);
-    run({QStringLiteral("--instructions"), out,
-         QStringLiteral(MODULINO_TEST_DATA "/input/castle.wrl")});
-    QFile file(out);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QString html = QString::fromUtf8(file.readAll());
+    const QString html = instructionsHtml(QStringLiteral("castle.html"),
+                                          {QStringLiteral(MODULINO_TEST_DATA "/input/castle.wrl")});
     const QStringList steps = html.split(QStringLiteral("<section>"));
     QVERIFY(steps.size() > 10);
-    const QRegularExpressionMatch picture =
-        QRegularExpression(QStringLiteral("data:image/\\w+;base64,([A-Za-z0-9+/=]+)"))
-            .match(steps[2]);
-    QVERIFY(picture.hasMatch());
-    const QImage image = QImage::fromData(QByteArray::fromBase64(picture.captured(1).toLatin1()));
-    int yellow = 0; // the treasure's #FFCC00, as the light shows it
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            yellow += c.red() > 150 && c.green() > 100 && c.blue() < c.green() / 2;
-        }
+    // The treasure's #FFCC00, as the light shows it.
+    const int yellow = pixelsOf(stepPicture(html, 2), [](const QColor& c) {
+        return c.red() > 150 && c.green() > 100 && c.blue() < c.green() / 2;
+    });
     QVERIFY2(yellow > 500, qPrintable(QString::number(yellow)));
     QVERIFY(!html.contains(QStringLiteral("řádk")));
     QVERIFY(steps.last().contains(QStringLiteral("Pozor – 1 × koule 0.6 × 0.4 × 0.6, ")));
@@ -322,17 +339,48 @@ void TestPictures::turnCue() {
         for (int x = -1; x <= 1; ++x)
             cubes << QStringLiteral("%1 %2 0 1 0.6/0.6/0.6").arg(x).arg(y);
     cubes << QStringLiteral("0 0 -2 1 1/0/0");
-    const QString out = dir.filePath(QStringLiteral("turn.html"));
-    QFile::remove(out);
-    run({QStringLiteral("--instructions"), out, QStringLiteral("--steps"), QStringLiteral("12"),
-         writeScene(cubes)});
-    QFile file(out);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QStringList steps = QString::fromUtf8(file.readAll()).split(QStringLiteral("<section>"));
+    const QStringList steps =
+        instructionsHtml(QStringLiteral("turn.html"),
+                         {QStringLiteral("--steps"), QStringLiteral("12"), writeScene(cubes)})
+            .split(QStringLiteral("<section>"));
     QCOMPARE(steps.size(), 3);
     QVERIFY(!steps[1].contains(QStringLiteral("class=\"cue\"")));
     QVERIFY(steps[2].contains(QStringLiteral("class=\"cue\"")));
     QVERIFY(steps[2].contains(QStringLiteral("Otočte model o ")));
+}
+
+void TestPictures::holdMark_data() {
+    QTest::addColumn<QStringList>("cubes");
+    QTest::addColumn<QList<bool>>("marked"); // each step's picture
+    // A cube 0.6 past the edge of the one under it tips over (its middle 0.1 past the edge) until
+    // a cube on its inner end brings the pair's middle 0.075 back over the edge: step 2 only.
+    QTest::newRow("an overhang held until its counterweight is on")
+        << QStringList{"0 0 0 1 0.6/0.6/0.6", "0.6 1 0 1 1/1/0", "0.25 2 0 1 0.6/0.6/0.6"}
+        << QList<bool>{false, true, false};
+    QTest::newRow("a stack that stands")
+        << QStringList{"0 0 0 1 0.6/0.6/0.6", "0.3 1 0 1 1/1/0", "0 2 0 1 0.6/0.6/0.6"}
+        << QList<bool>{false, false, false};
+}
+
+// The piece to hold is marked in its step's picture: outlined, with its arrow, in the blue of the
+// page's mark to hold; a piece that stands is not.
+void TestPictures::holdMark() {
+    QFETCH(QStringList, cubes);
+    QFETCH(QList<bool>, marked);
+    const QString html = instructionsHtml(QStringLiteral("held.html"), {writeScene(cubes)});
+    QList<bool> seen;
+    for (int step = 1; step <= int(marked.size()); ++step) {
+        // #005AB4, not the sky's lilac nor the z axis's lighter blue
+        const int blue = pixelsOf(stepPicture(html, step), [](const QColor& c) {
+            return c.red() < 25 && c.green() > 70 && c.green() < 120 && c.blue() > 140 &&
+                   c.blue() < 200;
+        });
+        QVERIFY2(blue > 300 || blue < 30,
+                 qPrintable(QStringLiteral("step %1: %2 blue pixels").arg(step).arg(blue)));
+        seen << (blue > 300);
+    }
+    QCOMPARE(seen, marked);
+    QCOMPARE(html.count(QStringLiteral("Přidržte dílek 2 až do kroku 3")), marked.count(true));
 }
 
 void TestPictures::withoutDisplay_data() {

@@ -26,16 +26,27 @@ StageStanding::StageStanding(const PieceTable& table, int axisOrder, bool backCo
         Judged{StandingJudge(std::move(blocks)), std::move(blockOfRow), friction, {}});
 }
 
-std::vector<int> StageStanding::moving(const std::vector<int>& builtRows) const {
+std::vector<PieceMovement> StageStanding::movements(const std::vector<int>& builtRows) const {
     std::vector<int> members;
     for (int row : builtRows)
         if (const auto found = judged->blockOfRow.find(row); found != judged->blockOfRow.end())
             members.push_back(found->second);
     std::sort(members.begin(), members.end());
-    std::vector<int> rows;
+    const auto rowOf = [this](int block) {
+        return block == Contact::Floor ? 0 : judged->judge.blocks()[std::size_t(block)].row;
+    };
+    std::vector<PieceMovement> out;
     for (const Movement& m : judged->judge.judge(members, judged->friction, &judged->memo))
-        rows.push_back(judged->judge.blocks()[std::size_t(m.block)].row);
-    std::sort(rows.begin(), rows.end());
+        out.push_back({rowOf(m.block), m.why, rowOf(m.other), m.way});
+    std::sort(out.begin(), out.end(),
+              [](const PieceMovement& a, const PieceMovement& b) { return a.row < b.row; });
+    return out;
+}
+
+std::vector<int> StageStanding::moving(const std::vector<int>& builtRows) const {
+    std::vector<int> rows;
+    for (const PieceMovement& m : movements(builtRows))
+        rows.push_back(m.row);
     return rows;
 }
 
@@ -45,28 +56,62 @@ StageCheck StageStanding::check() const {
     };
 }
 
-std::vector<HeldPiece> heldPieces(const StageStanding& standing, const std::vector<Step>& steps) {
+StageMovements stageMovements(const StageStanding& standing, const std::vector<Step>& steps) {
+    StageMovements stages;
+    std::vector<int> built;
+    for (const Step& step : steps) {
+        built.insert(built.end(), step.begin(), step.end());
+        stages.push_back(standing.movements(built));
+    }
+    return stages;
+}
+
+std::vector<HeldPiece> heldPieces(const StageMovements& stages) {
     std::vector<HeldPiece> held;
     std::map<int, std::size_t> holding; // row → its entry in `held` while it moves
-    std::vector<int> built;
-    for (std::size_t k = 0; k < steps.size(); ++k) {
+    for (std::size_t k = 0; k < stages.size(); ++k) {
         const int step = int(k) + 1;
-        built.insert(built.end(), steps[k].begin(), steps[k].end());
-        const std::vector<int> moving = standing.moving(built);
+        const auto moves = [&stages, k](int row) {
+            return std::ranges::binary_search(stages[k], row, {}, &PieceMovement::row);
+        };
         for (auto it = holding.begin(); it != holding.end();)
-            if (std::binary_search(moving.begin(), moving.end(), it->first))
+            if (moves(it->first))
                 ++it;
             else {
                 held[it->second].untilStep = step;
                 it = holding.erase(it);
             }
-        for (int row : moving)
-            if (!holding.contains(row)) {
-                holding[row] = held.size();
-                held.push_back({row, step, 0});
+        for (const PieceMovement& m : stages[k])
+            if (!holding.contains(m.row)) {
+                holding[m.row] = held.size();
+                held.push_back({m.row, step, 0});
             }
     }
     return held;
+}
+
+std::vector<HeldPiece> heldPieces(const StageStanding& standing, const std::vector<Step>& steps) {
+    return heldPieces(stageMovements(standing, steps));
+}
+
+std::vector<link::Falling> pictureHolds(const StageMovements& stages,
+                                        const std::vector<Step>& steps) {
+    std::map<int, int> shownAs; // row → its number in the steps' scene
+    int shown = 0;
+    for (const Step& step : steps)
+        for (int row : step)
+            shownAs[row] = ++shown;
+    std::vector<link::Falling> holds;
+    for (const std::vector<PieceMovement>& stage : stages) {
+        link::Falling& hold = holds.emplace_back();
+        for (const PieceMovement& m : stage) {
+            if (const auto found = shownAs.find(m.row); found != shownAs.end()) {
+                hold.pieces << found->second;
+                hold.ways << arrowOf(m);
+            }
+        }
+    }
+    return holds;
 }
 
 void addHoldMarks(std::vector<std::vector<StepMark>>& marks, const std::vector<HeldPiece>& held,

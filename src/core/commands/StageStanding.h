@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commands/StandingCheck.h"
 #include "commands/StepPlanner.h"
 #include "statics/Standing.h"
 
@@ -21,7 +22,9 @@ public:
     StageStanding(const PieceTable& table, int axisOrder, bool backCorner, const TextTables& texts,
                   double friction = DefaultFriction);
 
-    // The table rows of the pieces that would move with only these rows built, ascending.
+    // The pieces that would move with only these rows built, by ascending row.
+    std::vector<PieceMovement> movements(const std::vector<int>& builtRows) const;
+    // Their rows.
     std::vector<int> moving(const std::vector<int>& builtRows) const;
     // The check the step planner asks of each step it may take next.
     StageCheck check() const;
@@ -38,7 +41,16 @@ struct HeldPiece {
     int fromStep = 0, untilStep = 0; // steps count from 1
     bool operator==(const HeldPiece&) const = default;
 };
+// The pieces that would move after each step.
+using StageMovements = std::vector<std::vector<PieceMovement>>;
+StageMovements stageMovements(const StageStanding& standing, const std::vector<Step>& steps);
+std::vector<HeldPiece> heldPieces(const StageMovements& stages);
 std::vector<HeldPiece> heldPieces(const StageStanding& standing, const std::vector<Step>& steps);
+
+// The pieces to hold in each step's picture, numbered from 1 as the step's scene holds them
+// (fillStepScene), each with the way it would go: those that would move after that step.
+std::vector<link::Falling> pictureHolds(const StageMovements& stages,
+                                        const std::vector<Step>& steps);
 
 // Each step's marks for what must be held: "Přidržte dílek 7 až do kroku 9", or to be glued.
 void addHoldMarks(std::vector<std::vector<StepMark>>& marks, const std::vector<HeldPiece>& held,

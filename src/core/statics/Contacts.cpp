@@ -1,5 +1,7 @@
 #include "statics/Contacts.h"
 
+#include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace modulino {
@@ -10,13 +12,88 @@ double units(int hundredths) {
     return hundredths / 100.0;
 }
 
-// A bottom section as it may carry: a rolling ball's point as it is, a face shrunk by the margin,
-// a point or a line that a flat bottom would balance on not at all.
+// A bottom section as it may carry: a rolling ball's point as it is, a face shrunk by the margin, a
+// line shortened by it, a point as it is (carriesOnlyOff() takes the last two away from a block
+// that would balance on them alone).
 Region bearingPart(const Block& block, Side side) {
     const Region section = block.section(side);
     if (side == Side::MinusY && block.rollsBack())
         return section;
-    return eroded(section, StandingMargin, false);
+    return eroded(section, StandingMargin, true);
+}
+
+// Whether the points lie on one line (or are one point).
+bool collinear(const std::vector<Point2>& points) {
+    constexpr double Slack = 1e-6;
+    const Point2* far = nullptr;
+    double farthest = Slack;
+    for (const Point2& p : points)
+        if (const double d = std::hypot(p.u - points[0].u, p.v - points[0].v); d > farthest) {
+            farthest = d;
+            far = &p;
+        }
+    if (!far)
+        return true;
+    const Point2 a = points[0], b = *far;
+    return std::ranges::all_of(points, [&](const Point2& p) {
+        const double across = (b.u - a.u) * (p.v - a.v) - (b.v - a.v) * (p.u - a.u);
+        return std::abs(across) / farthest < Slack;
+    });
+}
+
+// A ball rolls off a point or a line (another ball's top, a tip, a ridge): only a face carries it.
+void onlyOnFaces(SceneContacts& scene, const std::vector<Block>& blocks, int ball) {
+    for (int c : scene.ofBlock[std::size_t(ball)]) {
+        Contact& contact = scene.contacts[std::size_t(c)];
+        if (contact.bearing() && contact.above == ball && contact.below != Contact::Floor &&
+            !blocks[std::size_t(contact.below)].section(Side::PlusY).hasArea())
+            contact.carrying = {};
+    }
+}
+
+// A flat-bottomed block that rests only on points or lines, all on one line (a tip, a ball's top,
+// a ridge, two balls in a row), balances on an edge at best: they carry it not at all. Among faces
+// or around its weight (three tips, a face and a tip) they carry.
+void carriesOnlyOff(SceneContacts& scene, const std::vector<Block>& blocks) {
+    for (std::size_t b = 0; b < blocks.size(); ++b) {
+        if (blocks[b].rollsBack()) {
+            onlyOnFaces(scene, blocks, int(b));
+            continue;
+        }
+        std::vector<Contact*> under;
+        std::vector<Point2> corners;
+        for (int c : scene.ofBlock[b]) {
+            Contact& contact = scene.contacts[std::size_t(c)];
+            if (!contact.bearing() || contact.above != int(b) || contact.carrying.empty())
+                continue;
+            under.push_back(&contact);
+            corners.insert(corners.end(), contact.carrying.corners.begin(),
+                           contact.carrying.corners.end());
+        }
+        const bool onFace = std::ranges::any_of(
+            under, [](const Contact* contact) { return contact->carrying.hasArea(); });
+        if (!onFace && !corners.empty() && collinear(corners)) {
+            for (Contact* contact : under)
+                contact->carrying = {};
+            continue;
+        }
+        // The points drawn in by the margin towards the middle of all that carries, as faces are
+        // shrunk by it: a weight over the line between two tips still falls. Not a ball's top,
+        // which would then be pressed off its middle and roll.
+        const Point2 middle = centreOf(Region{corners});
+        const auto onBall = [&blocks](const Contact* contact) {
+            return contact->below != Contact::Floor &&
+                   blocks[std::size_t(contact->below)].rollsBack();
+        };
+        for (Contact* contact : under)
+            if (!contact->carrying.hasArea() && !onBall(contact))
+                for (Point2& p : contact->carrying.corners)
+                    if (const double d = std::hypot(middle.u - p.u, middle.v - p.v);
+                        d > StandingMargin) {
+                        p.u += (middle.u - p.u) * StandingMargin / d;
+                        p.v += (middle.v - p.v) * StandingMargin / d;
+                    }
+    }
 }
 
 Contact bearing(const std::vector<Block>& blocks, int below, int above) {
@@ -99,6 +176,7 @@ SceneContacts findContacts(const std::vector<Block>& blocks) {
                 add(sideBySide(blocks, self, touch.row, SceneZ));
         }
     }
+    carriesOnlyOff(scene, blocks);
     return scene;
 }
 

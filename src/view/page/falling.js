@@ -1,11 +1,13 @@
 // The pieces that would fall ("Stojí to?" in the editor): each outlined in yellow, with an arrow
-// from its side the way it would go. Like the selection's outlines, a root node of its own before
-// the pieces, so the pieces stay as the file makes them.
+// from its side the way it would go; in a step's picture of the instructions, the pieces to hold,
+// marked so in the blue of the pages' marks to hold. Like the selection's outlines, a root node of
+// its own before the pieces, so the pieces stay as the file makes them.
 import { browser } from "./browser.js";
 import { isHidden } from "./hiding.js";
 import { pieceBox, shownPieces } from "./sceneGraph.js";
 
-const Colour = [1, 0.85, 0];
+const FallColour = [1, 0.85, 0];
+const HoldColour = [0, 90 / 255, 180 / 255];
 // The ways a piece may go, as the editor names them, and the rotation that turns an arrow along
 // +y to point that way.
 const Ways = {
@@ -18,15 +20,27 @@ const Ways = {
 const Axes = { "+x": [1, 0, 0], "-x": [-1, 0, 0], "+z": [0, 0, 1], "-z": [0, 0, -1], "-y": [0, -1, 0] };
 
 let marks  = [ ]; // [piece, way]
+let colour = FallColour;
 let shown  = null;
 
 // pieces: the pieces counted from 1; ways: the way of each. Anything else is no list.
 export function falling (pieces, ways)
 {
+   mark (pieces, ways, FallColour);
+}
+
+export function holding (pieces, ways)
+{
+   mark (pieces, ways, HoldColour);
+}
+
+function mark (pieces, ways, markColour)
+{
    if (!Array .isArray (pieces) || !Array .isArray (ways) || pieces .length !== ways .length)
       return;
 
-   marks = pieces .map ((n, i) => [n, ways [i]]) .filter (([n, way]) => Number .isInteger (n) && n > 0 && way in Ways);
+   marks  = pieces .map ((n, i) => [n, ways [i]]) .filter (([n, way]) => Number .isInteger (n) && n > 0 && way in Ways);
+   colour = markColour;
    showFalling ();
 }
 
@@ -36,10 +50,9 @@ function material (scene)
    const material   = scene .createNode ("Material");
 
    material .diffuseColor  = new X3D .SFColor (0, 0, 0);
-   material .emissiveColor = new X3D .SFColor (... Colour);
    appearance .material    = material;
 
-   return appearance;
+   return { appearance, material };
 }
 
 // Twelve edges of the unit cube about the origin.
@@ -93,12 +106,24 @@ function arrowShapes (scene, appearance)
 
 function createGroup (scene)
 {
-   const group      = scene .createNode ("Group");
-   const appearance = material (scene);
+   const group = scene .createNode ("Group");
+   const { appearance, material: lit } = material (scene);
 
    scene .getRootNodes () .splice (0, 0, group .getValue ());
 
-   return { scene, group, outline: outlineShape (scene, appearance), arrow: arrowShapes (scene, appearance) };
+   return { scene, group, material: lit, outline: outlineShape (scene, appearance), arrow: arrowShapes (scene, appearance) };
+}
+
+// Where the arrow starts: outside the side the piece goes to; for a drop, where what is under the
+// piece would hide it, beside its front right edge (the home view's), from above its middle down.
+function arrowStart (center, reach, way, length)
+{
+   if (way === "-y")
+      return [center .x + reach [0], center .y + length / 2, center .z + reach [2]];
+
+   const axis = Axes [way];
+
+   return [center .x + axis [0] * reach [0], center .y + axis [1] * reach [1], center .z + axis [2] * reach [2]];
 }
 
 // The marks again, around the pieces as they are now: after a new world, or new marks.
@@ -117,6 +142,8 @@ export function showFalling ()
       const pieces = shownPieces ();
       const nodes  = [ ];
 
+      shown .material .emissiveColor = new X3D .SFColor (... colour);
+
       for (const [n, way] of marks)
       {
          const piece = pieces [n - 1];
@@ -129,16 +156,15 @@ export function showFalling ()
          const margin  = 0.04 + 0.02 * Math .max (size .x, size .y, size .z);
          const outline = scene .createNode ("Transform");
          const arrow   = scene .createNode ("Transform");
-         const axis    = Axes [way];
          const reach   = [size .x, size .y, size .z] .map (s => s / 2 + margin);
          const length  = Math .max (0.5, Math .min (2, Math .max (size .x, size .y, size .z) / 2));
 
          outline .translation = new X3D .SFVec3f (center .x, center .y, center .z);
-         outline .scale       = new X3D .SFVec3f (size .x + margin, size .y + margin, size .z + margin);
+         // Twice as far out as the selection's outline, which would hide it on a selected piece.
+         outline .scale       = new X3D .SFVec3f (size .x + 2 * margin, size .y + 2 * margin, size .z + 2 * margin);
          outline .children    = new X3D .MFNode (shown .outline);
 
-         arrow .translation = new X3D .SFVec3f (center .x + axis [0] * reach [0], center .y + axis [1] * reach [1],
-                                                center .z + axis [2] * reach [2]);
+         arrow .translation = new X3D .SFVec3f (... arrowStart (center, reach, way, length));
          arrow .rotation    = new X3D .SFRotation (... Ways [way]);
          arrow .scale       = new X3D .SFVec3f (length, length, length);
          arrow .children    = new X3D .MFNode (... shown .arrow);

@@ -3,6 +3,7 @@
 // pictures, and the picture is fetched in base64 pieces, each small enough for a script's result.
 
 import { browser } from "./browser.js";
+import { holding } from "./falling.js";
 import { homeAzimuth, homeView } from "./homeView.js";
 import { bareScenery } from "./look.js";
 import { ghostsOf } from "./seeThrough.js";
@@ -232,8 +233,10 @@ let bared = null;
 // for the next pictures, whose resize to the same size then waits for no frame; multisampling:
 // the samples a pixel from now on (none draws a frame several times faster without a graphics
 // card); jpeg: a JPEG rather than a PNG, made faster; fieldOfView: with frame, the lens in degrees
-// instead of the view's own; bare: the grid and the axes left out; sole: the picture's frame is
-// followed by no other for what came while it was drawn (the next picture asks for its own).
+// instead of the view's own; held: { pieces, ways } the pieces to hold (counted from 1) with the
+// way each would go, marked as falling.js marks them; bare: the grid and the axes left out; sole:
+// the picture's frame is followed by no other for what came while it was drawn (the next picture
+// asks for its own).
 // Reports "pictured" with the number of pieces to fetch with chunk (), or "failed".
 export async function capture (report, request)
 {
@@ -290,6 +293,9 @@ export async function capture (report, request)
       const azimuth = Number .isFinite (request .azimuth) ? request .azimuth * Math .PI / 180 : homeAzimuth;
 
       see (scene, request .seeThrough);
+
+      if (request .held)
+         holding (request .held .pieces, request .held .ways);
 
       if (request .frame)
          await bindHome (scene, request .frame, azimuth, lensOf (request));
