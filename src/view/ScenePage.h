@@ -117,7 +117,8 @@ signals:
     void marked(int current);
     // milliseconds: making the file in the page.
     void exported(const QByteArray& bytes, int milliseconds);
-    void pictured(const QByteArray& png);
+    // milliseconds: the page's stages of the picture (page/picture.js), then fetching it.
+    void pictured(const QByteArray& png, const QList<int>& milliseconds);
     // The scene was given up: its page stopped answering or died. message says so to the user;
     // byWatchdog: the scene ended it, by a limit it passed.
     void abandoned(const QString& message, bool byWatchdog);

@@ -150,7 +150,7 @@ function resizeCanvas (shown, width, height)
 
 // The canvas as drawn in the frame that ends now, before the page shows it and lets it go, as a
 // data URL of the type asked for. sole: no frame follows for what came while it was drawn.
-function drawnFrame (shown, type, sole)
+function drawnFrame (shown, type, sole, times)
 {
    return new Promise (resolve =>
    {
@@ -165,6 +165,7 @@ function drawnFrame (shown, type, sole)
       {
          shown ._endEvents .removeFieldCallback (key);
          releaseFrames ();
+         times .push (performance .now ());
          resolve (shown .getCanvas () [0] .toDataURL (... type));
       });
    });
@@ -242,6 +243,7 @@ export async function capture (report, request)
 
    const shown = browser;
    const scene = shown .currentScene;
+   const times = [performance .now ()]; // the picture's stages' ends, for the host's timings
    let resized = keptSize;
 
    keptSize = null;
@@ -256,10 +258,16 @@ export async function capture (report, request)
          if (instances === null)
             throw new Error ("The pieces of the picture cannot be shown.");
 
+         times .push (performance .now ());
+
          // New instances run their scripts in the next frame.
          if (instances)
             await shown .nextFrame ();
       }
+      else
+         times .push (times [0]);
+
+      times .push (performance .now ());
 
       if (Number .isInteger (request .drawn))
          drawOnly (request .drawn, new Set ((request .seeThrough ?? [ ]) .map (({ piece }) => piece)));
@@ -308,10 +316,14 @@ export async function capture (report, request)
            (canvas .width !== request .width || canvas .height !== request .height); ++ frame)
          await shown .nextFrame ();
 
-      const url = await drawnFrame (shown, request .jpeg ? ["image/jpeg", 0.92] : ["image/png"], request .sole);
+      times .push (performance .now ());
 
+      const url = await drawnFrame (shown, request .jpeg ? ["image/jpeg", 0.92] : ["image/png"], request .sole, times);
+
+      times .push (performance .now ());
       taken = url .slice (url .indexOf (",") + 1);
-      report ("pictured", { chunks: Math .ceil (taken .length / ChunkLength), width: canvas .width, height: canvas .height });
+      report ("pictured", { chunks: Math .ceil (taken .length / ChunkLength), width: canvas .width, height: canvas .height,
+                            milliseconds: times .slice (1) .map ((end, i) => Math .round (end - times [i])) });
    }
    catch (error)
    {
