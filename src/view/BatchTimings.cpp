@@ -24,7 +24,8 @@ void BatchTimings::requestSent() {
     hostMs += stage.restart();
 }
 
-void BatchTimings::pictureCame(const QList<int>& pageMilliseconds) {
+void BatchTimings::pictureCame(const QList<int>& pageMilliseconds, int framesDrawn) {
+    frames = framesDrawn;
     qint64 waited = stage.restart();
     for (std::size_t i = 0; i < pageMs.size() && qsizetype(i) < pageMilliseconds.size(); ++i) {
         pageMs[i] += pageMilliseconds[qsizetype(i)];
@@ -41,13 +42,14 @@ void BatchTimings::written() {
 void BatchTimings::tell() const {
     if (!on)
         return;
-    std::fprintf(stderr,
-                 "timings: whole %lld ms; start to the first scene shown %lld (planning %lld); "
-                 "%d pictures: host %lld, page update %lld, scripts %lld, preparing %lld, "
-                 "frame %lld, read-back and encoding %lld, fetching %lld, round trips %lld; "
-                 "writing %lld\n",
-                 run.elapsed(), startMs, planMs, pictures, hostMs, pageMs[0], pageMs[1], pageMs[2],
-                 pageMs[3], pageMs[4], pageMs[5], roundTripMs, writeMs);
+    std::fprintf(
+        stderr,
+        "timings: whole %lld ms; start to the first scene shown %lld (planning %lld); "
+        "%d pictures in %d frames: host %lld, page update %lld, scripts %lld, preparing %lld, "
+        "frame %lld, read-back and encoding %lld, fetching %lld, round trips %lld; "
+        "writing %lld\n",
+        run.elapsed(), startMs, planMs, pictures, frames, hostMs, pageMs[0], pageMs[1], pageMs[2],
+        pageMs[3], pageMs[4], pageMs[5], roundTripMs, writeMs);
 }
 
 } // namespace modulino::view

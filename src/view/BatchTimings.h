@@ -9,7 +9,7 @@ namespace modulino::view {
 // With MODULINO_VIEW_TIMINGS=1, where a batch of pictures spent its time, told on standard error
 // at its end: the start (the page and the first scene), the planning, and per picture the host's
 // preparation, the page's stages (page/picture.js), fetching the picture and the rest of the
-// round trip, then writing the file.
+// round trip, then writing the file; and the frames the page drew for the pictures.
 class BatchTimings {
 public:
     BatchTimings();
@@ -17,7 +17,7 @@ public:
     void planned();
     void firstShown();
     void requestSent();
-    void pictureCame(const QList<int>& pageMilliseconds);
+    void pictureCame(const QList<int>& pageMilliseconds, int framesDrawn);
     void written();
     void tell() const;
 
@@ -29,6 +29,7 @@ private:
     // encoding; then the host's fetching.
     std::array<qint64, 6> pageMs{};
     int pictures = 0;
+    int frames = 0; // the page drew since its first picture
 };
 
 } // namespace modulino::view

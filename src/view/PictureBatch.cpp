@@ -324,8 +324,9 @@ QJsonObject PictureBatch::pictureRequest() const {
     return request;
 }
 
-void PictureBatch::pictureTaken(const QByteArray& bytes, const QList<int>& milliseconds) {
-    timings.pictureCame(milliseconds);
+void PictureBatch::pictureTaken(const QByteArray& bytes, const QList<int>& milliseconds,
+                                int frames) {
+    timings.pictureCame(milliseconds, frames);
     linesSent = false;
     if (!options.instructions) {
         made.cover.picture = bytes;

@@ -71,7 +71,7 @@ private:
     void sceneShown(const QStringList& viewpoints);
     QJsonObject pictureRequest() const;
     void pictureFailed(const QString& message);
-    void pictureTaken(const QByteArray& bytes, const QList<int>& milliseconds);
+    void pictureTaken(const QByteArray& bytes, const QList<int>& milliseconds, int frames);
     void writeOut();
     void finish(int exit, const QString& message = {});
 

@@ -601,8 +601,9 @@ void ScenePage::answered(const QJsonObject& answer) {
             fetching.start();
             fetchChunks(QStringLiteral("modulinoPicture.chunk"), 0, chunks, {},
                         [this, stages = numbers(answer[QStringLiteral("milliseconds")]),
+                         frames = answer[QStringLiteral("frames")].toInt(),
                          fetching](const QByteArray& png) mutable {
-                            emit pictured(png, stages << int(fetching.elapsed()));
+                            emit pictured(png, stages << int(fetching.elapsed()), frames);
                         });
         }
     }

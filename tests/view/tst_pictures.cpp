@@ -96,9 +96,10 @@ private slots:
     void withoutDisplay();
 
 private:
-    // Runs the viewer to its end; its standard output. `environment` changes the test's own
-    // environment: "NAME=value" sets, "NAME" takes away.
-    QByteArray run(const QStringList& arguments, const QStringList& environment = {});
+    // Runs the viewer to its end; its standard output (and its standard error in `errors`).
+    // `environment` changes the test's own environment: "NAME=value" sets, "NAME" takes away.
+    QByteArray run(const QStringList& arguments, const QStringList& environment = {},
+                   QByteArray* errors = nullptr);
     QString writeScene(const QStringList& cubes, const QString& firstShape = {});
 
     QTemporaryDir dir;
@@ -110,7 +111,8 @@ void TestPictures::initTestCase() {
     QVERIFY(dir.isValid());
 }
 
-QByteArray TestPictures::run(const QStringList& arguments, const QStringList& environment) {
+QByteArray TestPictures::run(const QStringList& arguments, const QStringList& environment,
+                             QByteArray* errors) {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
@@ -124,9 +126,13 @@ QByteArray TestPictures::run(const QStringList& arguments, const QStringList& en
     }
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(MODULINO_VIEW_PROGRAM), arguments);
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0)
-        qWarning("%s", process.readAllStandardError().constData());
+    const bool done = process.waitForFinished(120000) &&
+                      process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    const QByteArray said = process.readAllStandardError();
+    if (!done)
+        qWarning("%s", said.constData());
+    if (errors)
+        *errors = said;
     return process.exitCode() == 0 ? process.readAllStandardOutput() : QByteArray();
 }
 
@@ -286,12 +292,21 @@ void TestPictures::hiddenCube() {
 }
 
 // The castle: the treasure that its walls close in shows in its own step's picture, and its
-// faults are told in words on the pages of their steps.
+// faults are told in words on the pages of their steps. Each picture is drawn once: a few more
+// frames bind the viewpoint and size the canvas, never one more a picture.
 void TestPictures::castle() {
     const QString out = dir.filePath(QStringLiteral("castle.html"));
     QFile::remove(out);
+    QByteArray errors;
     run({QStringLiteral("--instructions"), out,
-         QStringLiteral(MODULINO_TEST_DATA "/input/castle.wrl")});
+         QStringLiteral(MODULINO_TEST_DATA "/input/castle.wrl")},
+        {QStringLiteral("MODULINO_VIEW_TIMINGS=1")}, &errors);
+    const QRegularExpressionMatch counts =
+        QRegularExpression(QStringLiteral("(\\d+) pictures in (\\d+) frames"))
+            .match(QString::fromUtf8(errors));
+    QVERIFY2(counts.hasMatch(), errors.constData());
+    QVERIFY2(2 * counts.captured(2).toInt() < 3 * counts.captured(1).toInt(),
+             qPrintable(counts.captured()));
     QFile file(out);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QString html = QString::fromUtf8(file.readAll());

@@ -15,6 +15,7 @@ const MostFramesToWait = 60;
 const FieldOfView      = Math .PI / 4;
 
 let taken = "";
+let frames = null; // X_ITE's frames drawn since the first picture, for the host's timings
 let keptSize = null; // the undo () of a size kept for the next picture
 
 // The viewpoint framing a box stays bound for the next pictures of the same world, moved to frame
@@ -246,6 +247,12 @@ export async function capture (report, request)
    const times = [performance .now ()]; // the picture's stages' ends, for the host's timings
    let resized = keptSize;
 
+   if (frames === null)
+   {
+      frames = 0;
+      shown ._endEvents .addFieldCallback (Symbol (), () => ++ frames);
+   }
+
    keptSize = null;
 
    try
@@ -323,7 +330,7 @@ export async function capture (report, request)
       times .push (performance .now ());
       taken = url .slice (url .indexOf (",") + 1);
       report ("pictured", { chunks: Math .ceil (taken .length / ChunkLength), width: canvas .width, height: canvas .height,
-                            milliseconds: times .slice (1) .map ((end, i) => Math .round (end - times [i])) });
+                            milliseconds: times .slice (1) .map ((end, i) => Math .round (end - times [i])), frames });
    }
    catch (error)
    {
