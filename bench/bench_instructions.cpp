@@ -1,7 +1,8 @@
 // modulino-view --render (one picture) and --instructions (as PDF and as HTML) of the 57-piece
 // castle of the tests, of 100 and 1,000 pieces strewn at random, and of a tower of 1,000 built
 // course on course: the whole process, from start to the file written; and how many times the
-// castle's time the random 1,000 take, in the same run.
+// castle's time the random 1,000 take, in the same run; under each set of instructions, where its
+// time went (MODULINO_VIEW_TIMINGS).
 // Runs with a display or without one (the viewer then starts a virtual one of its own).
 #include "SceneGenerator.h"
 
@@ -54,6 +55,9 @@ int main(int argc, char* argv[]) {
             QElapsedTimer clock;
             clock.start();
             QProcess process;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("MODULINO_VIEW_TIMINGS"), QStringLiteral("1"));
+            process.setProcessEnvironment(environment);
             process.start(viewer,
                           {picture ? QStringLiteral("--render") : QStringLiteral("--instructions"),
                            out, scene});
@@ -79,6 +83,10 @@ int main(int argc, char* argv[]) {
                         qPrintable(format),
                         picture ? "1" : said.last().split('\t').value(2).constData(), ms,
                         ms <= target ? "met" : "MISSED", QFileInfo(out).size() / 1e6);
+            // Where the time of the instructions went, as the viewer tells it.
+            for (const QByteArray& line : process.readAllStandardError().split('\n'))
+                if (line.startsWith("timings: ") && !picture)
+                    std::printf("        %s\n", line.mid(9).constData());
         }
     }
     if (castleMs > 0 && randomMs > 0)

@@ -52,6 +52,12 @@ constexpr int BatchHangMs = 60000;
 // close-up, printed a third as wide as its step's picture, square too.
 constexpr int AtlasSide = 960, CloseUpSide = 480;
 
+// The window the page is drawn in, off the screen. Each picture is drawn on the page's canvas at
+// its own size, out of the window: what the window shows the viewer composites and paints for
+// nobody, a copy of every picture's pixels that also keeps the thread that fetches the pictures
+// busy.
+constexpr int ViewSide = 64;
+
 // An empty scene is seen as its floor about the origin.
 const Box FloorBox{{-200, 0, -200}, {200, 100, 200}};
 
@@ -116,6 +122,7 @@ bool PictureBatch::start(const Options& wanted, const QString& xiteDir) {
     frame = boxAround(s.SGDilky, allRows(s.SGDilky), s.AxisOrder, s.BackCornerMode);
     if (options.instructions)
         planInstructions();
+    timings.planned();
     if (options.size.isEmpty())
         options.size = options.instructions ? QSize(960, 960) : QSize(1024, 768);
 
@@ -126,7 +133,7 @@ bool PictureBatch::start(const Options& wanted, const QString& xiteDir) {
     page->setEveryScenePictured(true);
     view->setPage(page);
     view->setAttribute(Qt::WA_DontShowOnScreen);
-    view->resize(options.size);
+    view->resize(ViewSide, ViewSide);
     view->show();
     connect(page, &ScenePage::shown, this,
             [this](const QStringList& viewpoints) { sceneShown(viewpoints); });
@@ -244,6 +251,7 @@ void PictureBatch::showRows(const QList<PieceRow>& rows, bool whole) {
     shownLines = std::move(lines);
     linesSent = true;
     page->takePicture(request);
+    timings.requestSent();
 }
 
 // A page that cannot follow the step's lines (a piece line it does not take for one, say one of an
@@ -261,6 +269,7 @@ void PictureBatch::pictureFailed(const QString& message) {
 }
 
 void PictureBatch::sceneShown(const QStringList& viewpoints) {
+    timings.firstShown();
     if (!options.viewpoint.isEmpty()) {
         viewpoint = int(viewpoints.indexOf(options.viewpoint));
         if (viewpoint < 0) {
@@ -271,12 +280,16 @@ void PictureBatch::sceneShown(const QStringList& viewpoints) {
         }
     }
     page->takePicture(pictureRequest());
+    timings.requestSent();
 }
 
 QJsonObject PictureBatch::pictureRequest() const {
     QJsonObject request{{QStringLiteral("width"), options.size.width()},
                         {QStringLiteral("height"), options.size.height()}};
     request[QStringLiteral("sole")] = true; // the next picture asks for its own frame
+    // The canvas takes the picture's size out of the small window, and keeps it for the next.
+    request[QStringLiteral("resize")] = true;
+    request[QStringLiteral("keepSize")] = true;
     if (viewpoint >= 0)
         request[QStringLiteral("viewpoint")] = viewpoint;
     else
@@ -292,8 +305,6 @@ QJsonObject PictureBatch::pictureRequest() const {
     const EditorState& s = editor->state;
     if (shot == Shot::Kind) {
         request[QStringLiteral("width")] = request[QStringLiteral("height")] = AtlasSide;
-        request[QStringLiteral("resize")] = true;
-        request[QStringLiteral("keepSize")] = true; // the next kinds' picture is as large
         request[QStringLiteral("frame")] = boxObject(KindGrid::frame());
         request[QStringLiteral("fieldOfView")] = KindGrid::LensDegrees;
         request[QStringLiteral("azimuth")] = cornerAzimuth(0);
@@ -308,8 +319,6 @@ QJsonObject PictureBatch::pictureRequest() const {
     if (shot == Shot::CloseUp && view.closeUp) {
         request[QStringLiteral("frame")] = boxObject(*view.closeUp);
         request[QStringLiteral("width")] = request[QStringLiteral("height")] = CloseUpSide;
-        request[QStringLiteral("resize")] = true;
-        request[QStringLiteral("keepSize")] = true; // the next close-up is as large
     }
     QJsonArray outlines;
     for (int row : steps[std::size_t(picture - 1)])
@@ -331,7 +340,9 @@ QJsonObject PictureBatch::pictureRequest() const {
     return request;
 }
 
-void PictureBatch::pictureTaken(const QByteArray& bytes) {
+void PictureBatch::pictureTaken(const QByteArray& bytes, const QList<int>& milliseconds,
+                                int frames) {
+    timings.pictureCame(milliseconds, frames);
     linesSent = false;
     if (!options.instructions) {
         made.cover.picture = bytes;
@@ -408,6 +419,8 @@ void PictureBatch::writeOut() {
                     : instructionsHtml(made, texts);
     }
     const QString error = writeWholeFile(options.out, bytes);
+    timings.written();
+    timings.tell();
     finish(error.isEmpty() ? Probe::Done : Probe::Unreadable, error);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BatchTimings.h"
+
 #include "commands/Instructions.h"
 #include "commands/ViewLink.h"
 #include "vrml/StepViews.h"
@@ -70,7 +72,7 @@ private:
     void sceneShown(const QStringList& viewpoints);
     QJsonObject pictureRequest() const;
     void pictureFailed(const QString& message);
-    void pictureTaken(const QByteArray& bytes);
+    void pictureTaken(const QByteArray& bytes, const QList<int>& milliseconds, int frames);
     void writeOut();
     void finish(int exit, const QString& message = {});
 
@@ -95,6 +97,7 @@ private:
     bool followsLines = true; // the page follows a step's scene by its changed lines
     bool linesSent = false;   // the picture waited for came with changed lines
     int code = 0;
+    BatchTimings timings;
 };
 
 } // namespace modulino::view

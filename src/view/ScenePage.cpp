@@ -596,9 +596,16 @@ void ScenePage::answered(const QJsonObject& answer) {
         const int chunks = answer[QStringLiteral("chunks")].toInt();
         if (chunks < 1 || chunks > 64)
             emit failed(QStringLiteral("Obrázek scény je příliš velký."));
-        else
+        else {
+            QElapsedTimer fetching;
+            fetching.start();
             fetchChunks(QStringLiteral("modulinoPicture.chunk"), 0, chunks, {},
-                        [this](const QByteArray& png) { emit pictured(png); });
+                        [this, stages = numbers(answer[QStringLiteral("milliseconds")]),
+                         frames = answer[QStringLiteral("frames")].toInt(),
+                         fetching](const QByteArray& png) mutable {
+                            emit pictured(png, stages << int(fetching.elapsed()), frames);
+                        });
+        }
     }
 }
 

@@ -117,7 +117,9 @@ signals:
     void marked(int current);
     // milliseconds: making the file in the page.
     void exported(const QByteArray& bytes, int milliseconds);
-    void pictured(const QByteArray& png);
+    // milliseconds: the page's stages of the picture (page/picture.js), then fetching it;
+    // frames: those the page drew since its first picture.
+    void pictured(const QByteArray& png, const QList<int>& milliseconds, int frames);
     // The scene was given up: its page stopped answering or died. message says so to the user;
     // byWatchdog: the scene ended it, by a limit it passed.
     void abandoned(const QString& message, bool byWatchdog);

@@ -11,12 +11,16 @@ const browser = {
    asked: 0, tainted: false, _prepareEvents: field (), _endEvents: field (),
    addBrowserEvent () { if (!this .tainted) [this .tainted, this .asked] = [true, this .asked + 1]; },
    advanceTime () { if (this .tooSoon) return false; if (this .moved) this .addBrowserEvent (); return true; },
-   frame ({ tooSoon = false, moved = false, events = false })
+   // early: events that came before the frame, taken in ahead of its own callbacks.
+   frame ({ tooSoon = false, moved = false, events = false, early = false })
    {
       Object .assign (this, { tooSoon, moved, tainted: false, asked: this .asked - 1 });
 
       if (!this .advanceTime ())
          return this .addBrowserEvent ();
+
+      if (early)
+         this .addBrowserEvent ();
 
       this ._prepareEvents .fire ();
 
@@ -49,6 +53,7 @@ function draw (frames, held)
 const rows = [
    { name: "events in the picture's frame", frames: [{ events: true }], asked: 0 },
    { name: "the camera moved for the picture", frames: [{ moved: true }], asked: 0 },
+   { name: "events that came before the picture's frame", frames: [{ early: true }], asked: 0 },
    { name: "the picture's frame put off by the frame rate", frames: [{ tooSoon: true }, { events: true }], asked: 0 },
    { name: "after a picture, events ask again", frames: [{ events: true }], asked: 1, held: false, before: true },
 ];

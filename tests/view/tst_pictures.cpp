@@ -120,12 +120,15 @@ private slots:
     void withoutDisplay();
 
 private:
-    // Runs the viewer to its end; its standard output. `environment` changes the test's own
-    // environment: "NAME=value" sets, "NAME" takes away.
-    QByteArray run(const QStringList& arguments, const QStringList& environment = {});
+    // Runs the viewer to its end; its standard output (and its standard error in `errors`).
+    // `environment` changes the test's own environment: "NAME=value" sets, "NAME" takes away.
+    QByteArray run(const QStringList& arguments, const QStringList& environment = {},
+                   QByteArray* errors = nullptr);
     QString writeScene(const QStringList& cubes, const QString& firstShape = {});
-    // Runs --instructions into an HTML file of this name with these arguments; its text.
-    QString instructionsHtml(const QString& name, const QStringList& arguments);
+    // Runs --instructions into an HTML file of this name with these arguments; its text. With
+    // `timings`, the viewer's account of where its time went.
+    QString instructionsHtml(const QString& name, const QStringList& arguments,
+                             QByteArray* timings = nullptr);
 
     QTemporaryDir dir;
 };
@@ -136,7 +139,8 @@ void TestPictures::initTestCase() {
     QVERIFY(dir.isValid());
 }
 
-QByteArray TestPictures::run(const QStringList& arguments, const QStringList& environment) {
+QByteArray TestPictures::run(const QStringList& arguments, const QStringList& environment,
+                             QByteArray* errors) {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
@@ -150,9 +154,13 @@ QByteArray TestPictures::run(const QStringList& arguments, const QStringList& en
     }
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(MODULINO_VIEW_PROGRAM), arguments);
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0)
-        qWarning("%s", process.readAllStandardError().constData());
+    const bool done = process.waitForFinished(120000) &&
+                      process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    const QByteArray said = process.readAllStandardError();
+    if (!done)
+        qWarning("%s", said.constData());
+    if (errors)
+        *errors = said;
     return process.exitCode() == 0 ? process.readAllStandardOutput() : QByteArray();
 }
 
@@ -165,10 +173,12 @@ QString TestPictures::writeScene(const QStringList& cubes, const QString& firstS
     return path;
 }
 
-QString TestPictures::instructionsHtml(const QString& name, const QStringList& arguments) {
+QString TestPictures::instructionsHtml(const QString& name, const QStringList& arguments,
+                                       QByteArray* timings) {
     const QString out = dir.filePath(name);
     QFile::remove(out);
-    run(QStringList{QStringLiteral("--instructions"), out} + arguments);
+    run(QStringList{QStringLiteral("--instructions"), out} + arguments,
+        timings ? QStringList{QStringLiteral("MODULINO_VIEW_TIMINGS=1")} : QStringList{}, timings);
     QFile file(out);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
@@ -315,10 +325,19 @@ void TestPictures::hiddenCube() {
 }
 
 // The castle: the treasure that its walls close in shows in its own step's picture, and its
-// faults are told in words on the pages of their steps.
+// faults are told in words on the pages of their steps. Each picture is drawn once: a few more
+// frames bind the viewpoint and size the canvas, never one more a picture.
 void TestPictures::castle() {
-    const QString html = instructionsHtml(QStringLiteral("castle.html"),
-                                          {QStringLiteral(MODULINO_TEST_DATA "/input/castle.wrl")});
+    QByteArray errors;
+    const QString html =
+        instructionsHtml(QStringLiteral("castle.html"),
+                         {QStringLiteral(MODULINO_TEST_DATA "/input/castle.wrl")}, &errors);
+    const QRegularExpressionMatch counts =
+        QRegularExpression(QStringLiteral("(\\d+) pictures in (\\d+) frames"))
+            .match(QString::fromUtf8(errors));
+    QVERIFY2(counts.hasMatch(), errors.constData());
+    QVERIFY2(2 * counts.captured(2).toInt() < 3 * counts.captured(1).toInt(),
+             qPrintable(counts.captured()));
     const QStringList steps = html.split(QStringLiteral("<section>"));
     QVERIFY(steps.size() > 10);
     // The treasure's #FFCC00, as the light shows it.

@@ -16,6 +16,7 @@ const MostFramesToWait = 60;
 const FieldOfView      = Math .PI / 4;
 
 let taken = "";
+let frames = null; // X_ITE's frames drawn since the first picture, for the host's timings
 let keptSize = null; // the undo () of a size kept for the next picture
 
 // The viewpoint framing a box stays bound for the next pictures of the same world, moved to frame
@@ -151,7 +152,7 @@ function resizeCanvas (shown, width, height)
 
 // The canvas as drawn in the frame that ends now, before the page shows it and lets it go, as a
 // data URL of the type asked for. sole: no frame follows for what came while it was drawn.
-function drawnFrame (shown, type, sole)
+function drawnFrame (shown, type, sole, times)
 {
    return new Promise (resolve =>
    {
@@ -166,6 +167,7 @@ function drawnFrame (shown, type, sole)
       {
          shown ._endEvents .removeFieldCallback (key);
          releaseFrames ();
+         times .push (performance .now ());
          resolve (shown .getCanvas () [0] .toDataURL (... type));
       });
    });
@@ -245,7 +247,14 @@ export async function capture (report, request)
 
    const shown = browser;
    const scene = shown .currentScene;
+   const times = [performance .now ()]; // the picture's stages' ends, for the host's timings
    let resized = keptSize;
+
+   if (frames === null)
+   {
+      frames = 0;
+      shown ._endEvents .addFieldCallback (Symbol (), () => ++ frames);
+   }
 
    keptSize = null;
 
@@ -259,10 +268,16 @@ export async function capture (report, request)
          if (instances === null)
             throw new Error ("The pieces of the picture cannot be shown.");
 
+         times .push (performance .now ());
+
          // New instances run their scripts in the next frame.
          if (instances)
             await shown .nextFrame ();
       }
+      else
+         times .push (times [0]);
+
+      times .push (performance .now ());
 
       if (Number .isInteger (request .drawn))
          drawOnly (request .drawn, new Set ((request .seeThrough ?? [ ]) .map (({ piece }) => piece)));
@@ -314,10 +329,14 @@ export async function capture (report, request)
            (canvas .width !== request .width || canvas .height !== request .height); ++ frame)
          await shown .nextFrame ();
 
-      const url = await drawnFrame (shown, request .jpeg ? ["image/jpeg", 0.92] : ["image/png"], request .sole);
+      times .push (performance .now ());
 
+      const url = await drawnFrame (shown, request .jpeg ? ["image/jpeg", 0.92] : ["image/png"], request .sole, times);
+
+      times .push (performance .now ());
       taken = url .slice (url .indexOf (",") + 1);
-      report ("pictured", { chunks: Math .ceil (taken .length / ChunkLength), width: canvas .width, height: canvas .height });
+      report ("pictured", { chunks: Math .ceil (taken .length / ChunkLength), width: canvas .width, height: canvas .height,
+                            milliseconds: times .slice (1) .map ((end, i) => Math .round (end - times [i])), frames });
    }
    catch (error)
    {

@@ -14,13 +14,19 @@ function install ()
    const add     = browser .addBrowserEvent;
    const advance = browser .advanceTime;
 
+   // The frame starts when its time advances: the events it then takes in first (those that came
+   // before it, a rebuild they asked for) ask for no frame after it. A frame put off returns false.
    browser .advanceTime = function ()
    {
       advancing = true;
 
       try
       {
-         return advance .call (this);
+         const advanced = advance .call (this);
+
+         inFrame = holding && advanced;
+
+         return advanced;
       }
       finally
       {
@@ -37,7 +43,6 @@ function install ()
       return add .call (this);
    };
 
-   browser ._prepareEvents .addFieldCallback (Symbol (), () => inFrame = holding);
    browser ._endEvents .addFieldCallback (Symbol (), () => inFrame = false);
    installed = true;
 }
