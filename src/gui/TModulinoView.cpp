@@ -67,6 +67,8 @@ void TModulino::linkToView() {
             if (const auto taken = core.link.take(message);
                 std::holds_alternative<link::Key>(taken))
                 pressedInView(std::get<link::Key>(taken).keys);
+            else if (const auto* draw = std::get_if<link::DrawAsked>(&taken))
+                drawingAsked(draw->on);
             break;
         case link::Role::Place:
             core.link.take(message);
@@ -84,6 +86,7 @@ void TModulino::linkToView() {
         viewLink->send(core.link.paletteToSend(true));
         viewLink->send(link::encode(keysForView()));
         viewLink->send(link::encode(core.standing.toView()));
+        viewLink->send(core.link.drawingToSend(true));
     });
     // The view shows the preview only as this editor wrote it.
     connect(&core.preview, &PreviewFollowing::written, this,
@@ -152,6 +155,7 @@ void TModulino::followScene() {
         viewLink->send(core.link.paletteToSend());
         viewLink->send(core.link.failureToSend());
         viewLink->send(core.link.hiddenToSend());
+        viewLink->send(core.link.drawingToSend());
     }
 }
 

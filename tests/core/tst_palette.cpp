@@ -232,7 +232,7 @@ private slots:
         QVERIFY(t.editor.link.paletteToSend().isEmpty()); // told once
 
         const std::array<int, 3> at{150, 300, -120};
-        t.editor.link.take(link::encode(link::Add{at}));
+        t.editor.link.take(link::encode(link::Add{at, std::nullopt}));
         const int row = t.s.SGDilky.rowCount() - 1;
         QCOMPARE(rowText(t, row, Col::ColourColumn, Col::RzColumn), "204 válec 2.0 1 1");
         const auto place = piecePlace(t.s.SGDilky.row(row), axisOrder, t.s.BackCornerMode);
@@ -240,6 +240,58 @@ private slots:
         QCOMPARE(place->box.min, at);
         for (int axis = 0; axis < 3; ++axis)
             QCOMPARE(place->box.extent(axis), told.size[std::size_t(axis)]);
+    }
+
+    // A piece drawn in the view takes the drawn box, in any convention and library, its sizes
+    // held in their range: one step, the new row current.
+    void drawnPieceTakesItsBox_data() {
+        QTest::addColumn<int>("axisOrder");
+        QTest::addColumn<bool>("backCorner");
+        QTest::addColumn<QString>("size"); // drawn, in hundredths along the scene's axes
+        QTest::addColumn<QString>("cells");
+        QTest::newRow("xyz") << 0 << false << "800 25 600"
+                             << "8.0 0.25 6.0";
+        QTest::newRow("yzx, back corner") << 2 << true << "800 25 600"
+                                          << "6.0 8.0 0.25";
+        QTest::newRow("beyond the range") << 1 << false << "1200 5 600"
+                                          << "10.0 6.0 0.1";
+        QTest::newRow("drawing off") << 0 << false << "800 25 600"
+                                     << "";
+    }
+
+    void drawnPieceTakesItsBox() {
+        QFETCH(int, axisOrder);
+        QFETCH(bool, backCorner);
+        QFETCH(QString, size);
+        QFETCH(QString, cells);
+        TestEditor t;
+        t.s.AxisOrder = axisOrder;
+        t.s.BackCornerMode = backCorner;
+        t.s.drawing = !cells.isEmpty();
+        t.editor.paletteEditing.shapeClicked(1);
+        const std::array<int, 3> at{150, 20, -120};
+        std::array<int, 3> sides{};
+        for (int axis = 0; axis < 3; ++axis)
+            sides[std::size_t(axis)] = size.section(u' ', axis, axis).toInt();
+        const int steps = t.s.history.stepCount();
+        const int rows = t.s.SGDilky.rowCount();
+        t.editor.link.take(link::encode(link::Add{at, sides}));
+        if (!t.s.drawing) {
+            QCOMPARE(t.s.SGDilky.rowCount(), rows); // a drawn piece counts only while drawing
+            return;
+        }
+        const int row = t.s.SGDilky.rowCount() - 1;
+        QCOMPARE(rowText(t, row, Col::RxColumn, Col::RzColumn), cells);
+        QCOMPARE(t.s.SGDilky.currentRow(), row);
+        QCOMPARE(t.s.history.stepCount(), steps + 1);
+        const auto place = piecePlace(t.s.SGDilky.row(row), axisOrder, backCorner);
+        QVERIFY(place);
+        QCOMPARE(place->box.min, at);
+        if (!QByteArray(QTest::currentDataTag()).startsWith("beyond"))
+            for (int axis = 0; axis < 3; ++axis)
+                QCOMPARE(place->box.extent(axis), sides[std::size_t(axis)]);
+        t.editor.undoRedo.ZpetClick();
+        QCOMPARE(t.s.SGDilky.rowCount(), row);
     }
 };
 

@@ -109,7 +109,7 @@ void TestViewEdits::editsFollowed_data() {
                           << QStringLiteral("Dílek 2 rozměry 2,0 × 1 × 1. Dílek 2 tvar kvádr");
     QTest::newRow("size snapped") << link::Message(link::Resize{2, {1, 1}, 35, true}) << 2
                                   << QStringLiteral("Dílek 2 rozměry 1 × 1,35 × 1");
-    QTest::newRow("add") << link::Message(link::Add{{0, 100, 0}}) << 3
+    QTest::newRow("add") << link::Message(link::Add{{0, 100, 0}, std::nullopt}) << 3
                          << QStringLiteral("Přidán Dílek 3");
     QTest::newRow("shape") << link::Message(link::ShapeClick{2}) << 2 << QStringLiteral("válec");
     QTest::newRow("colour") << link::Message(link::ColourClick{rgb(204, 0, 0)}) << 2
