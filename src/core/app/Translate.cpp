@@ -247,16 +247,16 @@ std::array<QString*, LineCount + OptionalLineCount> lineTargets(EditorState& s) 
         &st2.SlipsDown, &st2.Towards, &st2.OneFalls,                // lines 341-343
         &st2.ManyFall, &st2.And, &st2.StandsFirm,                   // lines 344-346
         &st2.FallingCell,                                           // line 347
-        &d.Kreslit, &d.DrawingOn, &d.DrawingOff,                    // lines 348-350
-        &sp.DecimalSeparator, &sp.Minus, &sp.Plus, &sp.RowCell,     // lines 351-354
-        &sp.Refused, &sp.OutOfRange, &sp.NotANumber,                // lines 355-357
-        &sp.MoreDecimals, &sp.ColourRefused, &sp.HiddenNow,         // lines 358-360
-        &sp.AllShown, &sp.OnlyShown, &sp.PaletteColours,            // lines 361-363
-        &sp.PaletteShapes, &sp.lbBod,                               // lines 364-365
-        &e.UnknownCommand, &e.NoShape, &e.WrongArguments,           // lines 366-368
-        &e.NoRow, &e.NoRows, &e.TwoRows, &e.Side, &e.AlignWords,    // lines 369-373
-        &e.Failed,                                                  // line 374
-        &st2.HoldUntil, &st2.GlueOne, &st2.GlueList,                // lines 375-377
+        &sp.DecimalSeparator, &sp.Minus, &sp.Plus, &sp.RowCell,     // lines 348-351
+        &sp.Refused, &sp.OutOfRange, &sp.NotANumber,                // lines 352-354
+        &sp.MoreDecimals, &sp.ColourRefused, &sp.HiddenNow,         // lines 355-357
+        &sp.AllShown, &sp.OnlyShown, &sp.PaletteColours,            // lines 358-360
+        &sp.PaletteShapes, &sp.lbBod,                               // lines 361-362
+        &e.UnknownCommand, &e.NoShape, &e.WrongArguments,           // lines 363-365
+        &e.NoRow, &e.NoRows, &e.TwoRows, &e.Side, &e.AlignWords,    // lines 366-370
+        &e.Failed,                                                  // line 371
+        &st2.HoldUntil, &st2.GlueOne, &st2.GlueList,                // lines 372-374
+        &d.Kreslit, &d.DrawingOn, &d.DrawingOff,                    // lines 375-377
     };
     // clang-format on
 }
