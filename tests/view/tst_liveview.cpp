@@ -843,6 +843,17 @@ void TestLiveView::drawsPieces() {
     view::ViewerWindow* viewer = dialogs.viewer.get();
     if (table.rowCount() != 3 || table.cell(PieceTable::XColumn, 2) != QStringLiteral("1.65"))
         QVERIFY(unitPiecesShown(2, QStringLiteral("1.65")));
+    const bool side = QByteArray(QTest::currentDataTag()) == "side, cone";
+    // A side is drawn on as seen from the front ("Pohled"), the rest from above ("Shora"), where
+    // the earlier tests leave the camera and no side shows.
+    const auto lookFrom = [&](int viewpoint, int row) {
+        QVERIFY(settleCamera([&] { page()->bindViewpoint(viewpoint); }));
+        core.editing.selectRow(row);
+        editor->refresh();
+        frameCurrentPiece();
+    };
+    if (side)
+        lookFrom(1, 2);
     auto* drawing = viewer->findChild<QAction*>(QStringLiteral("drawing"));
     QTRY_VERIFY_WITH_TIMEOUT(drawing->isEnabled(), Patience);
     if (!drawing->isChecked()) {
@@ -893,7 +904,8 @@ void TestLiveView::drawsPieces() {
     QCOMPARE(drawn.join(u' '), box);
     trigger("Zpet1"); // one Ctrl+Z takes it all away
     QCOMPARE(table.rowCount(), 3);
-    if (QByteArray(QTest::currentDataTag()) == "side, cone") {
+    if (side) {
+        lookFrom(4, 1);
         // Esc in the view ends drawing, here and in the editor.
         viewer->activateWindow();
         webView()->setFocus();
