@@ -102,6 +102,7 @@ private:
     // "Kreslit dílky" (D): drawing new pieces in the view, turned on and off here or there.
     void buildDrawing();
     void drawingAsked(bool on);
+    std::vector<QAction*> drawingKeys; // enabled while drawing is on
     void refreshGroupEditing();
     void commitData(QSessionManager& manager);
     // For screen readers and the keyboard: the status line that says each result, menu items

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <algorithm>
+#include <iterator>
 
 namespace modulino {
 
@@ -86,7 +87,7 @@ void TModulino::linkToView() {
         viewLink->send(core.link.paletteToSend(true));
         viewLink->send(link::encode(keysForView()));
         viewLink->send(link::encode(core.standing.toView()));
-        viewLink->send(core.link.drawingToSend(true));
+        viewLink->send(core.link.drawingToSend(core.drawingKeys.footprint(), true));
     });
     // The view shows the preview only as this editor wrote it.
     connect(&core.preview, &PreviewFollowing::written, this,
@@ -106,6 +107,8 @@ std::vector<QAction*> TModulino::commandsFromView() const {
         if (auto* command = findChild<QAction*>(QLatin1String(name)))
             commands.push_back(command);
     addMenuActions(findChild<QMenu*>(QStringLiteral("Umistit1")), commands);
+    std::ranges::copy_if(drawingKeys, std::back_inserter(commands),
+                         [](const QAction* key) { return key->isEnabled(); });
     return commands;
 }
 
@@ -144,6 +147,7 @@ void TModulino::pressedInView(const QString& keys) {
 // linked from F3 on for as long as the preview is this editor's; it closes when the link does.
 void TModulino::followScene() {
     core.preview.afterHandler();
+    core.drawingKeys.follow();
     if (!core.preview.previewed()) {
         viewLink->close();
         return;
@@ -155,7 +159,7 @@ void TModulino::followScene() {
         viewLink->send(core.link.paletteToSend());
         viewLink->send(core.link.failureToSend());
         viewLink->send(core.link.hiddenToSend());
-        viewLink->send(core.link.drawingToSend());
+        viewLink->send(core.link.drawingToSend(core.drawingKeys.footprint()));
     }
 }
 

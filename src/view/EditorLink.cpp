@@ -53,7 +53,7 @@ void EditorLink::read() {
         else if (const auto* falling = std::get_if<link::Falling>(&message))
             emit fallingTold(falling->pieces, falling->ways);
         else if (const auto* drawing = std::get_if<link::Drawing>(&message))
-            emit drawingTold(drawing->on);
+            emit drawingTold(*drawing);
     });
     if (!bounded)
         socket.abort();

@@ -49,7 +49,7 @@ ViewDrawing::ViewDrawing(QMainWindow* window, ScenePage* page, EditorLink* edito
         palette = told;
         tellPage();
     });
-    connect(editor, &EditorLink::lost, this, [this] { follow(false); });
+    connect(editor, &EditorLink::lost, this, [this] { follow({}); });
 }
 
 void ViewDrawing::ask(bool wanted) {
@@ -57,8 +57,9 @@ void ViewDrawing::ask(bool wanted) {
         editor->send(link::DrawAsked{wanted});
 }
 
-void ViewDrawing::follow(bool now) {
-    on = now;
+void ViewDrawing::follow(const link::Drawing& told) {
+    on = told.on;
+    footprint = told.footprint;
     button->setEnabled(editor->linked());
     button->setChecked(on);
     leave->setEnabled(on);
@@ -66,12 +67,25 @@ void ViewDrawing::follow(bool now) {
     tellPage();
 }
 
+// A footprint lies on its box's bottom face.
 void ViewDrawing::tellPage() {
-    page->setDrawing(QJsonObject{
+    QJsonObject told{
         {QStringLiteral("on"), on},
         {QStringLiteral("shape"), palette.shape},
         {QStringLiteral("colour"), qint64(palette.colour)},
-        {QStringLiteral("size"), QJsonArray{palette.size[0], palette.size[1], palette.size[2]}}});
+        {QStringLiteral("size"), QJsonArray{palette.size[0], palette.size[1], palette.size[2]}}};
+    if (footprint) {
+        const auto array = [](const std::array<int, 3>& v) {
+            return QJsonArray{v[0], v[1], v[2]};
+        };
+        told[QStringLiteral("footprint")] = QJsonObject{
+            {QStringLiteral("face"), QJsonObject{{QStringLiteral("axis"), 1},
+                                                 {QStringLiteral("side"), 1},
+                                                 {QStringLiteral("at"), footprint->min[1]}}},
+            {QStringLiteral("box"), QJsonObject{{QStringLiteral("min"), array(footprint->min)},
+                                                {QStringLiteral("max"), array(footprint->max)}}}};
+    }
+    page->setDrawing(told);
 }
 
 } // namespace modulino::view

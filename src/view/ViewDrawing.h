@@ -25,7 +25,7 @@ public:
 
 private:
     void ask(bool on);
-    void follow(bool on);
+    void follow(const link::Drawing& told);
     void tellPage();
 
     ScenePage* page;
@@ -34,6 +34,7 @@ private:
     QAction* leave = nullptr;
     QLabel* status = nullptr;
     bool on = false;
+    std::optional<Box> footprint; // drawn by keys in the editor
     link::PaletteState palette;
 };
 

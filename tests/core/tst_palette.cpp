@@ -1,5 +1,6 @@
 #include "TestEditor.h"
 #include "base/Colours.h"
+#include "commands/DrawingKeys.h"
 #include "commands/ViewLink.h"
 #include "vrml/PieceBox.h"
 
@@ -292,6 +293,81 @@ private slots:
                 QCOMPARE(place->box.extent(axis), sides[std::size_t(axis)]);
         t.editor.undoRedo.ZpetClick();
         QCOMPARE(t.s.SGDilky.rowCount(), row);
+    }
+
+    // Drawing by keys: the footprint starts on the current piece's top (the floor without one)
+    // as big as the palette's piece; arrows (L R U D) move its corner by tenths, Shift (SL…) the
+    // whole of it; Enter makes the piece as one step, said as placing says a piece.
+    void drawsByKeys_data() {
+        QTest::addColumn<QString>("script"); // before drawing is on
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("box"); // its lowest corner and its size; none: drawing off
+        QTest::addColumn<QString>("said");
+        QTest::newRow("floor") << "shape 1"
+                               << "R R D"
+                               << "0 0 0 1.2 1 1.1"
+                               << "Dílek 1 stojí na podlaze, x 0,0 y 0,0 z 0,1. "
+                                  "Dílek 1 rozměry 1,2 × 1,0 × 1,1";
+        QTest::newRow("top of the current piece")
+            << "shape 1; add; type rx 8; type ry 0.2; type rz 6"
+            << "L L L L L L L L"
+            << "0 0.2 -5 7.2 0.2 6"
+            << "Dílek 2 stojí na dílku 1";
+        QTest::newRow("cube") << "shape 0"
+                              << "R R"
+                              << "0 0 0 1.2 1.2 1.2"
+                              << "";
+        QTest::newRow("past the other corner") << "shape 1"
+                                               << "L L L L L L L L L L L"
+                                               << "-0.2 0 0 0.2 1 1"
+                                               << "";
+        QTest::newRow("whole footprint") << "shape 1"
+                                         << "SR SR SU"
+                                         << "0.2 0 -0.1 1 1 1"
+                                         << "";
+        QTest::newRow("drawing off") << "shape 1"
+                                     << "R"
+                                     << ""
+                                     << "";
+    }
+
+    void drawsByKeys() {
+        QFETCH(QString, script);
+        QFETCH(QString, keys);
+        QFETCH(QString, box);
+        QFETCH(QString, said);
+        TestEditor t;
+        play(t, script);
+        DrawingKeys& drawing = t.editor.drawingKeys;
+        t.s.drawing = !box.isEmpty();
+        for (const QString& key : keys.split(u' ')) {
+            const int axis = key.endsWith(u'L') || key.endsWith(u'R') ? 0 : 2;
+            const int by = key.endsWith(u'R') || key.endsWith(u'D') ? 1 : -1;
+            key.startsWith(u'S') ? drawing.moveFootprint(axis, by) : drawing.moveCorner(axis, by);
+        }
+        QVERIFY2(said.isEmpty() || drawing.inWords().startsWith(said),
+                 qPrintable(drawing.inWords()));
+        const int rows = t.s.SGDilky.rowCount();
+        const int steps = t.s.history.stepCount();
+        drawing.make();
+        if (box.isEmpty()) {
+            QVERIFY(!drawing.footprint());
+            QCOMPARE(t.s.SGDilky.rowCount(), rows);
+            return;
+        }
+        QCOMPARE(t.s.SGDilky.rowCount(), rows + 1);
+        QCOMPARE(t.s.SGDilky.currentRow(), rows);
+        QCOMPARE(t.s.history.stepCount(), steps + 1);
+        const auto place = piecePlace(t.s.SGDilky.row(rows), t.s.AxisOrder, t.s.BackCornerMode);
+        QVERIFY(place);
+        QStringList made;
+        for (int axis = 0; axis < 3; ++axis)
+            made << QString::number(place->box.min[std::size_t(axis)] / 100.0);
+        for (int axis = 0; axis < 3; ++axis)
+            made << QString::number(place->box.extent(axis) / 100.0);
+        QCOMPARE(made.join(u' '), box);
+        drawing.follow(); // the next footprint starts on the piece made
+        QCOMPARE(drawing.footprint()->min[1], place->box.max[1]);
     }
 };
 

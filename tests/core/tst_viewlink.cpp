@@ -182,7 +182,14 @@ void TestViewLink::messages_data() {
     QTest::newRow("drawn of two") << QByteArray(R"({"kind":"add","at":[0,0,0],"size":[1,1]})")
                                   << Message();
     QTest::newRow("drawing") << QByteArray(R"({"kind":"drawing","on":true})")
-                             << Message(link::Drawing{true});
+                             << Message(link::Drawing{true, std::nullopt});
+    QTest::newRow("drawing by keys")
+        << QByteArray(
+               R"({"kind":"drawing","on":true,"footprint":{"min":[0,0.2,-1],"max":[1,1,0]}})")
+        << Message(link::Drawing{true, Box{{0, 20, -100}, {100, 100, 0}}});
+    QTest::newRow("footprint of no box")
+        << QByteArray(R"({"kind":"drawing","on":true,"footprint":{"min":[0,1,0],"max":[1,1,1]}})")
+        << Message(link::Drawing{true, std::nullopt});
     QTest::newRow("draw asked") << QByteArray(R"({"kind":"draw","on":false})")
                                 << Message(link::DrawAsked{false});
     QTest::newRow("draw asked, no flag") << QByteArray(R"({"kind":"draw","on":1})") << Message();

@@ -20,6 +20,7 @@
 #include <QJsonObject>
 #include <algorithm>
 #include <cmath>
+#include <ranges>
 #include <utility>
 
 namespace modulino {
@@ -162,8 +163,13 @@ QJsonObject object(const Message& message) {
                   return o;
               },
               [](const Drawing& m) {
-                  return QJsonObject{{QStringLiteral("kind"), QStringLiteral("drawing")},
-                                     {QStringLiteral("on"), m.on}};
+                  QJsonObject o{{QStringLiteral("kind"), QStringLiteral("drawing")},
+                                {QStringLiteral("on"), m.on}};
+                  if (m.footprint)
+                      o[QStringLiteral("footprint")] =
+                          QJsonObject{{QStringLiteral("min"), unitsArray(m.footprint->min)},
+                                      {QStringLiteral("max"), unitsArray(m.footprint->max)}};
+                  return o;
               },
               [](const DrawAsked& m) {
                   return QJsonObject{{QStringLiteral("kind"), QStringLiteral("draw")},
@@ -400,12 +406,22 @@ Message add(const QJsonObject& o) {
     return Add{*at, sides};
 }
 
-// A flag that must be there.
+// A flag that must be there; with drawing on, a footprint's box that is no box is left out.
 Message drawFlag(const QJsonObject& o, bool asked) {
     const QJsonValue on = o[QStringLiteral("on")];
     if (!on.isBool())
         return {};
-    return asked ? Message(DrawAsked{on.toBool()}) : Message(Drawing{on.toBool()});
+    if (asked)
+        return DrawAsked{on.toBool()};
+    Drawing m{on.toBool(), std::nullopt};
+    const QJsonObject footprint = o[QStringLiteral("footprint")].toObject();
+    const auto min = hundredthsOf3(footprint[QStringLiteral("min")], -HundredthsLimit);
+    const auto max = hundredthsOf3(footprint[QStringLiteral("max")], -HundredthsLimit);
+    if (m.on && min && max && std::ranges::all_of(std::views::iota(0, 3), [&](int a) {
+            return (*min)[std::size_t(a)] < (*max)[std::size_t(a)];
+        }))
+        m.footprint = Box{*min, *max};
+    return m;
 }
 
 Message dragStatus(const QJsonObject& o) {
@@ -776,29 +792,33 @@ void ViewLinking::moveCell(int column, int row, double move, bool exact) {
 void ViewLinking::addInView(const link::Add& add) {
     const History::Step step(s.history);
     const int row = palette.addFromPalette();
+    s.SGDilky.setRow(row, placedAs(s.SGDilky.row(row), add));
+    editing.selectRow(row); // the controls show the new row's cells
+}
+
+PieceRow ViewLinking::placedAs(PieceRow row, const link::Add& add) const {
     if (add.size)
         sizeAsDrawn(row, *add.size);
     // Where the piece's box lies from its position: the library's own rule for a piece at 0 0 0.
-    const auto atOrigin = piecePlace(s.SGDilky.row(row), s.AxisOrder, s.BackCornerMode);
+    const auto atOrigin = piecePlace(row, s.AxisOrder, s.BackCornerMode);
     for (int axis = 0; axis < 3 && atOrigin; ++axis) {
         const long long wanted = static_cast<long long>(add.at[std::size_t(axis)]) -
                                  atOrigin->box.min[std::size_t(axis)];
         const int position = int(std::clamp<long long>(wanted, -PositionLimit, PositionLimit));
-        s.SGDilky.setCell(positionColumn(axis, s.AxisOrder), row,
-                          position % 10 == 0 ? TenthsText(position / 10, 3)
-                                             : HundredthsText(position));
+        row[positionColumn(axis, s.AxisOrder)] =
+            position % 10 == 0 ? TenthsText(position / 10, 3) : HundredthsText(position);
     }
-    editing.selectRow(row); // the controls show the new row's cells
+    return row;
 }
 
 // The sizes of a piece drawn in the view: its box's extents along the scene's axes, in the axis
 // convention in force, each within the arrows' range; a whole tenth as the arrows write it.
-void ViewLinking::sizeAsDrawn(int row, const std::array<int, 3>& size) {
+void ViewLinking::sizeAsDrawn(PieceRow& row, const std::array<int, 3>& size) const {
     const UpDown& range = s.upDown(UpDownId::UDrx);
     for (int axis = 0; axis < 3; ++axis) {
         const int side = std::clamp(size[std::size_t(axis)], range.min * 10, range.max * 10);
-        s.SGDilky.setCell(sizeColumn(axis, s.AxisOrder), row,
-                          side % 10 == 0 ? TenthsText(side / 10, 3) : HundredthsText(side));
+        row[sizeColumn(axis, s.AxisOrder)] =
+            side % 10 == 0 ? TenthsText(side / 10, 3) : HundredthsText(side);
     }
 }
 
@@ -860,8 +880,8 @@ QByteArray ViewLinking::hiddenToSend(bool always) {
     return link::encode(hiddenSent);
 }
 
-QByteArray ViewLinking::drawingToSend(bool always) {
-    const link::Drawing now{s.drawing};
+QByteArray ViewLinking::drawingToSend(const std::optional<Box>& footprint, bool always) {
+    const link::Drawing now{s.drawing, s.drawing ? footprint : std::nullopt};
     if (!always && drawingSent == now)
         return {};
     drawingSent = now;

@@ -3,6 +3,7 @@
 #include "base/Colours.h"
 #include "base/FileIdentity.h"
 #include "vrml/FaceDrag.h"
+#include "vrml/PieceBox.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -86,10 +87,12 @@ struct Add {
     std::optional<std::array<int, 3>> size;
     bool operator==(const Add&) const = default;
 };
-// Editor to view: whether drawing pieces is on.
+// Editor to view: whether drawing pieces is on, and the box of the piece drawn by keys (its
+// footprint on the bottom face), in hundredths along the scene's axes.
 struct Drawing {
     static constexpr Role role = Role::ToView;
     bool on = false;
+    std::optional<Box> footprint;
     bool operator==(const Drawing&) const = default;
 };
 // View to editor: the view's button, D or Esc asks to turn drawing on or off.
@@ -286,6 +289,8 @@ public:
     // its colour) and with its box's lowest corner at `add.at`, held within the arrows' range:
     // one undo step, the new row selected. A drawn piece's sizes are its box's, within their range.
     void addInView(const link::Add& add);
+    // The palette's row `row` with the sizes and position addInView gives it.
+    PieceRow placedAs(PieceRow row, const link::Add& add) const;
     // The face of the pressed piece moves by the drag, and so does the same face of every other
     // selected piece (a piece pressed outside the selection is selected alone first): one undo
     // step, sizes within their range, the opposite faces where they were.
@@ -312,15 +317,15 @@ public:
     // The hidden pieces' line when they changed since it was last sent (or `always`); empty
     // otherwise.
     QByteArray hiddenToSend(bool always = false);
-    // The drawing line when drawing was turned on or off since it was last sent (or `always`);
-    // empty otherwise.
-    QByteArray drawingToSend(bool always = false);
+    // The drawing line when drawing was turned on or off or the footprint drawn by keys changed
+    // since it was last sent (or `always`); empty otherwise.
+    QByteArray drawingToSend(const std::optional<Box>& footprint, bool always = false);
 
 private:
     std::vector<int> draggedRows(int pressed);
     void keepSelection(const std::vector<int>& dragged);
     void moveCell(int column, int row, double move, bool exact);
-    void sizeAsDrawn(int row, const std::array<int, 3>& size);
+    void sizeAsDrawn(PieceRow& row, const std::array<int, 3>& size) const;
 
     EditorState& s;
     PieceEditing& editing;
