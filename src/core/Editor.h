@@ -4,6 +4,7 @@
 #include "base/WaitingDialogs.h"
 #include "commands/Announcing.h"
 #include "commands/BackgroundWriting.h"
+#include "commands/DrawingKeys.h"
 #include "commands/OptionPanels.h"
 #include "commands/PaletteEditing.h"
 #include "commands/PieceTransfer.h"
@@ -87,6 +88,8 @@ public:
     BackgroundWriter backgroundWriter;
     PreviewFollowing preview{state, commands, composedLines, backgroundWriter, session.preview};
     ViewLinking link{state, editing, selection, group, session.preview, preview, paletteEditing};
+    // A new piece drawn by keys while drawing is on.
+    DrawingKeys drawingKeys{state, paletteEditing, link};
     SceneExport exporting{state, dialogs, session};
     RecoveryCopy recovery{state, dialogs, composedLines, backgroundWriter, disk};
     // Each command's result in words, for a screen reader.

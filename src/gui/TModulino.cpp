@@ -93,6 +93,7 @@ TModulino::TModulino(UserDialogs* dialogs, QWidget* parent)
     buildPalette();
     buildHiding();
     buildStanding();
+    buildDrawing();
     buildSpeaking();
     stackControls();
     applyCaptions();

@@ -99,6 +99,10 @@ private:
     void buildStanding();
     void refreshStanding();
     void announceStanding();
+    // "Kreslit dílky" (D): drawing new pieces in the view, turned on and off here or there.
+    void buildDrawing();
+    void drawingAsked(bool on);
+    std::vector<QAction*> drawingKeys; // enabled while drawing is on
     void refreshGroupEditing();
     void commitData(QSessionManager& manager);
     // For screen readers and the keyboard: the status line that says each result, menu items

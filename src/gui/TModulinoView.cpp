@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <algorithm>
+#include <iterator>
 
 namespace modulino {
 
@@ -67,6 +68,8 @@ void TModulino::linkToView() {
             if (const auto taken = core.link.take(message);
                 std::holds_alternative<link::Key>(taken))
                 pressedInView(std::get<link::Key>(taken).keys);
+            else if (const auto* draw = std::get_if<link::DrawAsked>(&taken))
+                drawingAsked(draw->on);
             break;
         case link::Role::Place:
             core.link.take(message);
@@ -84,6 +87,7 @@ void TModulino::linkToView() {
         viewLink->send(core.link.paletteToSend(true));
         viewLink->send(link::encode(keysForView()));
         viewLink->send(link::encode(core.standing.toView()));
+        viewLink->send(core.link.drawingToSend(core.drawingKeys.footprint(), true));
     });
     // The view shows the preview only as this editor wrote it.
     connect(&core.preview, &PreviewFollowing::written, this,
@@ -103,6 +107,8 @@ std::vector<QAction*> TModulino::commandsFromView() const {
         if (auto* command = findChild<QAction*>(QLatin1String(name)))
             commands.push_back(command);
     addMenuActions(findChild<QMenu*>(QStringLiteral("Umistit1")), commands);
+    std::ranges::copy_if(drawingKeys, std::back_inserter(commands),
+                         [](const QAction* key) { return key->isEnabled(); });
     return commands;
 }
 
@@ -141,6 +147,7 @@ void TModulino::pressedInView(const QString& keys) {
 // linked from F3 on for as long as the preview is this editor's; it closes when the link does.
 void TModulino::followScene() {
     core.preview.afterHandler();
+    core.drawingKeys.follow();
     if (!core.preview.previewed()) {
         viewLink->close();
         return;
@@ -152,6 +159,7 @@ void TModulino::followScene() {
         viewLink->send(core.link.paletteToSend());
         viewLink->send(core.link.failureToSend());
         viewLink->send(core.link.hiddenToSend());
+        viewLink->send(core.link.drawingToSend(core.drawingKeys.footprint()));
     }
 }
 

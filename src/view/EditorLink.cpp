@@ -52,6 +52,8 @@ void EditorLink::read() {
             emit keysTold(*keys);
         else if (const auto* falling = std::get_if<link::Falling>(&message))
             emit fallingTold(falling->pieces, falling->ways);
+        else if (const auto* drawing = std::get_if<link::Drawing>(&message))
+            emit drawingTold(*drawing);
     });
     if (!bounded)
         socket.abort();

@@ -40,6 +40,8 @@ signals:
     void keysTold(const link::Keys& keys);
     // The editor's palette, as it shows it.
     void paletteTold(const link::PaletteState& palette);
+    // Drawing pieces was turned on or off in the editor, or its footprint drawn by keys changed.
+    void drawingTold(const link::Drawing& drawing);
     // The editor could not write its preview: the scene shown is older than its table.
     void previewFailed(const QString& reason);
     // The pieces that would fall, each with its way ("+x"… "-y"); none: no marks.

@@ -493,6 +493,14 @@ void ScenePage::setNewPieceSize(const std::array<int, 3>& size) {
     call(script, QStringLiteral("newPieceSize"));
 }
 
+void ScenePage::setDrawing(const QJsonObject& drawing) {
+    const QString script =
+        QStringLiteral("modulino.drawing(%1)")
+            .arg(QString::fromUtf8(QJsonDocument(drawing).toJson(QJsonDocument::Compact)));
+    lastingScripts[QStringLiteral("drawing")] = script;
+    call(script, QStringLiteral("drawing"));
+}
+
 void ScenePage::setBackCorner(bool back) {
     const QString script = QStringLiteral("modulino.backCorner(%1)").arg(back ? "true" : "false");
     lastingScripts[QStringLiteral("backCorner")] = script;
@@ -584,7 +592,10 @@ void ScenePage::answered(const QJsonObject& answer) {
     else if (kind == QStringLiteral("sizing"))
         emit sizing(answer[QStringLiteral("piece")].toInt(),
                     hundredthsTriple(answer[QStringLiteral("size")]).value_or(Triple{}));
-    else if (kind == QStringLiteral("newPiece"))
+    else if (kind == QStringLiteral("drawing")) {
+        const auto size = hundredthsTriple(answer[QStringLiteral("size")]);
+        emit drawing(size ? answer[QStringLiteral("piece")].toInt() : 0, size.value_or(Triple{}));
+    } else if (kind == QStringLiteral("newPiece"))
         emit newPieceAt(hundredthsTriple(answer[QStringLiteral("at")]));
     else if (kind == QStringLiteral("exported")) {
         const int milliseconds = answer[QStringLiteral("milliseconds")].toInt();

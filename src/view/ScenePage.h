@@ -67,6 +67,8 @@ public:
     void placeNewPiece();
     // The box of the piece placeNewPiece() places, in hundredths along the scene's axes.
     void setNewPieceSize(const std::array<int, 3>& size);
+    // Drawing pieces: { on, shape, colour, size } as page/drawing.js takes them.
+    void setDrawing(const QJsonObject& drawing);
     // The corner by which the linked editor's pieces stand in their boxes.
     void setBackCorner(bool back);
     // The piece lines of the scene last given to the page.
@@ -113,6 +115,9 @@ signals:
     // Where a new piece's box would start, in hundredths along the scene's axes; nothing when the
     // pointer is not over the view.
     void newPieceAt(const std::optional<std::array<int, 3>>& at);
+    // While a piece is drawn: the number it will have and its size; piece 0 when the drag ended or
+    // the footprint is too small for a piece.
+    void drawing(int piece, const std::array<int, 3>& size);
     // The outline was put around the current piece.
     void marked(int current);
     // milliseconds: making the file in the page.

@@ -13,12 +13,14 @@
 #include "SceneSource.h"
 #include "SpokenScene.h"
 #include "UserPointer.h"
+#include "ViewDrawing.h"
 #include "ViewPalette.h"
 #include "XiteLocation.h"
 #include "base/Hundredths.h"
 #include "base/PieceRow.h"
 #include "vrml/PieceBox.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QComboBox>
 #include <QCursor>
@@ -116,6 +118,7 @@ void ViewerWindow::linkToEditor() {
     connect(page, &ScenePage::claimed, judge, &PointerJudge::judge);
     connect(editor, &EditorLink::cornerTold, page, &ScenePage::setBackCorner);
     new ViewPalette(this, view, page, editor, options);
+    new ViewDrawing(this, page, editor, options);
     connect(editor, &EditorLink::statusTold, this,
             [this](const link::DragStatus& told) { dragStatus = told; });
     // Stands until the next scene is loaded.
@@ -123,6 +126,15 @@ void ViewerWindow::linkToEditor() {
             [this](const QString& reason) { statusBar()->showMessage(reason); });
     connect(page, &ScenePage::moving, this, &ViewerWindow::showMoving);
     connect(page, &ScenePage::sizing, this, &ViewerWindow::showSizing);
+    // A piece drawn says its size as it grows, to a screen reader too.
+    connect(page, &ScenePage::drawing, this, [this](int piece, const std::array<int, 3>& size) {
+        const QString before = statusBar()->currentMessage();
+        showSizing(piece, size);
+        if (piece > 0 && statusBar()->currentMessage() != before) {
+            QAccessibleEvent said(statusBar(), QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&said);
+        }
+    });
     // Ins over the view: the page says where the new piece rests, and is believed once per Ins.
     connect(page, &ScenePage::newPieceAt, editor,
             [this](const std::optional<std::array<int, 3>>& at) {
@@ -130,7 +142,7 @@ void ViewerWindow::linkToEditor() {
                     return;
                 addAsked.invalidate();
                 if (at)
-                    editor->send(link::Add{*at});
+                    editor->send(link::Add{*at, std::nullopt});
                 else
                     editor->send(link::Key{addKeys});
             });

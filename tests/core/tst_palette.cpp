@@ -1,5 +1,6 @@
 #include "TestEditor.h"
 #include "base/Colours.h"
+#include "commands/DrawingKeys.h"
 #include "commands/ViewLink.h"
 #include "vrml/PieceBox.h"
 
@@ -232,7 +233,7 @@ private slots:
         QVERIFY(t.editor.link.paletteToSend().isEmpty()); // told once
 
         const std::array<int, 3> at{150, 300, -120};
-        t.editor.link.take(link::encode(link::Add{at}));
+        t.editor.link.take(link::encode(link::Add{at, std::nullopt}));
         const int row = t.s.SGDilky.rowCount() - 1;
         QCOMPARE(rowText(t, row, Col::ColourColumn, Col::RzColumn), "204 válec 2.0 1 1");
         const auto place = piecePlace(t.s.SGDilky.row(row), axisOrder, t.s.BackCornerMode);
@@ -240,6 +241,133 @@ private slots:
         QCOMPARE(place->box.min, at);
         for (int axis = 0; axis < 3; ++axis)
             QCOMPARE(place->box.extent(axis), told.size[std::size_t(axis)]);
+    }
+
+    // A piece drawn in the view takes the drawn box, in any convention and library, its sizes
+    // held in their range: one step, the new row current.
+    void drawnPieceTakesItsBox_data() {
+        QTest::addColumn<int>("axisOrder");
+        QTest::addColumn<bool>("backCorner");
+        QTest::addColumn<QString>("size"); // drawn, in hundredths along the scene's axes
+        QTest::addColumn<QString>("cells");
+        QTest::newRow("xyz") << 0 << false << "800 25 600"
+                             << "8.0 0.25 6.0";
+        QTest::newRow("yzx, back corner") << 2 << true << "800 25 600"
+                                          << "6.0 8.0 0.25";
+        QTest::newRow("beyond the range") << 1 << false << "1200 5 600"
+                                          << "10.0 6.0 0.1";
+        QTest::newRow("drawing off") << 0 << false << "800 25 600"
+                                     << "";
+    }
+
+    void drawnPieceTakesItsBox() {
+        QFETCH(int, axisOrder);
+        QFETCH(bool, backCorner);
+        QFETCH(QString, size);
+        QFETCH(QString, cells);
+        TestEditor t;
+        t.s.AxisOrder = axisOrder;
+        t.s.BackCornerMode = backCorner;
+        t.s.drawing = !cells.isEmpty();
+        t.editor.paletteEditing.shapeClicked(1);
+        const std::array<int, 3> at{150, 20, -120};
+        std::array<int, 3> sides{};
+        for (int axis = 0; axis < 3; ++axis)
+            sides[std::size_t(axis)] = size.section(u' ', axis, axis).toInt();
+        const int steps = t.s.history.stepCount();
+        const int rows = t.s.SGDilky.rowCount();
+        t.editor.link.take(link::encode(link::Add{at, sides}));
+        if (!t.s.drawing) {
+            QCOMPARE(t.s.SGDilky.rowCount(), rows); // a drawn piece counts only while drawing
+            return;
+        }
+        const int row = t.s.SGDilky.rowCount() - 1;
+        QCOMPARE(rowText(t, row, Col::RxColumn, Col::RzColumn), cells);
+        QCOMPARE(t.s.SGDilky.currentRow(), row);
+        QCOMPARE(t.s.history.stepCount(), steps + 1);
+        const auto place = piecePlace(t.s.SGDilky.row(row), axisOrder, backCorner);
+        QVERIFY(place);
+        QCOMPARE(place->box.min, at);
+        if (!QByteArray(QTest::currentDataTag()).startsWith("beyond"))
+            for (int axis = 0; axis < 3; ++axis)
+                QCOMPARE(place->box.extent(axis), sides[std::size_t(axis)]);
+        t.editor.undoRedo.ZpetClick();
+        QCOMPARE(t.s.SGDilky.rowCount(), row);
+    }
+
+    // Drawing by keys: the footprint starts on the current piece's top (the floor without one)
+    // as big as the palette's piece; arrows (L R U D) move its corner by tenths, Shift (SL…) the
+    // whole of it; Enter makes the piece as one step, said as placing says a piece.
+    void drawsByKeys_data() {
+        QTest::addColumn<QString>("script"); // before drawing is on
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("box"); // its lowest corner and its size; none: drawing off
+        QTest::addColumn<QString>("said");
+        QTest::newRow("floor") << "shape 1"
+                               << "R R D"
+                               << "0 0 0 1.2 1 1.1"
+                               << "Dílek 1 stojí na podlaze, x 0,0 y 0,0 z 0,1. "
+                                  "Dílek 1 rozměry 1,2 × 1,0 × 1,1";
+        QTest::newRow("top of the current piece")
+            << "shape 1; add; type rx 8; type ry 0.2; type rz 6"
+            << "L L L L L L L L"
+            << "0 0.2 -5 7.2 0.2 6"
+            << "Dílek 2 stojí na dílku 1";
+        QTest::newRow("cube") << "shape 0"
+                              << "R R"
+                              << "0 0 0 1.2 1.2 1.2"
+                              << "";
+        QTest::newRow("past the other corner") << "shape 1"
+                                               << "L L L L L L L L L L L"
+                                               << "-0.2 0 0 0.2 1 1"
+                                               << "";
+        QTest::newRow("whole footprint") << "shape 1"
+                                         << "SR SR SU"
+                                         << "0.2 0 -0.1 1 1 1"
+                                         << "";
+        QTest::newRow("drawing off") << "shape 1"
+                                     << "R"
+                                     << ""
+                                     << "";
+    }
+
+    void drawsByKeys() {
+        QFETCH(QString, script);
+        QFETCH(QString, keys);
+        QFETCH(QString, box);
+        QFETCH(QString, said);
+        TestEditor t;
+        play(t, script);
+        DrawingKeys& drawing = t.editor.drawingKeys;
+        t.s.drawing = !box.isEmpty();
+        for (const QString& key : keys.split(u' ')) {
+            const int axis = key.endsWith(u'L') || key.endsWith(u'R') ? 0 : 2;
+            const int by = key.endsWith(u'R') || key.endsWith(u'D') ? 1 : -1;
+            key.startsWith(u'S') ? drawing.moveFootprint(axis, by) : drawing.moveCorner(axis, by);
+        }
+        QVERIFY2(said.isEmpty() || drawing.inWords().startsWith(said),
+                 qPrintable(drawing.inWords()));
+        const int rows = t.s.SGDilky.rowCount();
+        const int steps = t.s.history.stepCount();
+        drawing.make();
+        if (box.isEmpty()) {
+            QVERIFY(!drawing.footprint());
+            QCOMPARE(t.s.SGDilky.rowCount(), rows);
+            return;
+        }
+        QCOMPARE(t.s.SGDilky.rowCount(), rows + 1);
+        QCOMPARE(t.s.SGDilky.currentRow(), rows);
+        QCOMPARE(t.s.history.stepCount(), steps + 1);
+        const auto place = piecePlace(t.s.SGDilky.row(rows), t.s.AxisOrder, t.s.BackCornerMode);
+        QVERIFY(place);
+        QStringList made;
+        for (int axis = 0; axis < 3; ++axis)
+            made << QString::number(place->box.min[std::size_t(axis)] / 100.0);
+        for (int axis = 0; axis < 3; ++axis)
+            made << QString::number(place->box.extent(axis) / 100.0);
+        QCOMPARE(made.join(u' '), box);
+        drawing.follow(); // the next footprint starts on the piece made
+        QCOMPARE(drawing.footprint()->min[1], place->box.max[1]);
     }
 };
 

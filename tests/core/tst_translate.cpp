@@ -18,7 +18,7 @@ using namespace modulino;
 namespace {
 
 constexpr int LineCount = 72;
-constexpr int ShippedLineCount = 374;       // with the captions and messages after line 72
+constexpr int ShippedLineCount = 377;       // with the captions and messages after line 72
 constexpr int LinesBeforeViewerTexts = 135; // the viewer's texts follow
 const QString CrLf = QStringLiteral("\r\n");
 

@@ -168,13 +168,31 @@ void TestViewLink::messages_data() {
     QTest::newRow("exact as text")
         << QByteArray(R"({"kind":"drag","move":[0.35,0,0],"piece":2,"exact":"1"})") << Message();
     QTest::newRow("add") << QByteArray(R"({"kind":"add","at":[7.35,-0.5,2]})")
-                         << Message(link::Add{{735, -50, 200}});
+                         << Message(link::Add{{735, -50, 200}, std::nullopt});
     QTest::newRow("add rounded to hundredths")
         << QByteArray(R"({"kind":"add","at":[0.004,0.005,-1e-9]})")
-        << Message(link::Add{{0, 1, 0}});
+        << Message(link::Add{{0, 1, 0}, std::nullopt});
     QTest::newRow("add beyond any cell")
         << QByteArray(R"({"kind":"add","at":[1e300,0,0]})") << Message();
     QTest::newRow("add of two") << QByteArray(R"({"kind":"add","at":[1,2]})") << Message();
+    QTest::newRow("drawn") << QByteArray(R"({"kind":"add","at":[1,0.2,-3],"size":[8,0.25,6]})")
+                           << Message(link::Add{{100, 20, -300}, std::array{800, 25, 600}});
+    QTest::newRow("drawn flat") << QByteArray(R"({"kind":"add","at":[0,0,0],"size":[1,0.004,1]})")
+                                << Message();
+    QTest::newRow("drawn of two") << QByteArray(R"({"kind":"add","at":[0,0,0],"size":[1,1]})")
+                                  << Message();
+    QTest::newRow("drawing") << QByteArray(R"({"kind":"drawing","on":true})")
+                             << Message(link::Drawing{true, std::nullopt});
+    QTest::newRow("drawing by keys")
+        << QByteArray(
+               R"({"kind":"drawing","on":true,"footprint":{"min":[0,0.2,-1],"max":[1,1,0]}})")
+        << Message(link::Drawing{true, Box{{0, 20, -100}, {100, 100, 0}}});
+    QTest::newRow("footprint of no box")
+        << QByteArray(R"({"kind":"drawing","on":true,"footprint":{"min":[0,1,0],"max":[1,1,1]}})")
+        << Message(link::Drawing{true, std::nullopt});
+    QTest::newRow("draw asked") << QByteArray(R"({"kind":"draw","on":false})")
+                                << Message(link::DrawAsked{false});
+    QTest::newRow("draw asked, no flag") << QByteArray(R"({"kind":"draw","on":1})") << Message();
     QTest::newRow("add as text") << QByteArray(R"({"kind":"add","at":["1",2,3]})") << Message();
     QTest::newRow("status") << QByteArray(R"({"kind":"status","axisOrder":2,"position":"%1 %2",)"
                                           R"("touches":"t %1","onFloor":"f"})")

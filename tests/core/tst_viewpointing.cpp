@@ -149,6 +149,23 @@ void TestViewPointing::believed_data() {
         link::Drag{1, {-6.7, 0, 5.5}, false}, Above);
     row("a slide pressed beside the post",
         R"("kind":"slid","piece":1,"move":[-6.7,0,5.5],"at":[300,100])", {200, 450}, none, Above);
+    // Drawn from above: the floor at 30 pixels a unit, the block's top at 33.3; on the block's
+    // front seen from the front at 30.
+    row("a piece drawn on the floor",
+        R"("kind":"drawn","min":[-500,0,300],"size":[200,100,200],"at":[250,390])", {310, 450},
+        link::Add{{-500, 0, 300}, std::array{200, 100, 200}}, Above);
+    row("a piece drawn on the floor, said twice as wide",
+        R"("kind":"drawn","min":[-500,0,300],"size":[400,100,200],"at":[250,390])", {310, 450},
+        none, Above);
+    row("a cube drawn on the block's top",
+        R"("kind":"drawn","min":[220,100,-80],"size":[60,60,60],"cube":true,"at":[473.3,273.3])",
+        {493.3, 290}, link::Add{{220, 100, -80}, std::array{60, 60, 60}}, Above);
+    row("a piece drawn on the block's top, said to float",
+        R"("kind":"drawn","min":[220,150,-80],"size":[60,60,60],"at":[473.3,273.3])", {493.3, 290},
+        none, Above);
+    row("a piece drawn against the block's front",
+        R"("kind":"drawn","min":[220,20,0],"size":[50,60,100],"at":[466,324])", {481, 306},
+        link::Add{{220, 20, 0}, std::array{50, 60, 100}});
     row("no camera", R"("kind":"picked","piece":1,"at":[412,300],"camera":null)", {412, 300}, none);
 }
 

@@ -86,6 +86,7 @@ private slots:
     void editsFollowed();
     void keysPressCommands_data();
     void keysPressCommands();
+    void drawingKeys();
 
 private:
     QTemporaryDir runtime, state;
@@ -109,7 +110,7 @@ void TestViewEdits::editsFollowed_data() {
                           << QStringLiteral("Dílek 2 rozměry 2,0 × 1 × 1. Dílek 2 tvar kvádr");
     QTest::newRow("size snapped") << link::Message(link::Resize{2, {1, 1}, 35, true}) << 2
                                   << QStringLiteral("Dílek 2 rozměry 1 × 1,35 × 1");
-    QTest::newRow("add") << link::Message(link::Add{{0, 100, 0}}) << 3
+    QTest::newRow("add") << link::Message(link::Add{{0, 100, 0}, std::nullopt}) << 3
                          << QStringLiteral("Přidán Dílek 3");
     QTest::newRow("shape") << link::Message(link::ShapeClick{2}) << 2 << QStringLiteral("válec");
     QTest::newRow("colour") << link::Message(link::ColourClick{rgb(204, 0, 0)}) << 2
@@ -211,6 +212,33 @@ void TestViewEdits::keysPressCommands() {
                      qPrintable(key.toString()));
     QVERIFY(told.keys.contains(keys));
     QVERIFY(told.add.contains(QStringLiteral("Ins")));
+}
+
+// The arrows and Enter are drawing's only while it is on, pressed here or in the view: an arrow
+// moves the footprint on the current piece and says it as placing does, Enter makes the piece as
+// one step, Esc ends drawing and gives the arrows back.
+void TestViewEdits::drawingKeys() {
+    LinkedWindow w;
+    auto* drawing = w.child<QAction>("Kreslit1");
+    const auto said = [&] {
+        return w.child<Announcer>("announcer")->text();
+    };
+    w.fromView(link::Key{QStringLiteral("Right")});
+    QVERIFY(!w.state().drawing);
+    QVERIFY(!w.window->editor().drawingKeys.footprint());
+
+    drawing->trigger(); // D
+    w.fromView(link::Key{QStringLiteral("Right")});
+    QCOMPARE(said(), QStringLiteral("Dílek 3 stojí na dílku 2, x 3,0 y 1,0 z 0,1. "
+                                    "Dílek 3 rozměry 1,1 × 1,1 × 1,1"));
+    const int steps = w.state().history.stepCount();
+    QTest::keyClick(w.window.get(), Qt::Key_Return);
+    QCOMPARE(w.state().SGDilky.rowCount(), 4);
+    QCOMPARE(w.state().history.stepCount(), steps + 1);
+    QVERIFY2(said().contains(QStringLiteral("Přidán Dílek 3")), qPrintable(said()));
+    QTest::keyClick(w.window.get(), Qt::Key_Escape);
+    QVERIFY(!drawing->isChecked());
+    QVERIFY(!w.child<QAction>("KresliVpravo1")->isEnabled());
 }
 
 QTEST_MAIN(TestViewEdits)

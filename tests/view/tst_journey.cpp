@@ -106,6 +106,7 @@ private slots:
     void steadyFileView();
     void shortBuild();
     void houseWalkThrough();
+    void houseByDrawing();
 
 private:
     QWebEngineView* webView(view::ViewerWindow* viewer = nullptr) const {
@@ -179,6 +180,11 @@ private:
     Box box(int row) const;
     // A point of a piece's top, at shares of its width and depth from its back left corner.
     std::array<double, 3> onTop(int row, double across, double deep) const;
+
+    // Presses on a face at corner `a` of a new piece's footprint (a little inside it; at `b`
+    // where a handle covers `a`) and drags to the opposite corner, moving on as the status bar's
+    // sizes say, until they are the footprint's; `normal` is the face's axis.
+    void drawInView(const std::array<double, 3>& a, const std::array<double, 3>& b, int normal);
 
     int actions = 0;
     QTemporaryDir folder;
@@ -1102,6 +1108,233 @@ void TestJourney::houseWalkThrough() {
         "3 forward", [&] { dragArrow(trunk + 2, 2, cell(PieceTable::ZColumn, trunk + 2) + 3); },
         [&] { return forward(trunk + 2, trunk) && forward(crown + 2, crown); }));
     std::printf("The house of the walk-through: %d pieces in %d actions\n", pieces(), actions);
+}
+
+void TestJourney::drawInView(const std::array<double, 3>& a, const std::array<double, 3>& b,
+                             int normal) {
+    constexpr double Inside = 0.02; // nearer the corner than a fifth of a tenth
+    std::vector<int> plane;
+    for (int axis = 0; axis < 3; ++axis)
+        if (axis != normal)
+            plane.push_back(axis);
+    const auto inside = [&](std::array<double, 3> corner, const std::array<double, 3>& other) {
+        for (int axis : plane) {
+            const auto i = std::size_t(axis);
+            corner[i] += std::copysign(Inside, other[i] - corner[i]);
+        }
+        return corner;
+    };
+    // Pressed at the first corner, or at the other one where a handle covers the first.
+    const std::vector<OnScreen> places = onScreen(std::vector{inside(a, b), inside(b, a), a, b});
+    const QPointF clear = clearOfHandles({inside(a, b), inside(b, a)});
+    const bool swapped = clear == places[1].at && clear != places[0].at;
+    const std::array<double, 3>& from = swapped ? b : a;
+    const std::array<double, 3>& to = swapped ? a : b;
+    const std::vector<OnScreen> shown{places[swapped ? 1 : 0], places[swapped ? 2 : 3]};
+    const QRegularExpression said(QStringLiteral("r([xyz]) (\\S+)"));
+    // How far each side of the footprint is from what is wanted, in units, as the status bar says.
+    const auto short_ = [&] {
+        std::array<double, 3> size{};
+        for (auto match = said.globalMatch(viewStatus()); match.hasNext();) {
+            const QRegularExpressionMatch m = match.next();
+            size[std::size_t(m.captured(1)[0].unicode() - u'x')] = m.captured(2).toDouble();
+        }
+        std::array<double, 3> missing{};
+        for (int axis : plane) {
+            const auto a = std::size_t(axis);
+            missing[a] = std::abs(to[a] - from[a]) - size[a];
+        }
+        return missing;
+    };
+    dialogs.viewer->activateWindow();
+    pointAt(shown[0].at);
+    // To the fraction of a pixel: a side seen at a slant has few pixels a tenth.
+    const auto send = [&](QEvent::Type type, QPointF at, Qt::MouseButton button,
+                          Qt::MouseButtons held) {
+        QMouseEvent event(type, at, scene()->mapToGlobal(at), button, held, Qt::NoModifier);
+        QApplication::sendEvent(scene(), &event);
+        QTest::qWait(60);
+    };
+    // The status follows each move only once the page has taken it.
+    const auto moves = [&] {
+        return evaluate(QStringLiteral("[window.moves || 0]")).first().toInt();
+    };
+    const auto moveTo = [&](QPointF at) {
+        const int before = moves();
+        send(QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return moves() > before; }, Patience));
+    };
+    evaluate(QStringLiteral("[window.addEventListener('pointermove', e => window.moves = "
+                            "(window.moves || 0) + 1, true)]"));
+    send(QEvent::MouseButtonPress, shown[0].at, Qt::LeftButton, Qt::LeftButton);
+    for (int step = 1; step <= 8; ++step)
+        moveTo(shown[0].at + (shown[1].at - shown[0].at) * step / 8.0);
+    QPointF at = shown[1].at;
+    bool there = false;
+    for (int tries = 0; tries < 40 && !there; ++tries) {
+        QTest::qWait(100);
+        const auto missing = short_();
+        QPointF by;
+        there = true;
+        for (int axis : plane) {
+            const auto a = std::size_t(axis);
+            if (std::abs(missing[a]) < 0.005)
+                continue;
+            there = false;
+            const QPointF unit = shown[1].unit[a] * (to[a] > from[a] ? 1 : -1);
+            by += unit * missing[a] * 0.8 +
+                  unit / std::hypot(unit.x(), unit.y()) * std::copysign(0.5, missing[a]);
+        }
+        if (!there)
+            moveTo(at += by);
+    }
+    send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    QVERIFY2(there, qPrintable(viewStatus()));
+}
+
+// The house of the walk-through again, its pieces drawn: with drawing on, each piece is a drag
+// on the face it stands on (against, for the lintel and the windows), its height the palette
+// shape's last or one size handle; shapes and colours go to the piece just drawn, which also
+// chooses them for the next. It prints its count of actions.
+void TestJourney::houseByDrawing() {
+    if (!qEnvironmentVariableIsSet("MODULINO_HOUSE"))
+        QSKIP("the house takes minutes: MODULINO_HOUSE=1 replays it");
+    QVERIFY(startJourney());
+    const EditorState& s = editor->editor().state;
+    const auto key = [&](QKeyCombination keys) {
+        return [this, keys] {
+            keyInView(keys);
+        };
+    };
+    const auto draw = [&](std::array<double, 3> from, std::array<double, 3> to, int normal) {
+        return [=, this] {
+            drawInView(from, to, normal);
+        };
+    };
+    // The piece `row` is the box from `min` as big as `size`.
+    const auto isBox = [&](int row, std::array<double, 3> min, std::array<double, 3> size) {
+        return [=, this] {
+            if (pieces() < row)
+                return false;
+            const Box b = box(row);
+            for (std::size_t a = 0; a < 3; ++a)
+                if (b.min[a] != qRound(min[a] * 100) || b.extent(int(a)) != qRound(size[a] * 100))
+                    return false;
+            return true;
+        };
+    };
+    const auto sized = [&](int row, int axis, int side, double goal) {
+        return [=, this] {
+            dragSize(row, axis, side, goal);
+        };
+    };
+    const auto sizeIs = [&](int row, int axis, double goal) {
+        return [=, this] {
+            return box(row).extent(axis) == qRound(goal * 100);
+        };
+    };
+    const auto clickSky = click([] { return QPointF(6, 6); });
+
+    QVERIFY(act("D (drawing on)", key(Qt::Key_D), [&] { return s.drawing; }));
+    // The floor, on the grid.
+    QVERIFY(act("2 (cuboid)", key(Qt::Key_2)));
+    QVERIFY(act("the floor", draw({0, 0, 0}, {8, 0, 6}, 1), isBox(1, {0, 0, 0}, {8, 1, 6})));
+    QVERIFY(act("its top down", sized(1, 1, 1, 0.2), sizeIs(1, 1, 0.2)));
+    QVERIFY(act("Home", key(Qt::Key_Home)));
+
+    // The walls on the floor, as high as the last cuboid after the first.
+    QVERIFY(act("the back wall", draw({0, 0.2, 0}, {8, 0.2, 0.2}, 1),
+                isBox(2, {0, 0.2, 0}, {8, 0.2, 0.2})));
+    QVERIFY(act("its top up", sized(2, 1, 1, 2.5), sizeIs(2, 1, 2.5)));
+    QVERIFY(act("the left wall", draw({0.2, 0.2, 0.2}, {0, 0.2, 6}, 1),
+                isBox(3, {0, 0.2, 0.2}, {0.2, 2.5, 5.8})));
+    QVERIFY(act("the right wall", draw({7.8, 0.2, 0.2}, {8, 0.2, 6}, 1),
+                isBox(4, {7.8, 0.2, 0.2}, {0.2, 2.5, 5.8})));
+    QVERIFY(act("the left front wall", draw({3.5, 0.2, 5.8}, {0.2, 0.2, 6}, 1),
+                isBox(5, {0.2, 0.2, 5.8}, {3.3, 2.5, 0.2})));
+    QVERIFY(act("the right front wall", draw({4.5, 0.2, 5.8}, {7.8, 0.2, 6}, 1),
+                isBox(6, {4.5, 0.2, 5.8}, {3.3, 2.5, 0.2})));
+
+    // The lintel against the left front wall's side, its far side onto the right one's.
+    QVERIFY(act("the lintel", draw({3.5, 2.7, 5.8}, {3.5, 2.2, 6}, 0),
+                isBox(7, {3.5, 2.2, 5.8}, {3.3, 0.5, 0.2})));
+    QVERIFY(act("onto the right wall", sized(7, 0, 1, 1), sizeIs(7, 0, 1)));
+
+    // The roof on the walls' tops, made a red prism.
+    QVERIFY(act("the roof", draw({0, 2.7, 0}, {8, 2.7, 6}, 1), isBox(8, {0, 2.7, 0}, {8, 0.5, 6})));
+    QVERIFY(act("7 (prism)", key(Qt::Key_7)));
+    QVERIFY(act("red", swatch("PaletaBarva2")));
+    QVERIFY(act("its top up", sized(8, 1, 1, 1.5), sizeIs(8, 1, 1.5)));
+
+    // The chimney on the roof's box, as high as the prism, a grey cuboid moved into the roof.
+    QVERIFY(act("the chimney", draw({3.5, 4.2, 2.5}, {4, 4.2, 3}, 1),
+                isBox(9, {3.5, 4.2, 2.5}, {0.5, 1.5, 0.5})));
+    QVERIFY(act("2 (cuboid)", key(Qt::Key_2)));
+    QVERIFY(act("grey", swatch("PaletaBarva8")));
+    QVERIFY(act(
+        "down into the roof",
+        [&] { dragArrow(9, 1, s.SGDilky.cell(PieceTable::YColumn, 9).toDouble() - 0.5); },
+        [&] { return box(9).min[1] == 370; }));
+
+    // Its cap, drawn on its top from a corner once the sky is clicked (the thin chimney's handles
+    // cover its top), made flat and centred.
+    QVERIFY(act("click the sky", clickSky, currentIs(0)));
+    QVERIFY(
+        act("the cap", draw({3.5, 5.2, 2.5}, {4.2, 5.2, 3.2}, 1), [&] { return pieces() == 10; }));
+    QVERIFY(act("its top down", sized(10, 1, 1, 0.1), sizeIs(10, 1, 0.1)));
+    QVERIFY(act("Ctrl+click the chimney's row", clickRow(9, Qt::ControlModifier), currentIs(9)));
+    QVERIFY(act("on top", press(QStringLiteral("NahoruNaDilek1")),
+                both(lined(10, 9, 1, -1, 1), both(lined(10, 9, 0, 0, 0), lined(10, 9, 2, 0, 0)))));
+
+    // Two blue windows against the front walls, 0.8 above the floor.
+    QVERIFY(
+        act("the left window", draw({1.2, 1, 6}, {2.2, 2, 6}, 2), [&] { return pieces() == 11; }));
+    QVERIFY(act("its depth", sized(11, 2, 1, 0.1), isBox(11, {1.2, 1, 6}, {1, 1, 0.1})));
+    QVERIFY(act("blue", swatch("PaletaBarva4")));
+    QVERIFY(act("the right window", draw({5.8, 1, 6}, {6.8, 2, 6}, 2),
+                isBox(12, {5.8, 1, 6}, {1, 1, 0.1})));
+
+    // The step on the grid before the door.
+    QVERIFY(act("the step", draw({4.5, 0, 6.5}, {3.5, 0, 6}, 1), [&] { return pieces() == 13; }));
+    QVERIFY(act("its top down", sized(13, 1, 1, 0.2), isBox(13, {3.5, 0, 6}, {1, 0.2, 0.5})));
+
+    // Two trees beside the house: a brown cylinder and a green ball centred on it.
+    QVERIFY(act("the first trunk", draw({9.5, 0, 1.5}, {9.8, 0, 1.8}, 1), added(14)));
+    QVERIFY(act("3 (cylinder)", key(Qt::Key_3)));
+    QVERIFY(act("brown", swatch("PaletaBarva7")));
+    QVERIFY(act("its top up", sized(14, 1, 1, 1.5), isBox(14, {9.5, 0, 1.5}, {0.3, 1.5, 0.3})));
+    QVERIFY(act("click the sky", clickSky, currentIs(0)));
+    QVERIFY(act("its crown", draw({9.5, 1.5, 1.5}, {10.7, 1.5, 2.7}, 1), added(15)));
+    QVERIFY(act("5 (sphere)", key(Qt::Key_5)));
+    QVERIFY(act("green", swatch("PaletaBarva5")));
+    QVERIFY(act("its top down", sized(15, 1, 1, 1.2), sizeIs(15, 1, 1.2)));
+    QVERIFY(act("Ctrl+click the trunk's row", clickRow(14, Qt::ControlModifier), currentIs(14)));
+    QVERIFY(act("on top", press(QStringLiteral("NahoruNaDilek1")),
+                both(lined(15, 14, 1, -1, 1), lined(15, 14, 0, 0, 0))));
+    QVERIFY(act("click the sky", clickSky, currentIs(0)));
+    QVERIFY(act("3 (cylinder)", key(Qt::Key_3)));
+    QVERIFY(act("brown", swatch("PaletaBarva7")));
+    QVERIFY(act("the second trunk", draw({9.5, 0, 4.5}, {9.8, 0, 4.8}, 1),
+                isBox(16, {9.5, 0, 4.5}, {0.3, 1.5, 0.3})));
+    QVERIFY(act("click the sky", clickSky, currentIs(0)));
+    QVERIFY(act("5 (sphere)", key(Qt::Key_5)));
+    QVERIFY(act("green", swatch("PaletaBarva5")));
+    QVERIFY(act("its crown", draw({9.5, 1.5, 4.5}, {10.7, 1.5, 5.7}, 1),
+                isBox(17, {9.5, 1.5, 4.5}, {1.2, 1.2, 1.2})));
+    QVERIFY(act("Ctrl+click the trunk's row", clickRow(16, Qt::ControlModifier), currentIs(16)));
+    QVERIFY(act("on top", press(QStringLiteral("NahoruNaDilek1")),
+                both(lined(17, 16, 1, -1, 1), lined(17, 16, 0, 0, 0))));
+    std::printf("The house drawn: %d pieces in %d actions\n", pieces(), actions);
+
+    // Saved (not counted), it is the house this journey always makes.
+    const QString saved = folder.filePath(QStringLiteral("house.wrl"));
+    dialogs.saveAnswers.enqueue(saved);
+    keyInEditor(QKeySequence(Qt::CTRL | Qt::Key_S));
+    QTRY_VERIFY_WITH_TIMEOUT(s.SceneSaved, Patience);
+    if (qEnvironmentVariableIsSet("MODULINO_JOURNEY_TRACE"))
+        QFile::copy(saved, QCoreApplication::applicationDirPath() + QStringLiteral("/house.wrl"));
+    QCOMPARE(fileText(saved),
+             fileText(QStringLiteral(MODULINO_TEST_DATA "/output/house-drawn.wrl")));
 }
 
 int main(int argc, char* argv[]) {

@@ -11,6 +11,7 @@
 #include "ViewerWindow.h"
 #include "base/Colours.h"
 #include "base/SceneFile.h"
+#include "vrml/PieceBox.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,6 +30,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 #include <QWebEngineView>
 #include <cmath>
@@ -117,6 +119,8 @@ private slots:
     void paletteAndClicksInView();
     void sizeHandleMeetsNeighbour();
     void arrowLandsOnSceneTenth();
+    void drawsPieces_data();
+    void drawsPieces();
     void fallingMarked_data();
     void fallingMarked();
     void forgedLinesMoveNothing_data();
@@ -145,6 +149,8 @@ private:
     QJsonArray stablePlace(const QString& scan);
     // The middle of the x arrow the view draws for a selected 1 × 1 × 1 piece at x 0 0.
     QPoint xArrowOfUnitPiece(double x);
+    // Where the view shows a scene point, once the camera has stopped.
+    QPoint onScreen(double x, double y, double z);
     QList<int> fallingPixels();
     void trigger(const char* action) {
         editor->findChild<QAction*>(QLatin1String(action))->trigger();
@@ -804,6 +810,115 @@ void TestLiveView::arrowLandsOnSceneTenth() {
     QTest::mouseRelease(target, Qt::LeftButton, {}, at, 50);
     QTRY_COMPARE_WITH_TIMEOUT(core.state.SGDilky.cell(PieceTable::XColumn, 1),
                               QStringLiteral("0.8"), Patience);
+}
+
+QPoint TestLiveView::onScreen(double x, double y, double z) {
+    const QJsonArray place = stablePlace(screenPointScan(x, y, z));
+    return QPointF(place.at(0).toDouble(), place.at(1).toDouble()).toPoint();
+}
+
+// Drawing on (the view's button): a drag from one scene point to another on the floor, a top or a
+// side face makes a piece of the palette's shape there, as one step; a cube keeps equal sides, the
+// corner lands on a neighbour's face within a few pixels, and a drag narrower than a tenth makes
+// nothing. Each piece made is undone for the next row.
+void TestLiveView::drawsPieces_data() {
+    QTest::addColumn<int>("shape");
+    QTest::addColumn<QList<double>>("from"); // scene points, the drag's ends
+    QTest::addColumn<QList<double>>("to");
+    QTest::addColumn<QString>("box"); // the new piece's box: its lowest corner and its size
+    QTest::newRow("floor, cuboid")
+        << 1 << QList{0.2, 0.0, 1.3} << QList{1.0, 0.0, 1.8} << "0.2 0 1.3 0.8 1 0.5";
+    QTest::newRow("top, cube") << 0 << QList{0.2, 1.0, 0.2} << QList{0.8, 1.0, 0.5}
+                               << "0.2 1 0.2 0.6 0.6 0.6";
+    QTest::newRow("side, cone") << 3 << QList{1.9, 0.2, 1.0} << QList{2.4, 0.7, 1.0}
+                                << "1.9 0.2 1 0.5 0.5 1";
+    QTest::newRow("snapped to a face")
+        << 1 << QList{0.2, 0.0, 1.3} << QList{1.66, 0.0, 1.8} << "0.2 0 1.3 1.45 1 0.5";
+    QTest::newRow("narrower than a tenth")
+        << 1 << QList{0.2, 0.0, 1.3} << QList{0.23, 0.0, 1.8} << "";
+}
+
+void TestLiveView::drawsPieces() {
+    QFETCH(int, shape);
+    QFETCH(QList<double>, from);
+    QFETCH(QList<double>, to);
+    QFETCH(QString, box);
+    Editor& core = editor->editor();
+    const PieceTable& table = core.state.SGDilky;
+    view::ViewerWindow* viewer = dialogs.viewer.get();
+    if (table.rowCount() != 3 || table.cell(PieceTable::XColumn, 2) != QStringLiteral("1.65"))
+        QVERIFY(unitPiecesShown(2, QStringLiteral("1.65")));
+    const bool side = QByteArray(QTest::currentDataTag()) == "side, cone";
+    // A side is drawn on as seen from the front ("Pohled"), the rest from above ("Shora"), where
+    // the earlier tests leave the camera and no side shows.
+    const auto lookFrom = [&](int viewpoint, int row) {
+        QVERIFY(settleCamera([&] { page()->bindViewpoint(viewpoint); }));
+        core.editing.selectRow(row);
+        editor->refresh();
+        frameCurrentPiece();
+    };
+    if (side)
+        lookFrom(1, 2);
+    auto* drawing = viewer->findChild<QAction*>(QStringLiteral("drawing"));
+    QTRY_VERIFY_WITH_TIMEOUT(drawing->isEnabled(), Patience);
+    if (!drawing->isChecked()) {
+        auto* bar = qobject_cast<QToolBar*>(drawing->associatedObjects().value(0));
+        QVERIFY(bar);
+        QTest::mouseClick(bar->widgetForAction(drawing), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(drawing->isChecked(), Patience);
+        QVERIFY(editor->findChild<QAction*>(QStringLiteral("Kreslit1"))->isChecked());
+        QVERIFY(viewer->findChild<QLabel*>(QStringLiteral("drawingOn"))->isVisible());
+    }
+    core.selection.clearSelection();
+    core.paletteEditing.shapeClicked(shape);
+    editor->refresh();
+
+    const QPoint start = onScreen(from[0], from[1], from[2]);
+    const QPoint end = onScreen(to[0], to[1], to[2]);
+    QVERIFY(webView()->rect().contains(start) && webView()->rect().contains(end));
+    QWidget* target = webView()->focusProxy();
+    QTest::mousePress(target, Qt::LeftButton, {}, start);
+    for (int step = 1; step <= 10; ++step)
+        dragTo(target, start + (end - start) * step / 10);
+    const QStringList sizes = box.split(u' ').mid(3);
+    if (!box.isEmpty()) {
+        // The status bar says the size, to a screen reader too, once the page took the last move.
+        const QString said =
+            QStringLiteral("rx %1  ry %2  rz %3").arg(sizes[0], sizes[1], sizes[2]);
+        QTRY_VERIFY2_WITH_TIMEOUT(viewer->statusBar()->currentMessage().contains(said),
+                                  qPrintable(viewer->statusBar()->currentMessage()), Patience);
+    } else {
+        QTest::qWait(1000);
+    }
+    QTest::mouseRelease(target, Qt::LeftButton, {}, end, 50);
+    if (box.isEmpty()) {
+        QTest::qWait(1000);
+        QCOMPARE(table.rowCount(), 3);
+        return;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(table.rowCount(), 4, Patience);
+    QCOMPARE(table.currentRow(), 3);
+    QCOMPARE(table.cell(PieceTable::ShapeColumn, 3), core.state.Tvar.items[shape]);
+    const auto place = piecePlace(table.row(3), core.state.AxisOrder, core.state.BackCornerMode);
+    QVERIFY(place);
+    QStringList drawn;
+    for (int axis = 0; axis < 3; ++axis)
+        drawn << QString::number(place->box.min[std::size_t(axis)] / 100.0);
+    for (int axis = 0; axis < 3; ++axis)
+        drawn << QString::number(place->box.extent(axis) / 100.0);
+    QCOMPARE(drawn.join(u' '), box);
+    trigger("Zpet1"); // one Ctrl+Z takes it all away
+    QCOMPARE(table.rowCount(), 3);
+    if (side) {
+        lookFrom(4, 1);
+        // Esc in the view ends drawing, here and in the editor.
+        viewer->activateWindow();
+        webView()->setFocus();
+        QTRY_VERIFY_WITH_TIMEOUT(target->hasFocus(), Patience);
+        QTest::keyClick(target, Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!drawing->isChecked(), Patience);
+        QVERIFY(!editor->findChild<QAction*>(QStringLiteral("Kreslit1"))->isChecked());
+    }
 }
 
 void TestLiveView::fallingMarked_data() {

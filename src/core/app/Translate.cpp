@@ -14,7 +14,7 @@ namespace {
 
 constexpr int LineCount = 72;
 // Lines after those: a file without them, or with them empty, keeps their built-in texts.
-constexpr int OptionalLineCount = 302;
+constexpr int OptionalLineCount = 305;
 constexpr char EndOfFile = 26; // Ctrl+Z
 
 // A file that is valid UTF-8 is read as UTF-8 (a byte-order mark at its start dropped); anything
@@ -46,6 +46,7 @@ std::array<QString*, LineCount + OptionalLineCount> lineTargets(EditorState& s) 
     ViewerTexts& v = s.texts.viewer;
     PaletteTexts& pa = s.texts.palette;
     HidingTexts& h = s.texts.hiding;
+    DrawingTexts& d = s.texts.drawing;
     BuildingTexts& b = s.texts.building;
     SpokenTexts& sp = s.texts.spoken;
     FileTexts& f = s.texts.files;
@@ -255,6 +256,7 @@ std::array<QString*, LineCount + OptionalLineCount> lineTargets(EditorState& s) 
         &e.NoRow, &e.NoRows, &e.TwoRows, &e.Side, &e.AlignWords,    // lines 366-370
         &e.Failed,                                                  // line 371
         &st2.HoldUntil, &st2.GlueOne, &st2.GlueList,                // lines 372-374
+        &d.Kreslit, &d.DrawingOn, &d.DrawingOff,                    // lines 375-377
     };
     // clang-format on
 }

@@ -190,6 +190,17 @@ struct HidingTexts {
     bool operator==(const HidingTexts&) const = default;
 };
 
+// Drawing new pieces, in the editor's menu and status line and in the view's tool bar and status
+// bar.
+struct DrawingTexts {
+    QString Kreslit = QStringLiteral("Kreslit dílky");
+    QString DrawingOn =
+        QStringLiteral("Kreslení dílků: táhněte po podlaze nebo po ploše dílku, šipky posouvají "
+                       "roh obrysu, Enter dílek udělá, Esc kreslení ukončí.");
+    QString DrawingOff = QStringLiteral("Kreslení dílků skončilo.");
+    bool operator==(const DrawingTexts&) const = default;
+};
+
 // The texts of the viewer's window, modulino-view.
 struct ViewerTexts {
     QString SavePicture = QStringLiteral("Uložit obrázek…");  // the view's menu and dialog
@@ -404,6 +415,7 @@ struct TextTables {
     SpokenTexts spoken;
     FileTexts files;
     StandingTexts standing;
+    DrawingTexts drawing;
     EditTexts edit;
     // The language of Qt's own dialogs and buttons, as a locale name: "cs" loads Qt's Czech
     // translations, a language without them (English) leaves Qt's own texts.

@@ -2,8 +2,8 @@
 
 #include "base/ColourNames.h"
 #include "base/Numbers.h"
-#include "commands/StandingCheck.h"
 #include "base/SpokenNumbers.h"
+#include "commands/StandingCheck.h"
 #include "scene/EditorState.h"
 #include "vrml/SceneReader.h"
 #include "vrml/TextLines.h"
@@ -59,19 +59,23 @@ QString groundInWords(const EditorState& s, const PieceRelations& relations) {
 }
 
 QString positionInWords(const EditorState& s, int row) {
-    const auto said = [&s, row](int column) {
-        return spokenNumber(s.SGDilky.cell(column, row), s.texts.spoken);
-    };
-    return s.texts.spoken.Position.arg(said(PieceTable::XColumn), said(PieceTable::YColumn),
-                                       said(PieceTable::ZColumn));
+    return positionInWords(s.texts.spoken, s.SGDilky.row(row));
 }
 
 QString sizesInWords(const EditorState& s, int row) {
-    const auto said = [&s, row](int column) {
-        return spokenNumber(s.SGDilky.cell(column, row), s.texts.spoken);
-    };
-    return s.texts.spoken.Sizes.arg(said(PieceTable::RxColumn), said(PieceTable::RyColumn),
-                                    said(PieceTable::RzColumn));
+    return sizesInWords(s.texts.spoken, s.SGDilky.row(row));
+}
+
+QString positionInWords(const SpokenTexts& t, const PieceRow& row) {
+    return t.Position.arg(spokenNumber(row[PieceTable::XColumn], t),
+                          spokenNumber(row[PieceTable::YColumn], t),
+                          spokenNumber(row[PieceTable::ZColumn], t));
+}
+
+QString sizesInWords(const SpokenTexts& t, const PieceRow& row) {
+    return t.Sizes.arg(spokenNumber(row[PieceTable::RxColumn], t),
+                       spokenNumber(row[PieceTable::RyColumn], t),
+                       spokenNumber(row[PieceTable::RzColumn], t));
 }
 
 QString colourCellInWords(const EditorState& s, int row) {

@@ -8,6 +8,8 @@
 namespace modulino {
 
 struct EditorState;
+struct PieceRow;
+struct SpokenTexts;
 struct TextTables;
 
 // The relations of every piece row: element i is row i + 1, empty (row 0) where the row's values
@@ -21,6 +23,9 @@ QString pieceName(const EditorState& s, int row);
 // Its position cells as "x 1.5 y 0.2 z -1.5", under the table's own headers.
 QString positionInWords(const EditorState& s, int row);
 QString sizesInWords(const EditorState& s, int row);
+// The same of a row that is not in the table (yet).
+QString positionInWords(const SpokenTexts& t, const PieceRow& row);
+QString sizesInWords(const SpokenTexts& t, const PieceRow& row);
 QString colourCellInWords(const EditorState& s, int row);
 
 // The scene in words: a line for the whole and one a piece in row order, with its shape, sizes,

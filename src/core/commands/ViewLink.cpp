@@ -20,6 +20,7 @@
 #include <QJsonObject>
 #include <algorithm>
 #include <cmath>
+#include <ranges>
 #include <utility>
 
 namespace modulino {
@@ -88,6 +89,14 @@ QJsonArray runsOf(const QList<int>& pieces) {
     return runs;
 }
 
+// Hundredths as scene units.
+QJsonArray unitsArray(const std::array<int, 3>& hundredths) {
+    QJsonArray units;
+    for (int v : hundredths)
+        units.append(double(v) / 100);
+    return units;
+}
+
 QString faceName(const BoxFace& face) {
     return QString(face.side > 0 ? u'+' : u'-') + QChar(u'x' + face.axis);
 }
@@ -147,11 +156,24 @@ QJsonObject object(const Message& message) {
                   return o;
               },
               [](const Add& m) {
-                  QJsonArray at;
-                  for (int v : m.at)
-                      at.append(double(v) / 100);
-                  return QJsonObject{{QStringLiteral("kind"), QStringLiteral("add")},
-                                     {QStringLiteral("at"), at}};
+                  QJsonObject o{{QStringLiteral("kind"), QStringLiteral("add")},
+                                {QStringLiteral("at"), unitsArray(m.at)}};
+                  if (m.size)
+                      o[QStringLiteral("size")] = unitsArray(*m.size);
+                  return o;
+              },
+              [](const Drawing& m) {
+                  QJsonObject o{{QStringLiteral("kind"), QStringLiteral("drawing")},
+                                {QStringLiteral("on"), m.on}};
+                  if (m.footprint)
+                      o[QStringLiteral("footprint")] =
+                          QJsonObject{{QStringLiteral("min"), unitsArray(m.footprint->min)},
+                                      {QStringLiteral("max"), unitsArray(m.footprint->max)}};
+                  return o;
+              },
+              [](const DrawAsked& m) {
+                  return QJsonObject{{QStringLiteral("kind"), QStringLiteral("draw")},
+                                     {QStringLiteral("on"), m.on}};
               },
               [](const DragStatus& m) {
                   return QJsonObject{{QStringLiteral("kind"), QStringLiteral("status")},
@@ -357,18 +379,48 @@ Message drag(const QJsonObject& o) {
     return m;
 }
 
-// A place in scene units, to the hundredth; nothing beyond any place a cell can hold.
-Message add(const QJsonObject& o) {
-    const QJsonArray at = o[QStringLiteral("at")].toArray();
-    if (at.size() != 3)
-        return {};
-    Add m;
+// Three values in scene units as hundredths, each from `least` hundredths up and nothing beyond any
+// value a cell can hold.
+std::optional<std::array<int, 3>> hundredthsOf3(const QJsonValue& value, int least) {
+    const QJsonArray units = value.toArray();
+    if (units.size() != 3)
+        return std::nullopt;
+    std::array<int, 3> m{};
     for (int i = 0; i < 3; ++i) {
-        const double v = at[i].toDouble(HundredthsLimit);
-        if (!at[i].isDouble() || !(std::abs(v) < HundredthsLimit / 100.0))
-            return {};
-        m.at[std::size_t(i)] = int(std::lround(v * 100));
+        const double v = units[i].toDouble(HundredthsLimit);
+        if (!units[i].isDouble() || !(std::abs(v) < HundredthsLimit / 100.0) ||
+            std::lround(v * 100) < least)
+            return std::nullopt;
+        m[std::size_t(i)] = int(std::lround(v * 100));
     }
+    return m;
+}
+
+// A place in scene units, to the hundredth, and a drawn piece's extents of at least a hundredth.
+Message add(const QJsonObject& o) {
+    const auto at = hundredthsOf3(o[QStringLiteral("at")], -HundredthsLimit);
+    const QJsonValue size = o[QStringLiteral("size")];
+    const auto sides = size.isUndefined() ? std::nullopt : hundredthsOf3(size, 1);
+    if (!at || (!size.isUndefined() && !sides))
+        return {};
+    return Add{*at, sides};
+}
+
+// A flag that must be there; with drawing on, a footprint's box that is no box is left out.
+Message drawFlag(const QJsonObject& o, bool asked) {
+    const QJsonValue on = o[QStringLiteral("on")];
+    if (!on.isBool())
+        return {};
+    if (asked)
+        return DrawAsked{on.toBool()};
+    Drawing m{on.toBool(), std::nullopt};
+    const QJsonObject footprint = o[QStringLiteral("footprint")].toObject();
+    const auto min = hundredthsOf3(footprint[QStringLiteral("min")], -HundredthsLimit);
+    const auto max = hundredthsOf3(footprint[QStringLiteral("max")], -HundredthsLimit);
+    if (m.on && min && max && std::ranges::all_of(std::views::iota(0, 3), [&](int a) {
+            return (*min)[std::size_t(a)] < (*max)[std::size_t(a)];
+        }))
+        m.footprint = Box{*min, *max};
     return m;
 }
 
@@ -532,6 +584,8 @@ Message decode(QByteArrayView line) {
         return keys(o);
     if (kind == QStringLiteral("falling"))
         return falling(o);
+    if (kind == QStringLiteral("drawing") || kind == QStringLiteral("draw"))
+        return drawFlag(o, kind == QStringLiteral("draw"));
     return {};
 }
 
@@ -639,11 +693,13 @@ link::Message ViewLinking::take(link::Message message) {
     } else if (const auto* drag = std::get_if<link::Drag>(&message)) {
         dragInView(*drag);
         released = true;
-    } else if (std::holds_alternative<link::Key>(message) && keyRate.take(clock.elapsed())) {
+    } else if ((std::holds_alternative<link::Key>(message) ||
+                std::holds_alternative<link::DrawAsked>(message)) &&
+               keyRate.take(clock.elapsed())) {
         return message;
     } else if (const auto* add = std::get_if<link::Add>(&message);
-               add && keyRate.take(clock.elapsed())) {
-        addInView(*add);
+               add && (!add->size || s.drawing) && keyRate.take(clock.elapsed())) {
+        addInView(*add); // a drawn piece only while drawing is on
         released = true;
     } else if (const auto* resize = std::get_if<link::Resize>(&message)) {
         resizeInView(*resize);
@@ -736,17 +792,34 @@ void ViewLinking::moveCell(int column, int row, double move, bool exact) {
 void ViewLinking::addInView(const link::Add& add) {
     const History::Step step(s.history);
     const int row = palette.addFromPalette();
+    s.SGDilky.setRow(row, placedAs(s.SGDilky.row(row), add));
+    editing.selectRow(row); // the controls show the new row's cells
+}
+
+PieceRow ViewLinking::placedAs(PieceRow row, const link::Add& add) const {
+    if (add.size)
+        sizeAsDrawn(row, *add.size);
     // Where the piece's box lies from its position: the library's own rule for a piece at 0 0 0.
-    const auto atOrigin = piecePlace(s.SGDilky.row(row), s.AxisOrder, s.BackCornerMode);
+    const auto atOrigin = piecePlace(row, s.AxisOrder, s.BackCornerMode);
     for (int axis = 0; axis < 3 && atOrigin; ++axis) {
         const long long wanted = static_cast<long long>(add.at[std::size_t(axis)]) -
                                  atOrigin->box.min[std::size_t(axis)];
         const int position = int(std::clamp<long long>(wanted, -PositionLimit, PositionLimit));
-        s.SGDilky.setCell(positionColumn(axis, s.AxisOrder), row,
-                          position % 10 == 0 ? TenthsText(position / 10, 3)
-                                             : HundredthsText(position));
+        row[positionColumn(axis, s.AxisOrder)] =
+            position % 10 == 0 ? TenthsText(position / 10, 3) : HundredthsText(position);
     }
-    editing.selectRow(row); // the controls show the new row's cells
+    return row;
+}
+
+// The sizes of a piece drawn in the view: its box's extents along the scene's axes, in the axis
+// convention in force, each within the arrows' range; a whole tenth as the arrows write it.
+void ViewLinking::sizeAsDrawn(PieceRow& row, const std::array<int, 3>& size) const {
+    const UpDown& range = s.upDown(UpDownId::UDrx);
+    for (int axis = 0; axis < 3; ++axis) {
+        const int side = std::clamp(size[std::size_t(axis)], range.min * 10, range.max * 10);
+        row[sizeColumn(axis, s.AxisOrder)] =
+            side % 10 == 0 ? TenthsText(side / 10, 3) : HundredthsText(side);
+    }
 }
 
 void ViewLinking::resizeInView(const link::Resize& resize) {
@@ -805,6 +878,14 @@ QByteArray ViewLinking::hiddenToSend(bool always) {
         return {};
     hiddenSent = std::move(now);
     return link::encode(hiddenSent);
+}
+
+QByteArray ViewLinking::drawingToSend(const std::optional<Box>& footprint, bool always) {
+    const link::Drawing now{s.drawing, s.drawing ? footprint : std::nullopt};
+    if (!always && drawingSent == now)
+        return {};
+    drawingSent = now;
+    return link::encode(now);
 }
 
 QByteArray ViewLinking::previewToSend(bool always) {

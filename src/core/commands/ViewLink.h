@@ -3,6 +3,7 @@
 #include "base/Colours.h"
 #include "base/FileIdentity.h"
 #include "vrml/FaceDrag.h"
+#include "vrml/PieceBox.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -78,11 +79,27 @@ struct Drag {
     bool operator==(const Drag&) const = default;
 };
 // View to editor: Ins over the view asks for a new piece, 1 × 1 × 1, whose box's lowest corner
-// is `at`, in hundredths along the scene's axes.
+// is `at`, in hundredths along the scene's axes; a piece drawn in the view has its box's extents
+// as `size` too.
 struct Add {
     static constexpr Role role = Role::Edit;
     std::array<int, 3> at{};
+    std::optional<std::array<int, 3>> size;
     bool operator==(const Add&) const = default;
+};
+// Editor to view: whether drawing pieces is on, and the box of the piece drawn by keys (its
+// footprint on the bottom face), in hundredths along the scene's axes.
+struct Drawing {
+    static constexpr Role role = Role::ToView;
+    bool on = false;
+    std::optional<Box> footprint;
+    bool operator==(const Drawing&) const = default;
+};
+// View to editor: the view's button, D or Esc asks to turn drawing on or off.
+struct DrawAsked {
+    static constexpr Role role = Role::Key;
+    bool on = false;
+    bool operator==(const DrawAsked&) const = default;
 };
 // View to editor: a click on the view where no piece is.
 struct Sky {
@@ -198,7 +215,7 @@ struct Falling {
 
 using Message = std::variant<std::monostate, Selection, Frame, Pick, Drag, Preview, Key, Place,
                              Moved, Add, DragStatus, PreviewFailed, Sky, PaletteState, ShapeClick,
-                             ColourClick, Hidden, Resize, Keys, Falling>;
+                             ColourClick, Hidden, Resize, Keys, Falling, Drawing, DrawAsked>;
 
 Role roleOf(const Message& message); // ToView for std::monostate
 // A message from the view that edits the scene or its selection.
@@ -254,9 +271,9 @@ public:
 
     // Takes a line from the view; returns the message it carried (std::monostate when ignored).
     // Edits act on the scene, a pointer's release written to the preview at once (the view shows a
-    // dragged piece where it was let go until then); keys are handed back for the window to act
-    // on, within the key rate (adds and palette clicks count as keys too); where the user put the
-    // view is kept for placeToSend.
+    // dragged piece where it was let go until then); keys and asks to draw are handed back for the
+    // window to act on, within the key rate (adds and palette clicks count as keys too); where the
+    // user put the view is kept for placeToSend.
     link::Message take(QByteArrayView line) { return take(link::decode(line)); }
     link::Message take(link::Message message);
     // The piece becomes the current row exactly as a click on its row makes it; with Ctrl it joins
@@ -270,8 +287,10 @@ public:
     void dragInView(const link::Drag& drag);
     // A new row, as Ins adds one but made from the palette (its shape, that shape's last sizes,
     // its colour) and with its box's lowest corner at `add.at`, held within the arrows' range:
-    // one undo step, the new row selected.
+    // one undo step, the new row selected. A drawn piece's sizes are its box's, within their range.
     void addInView(const link::Add& add);
+    // The palette's row `row` with the sizes and position addInView gives it.
+    PieceRow placedAs(PieceRow row, const link::Add& add) const;
     // The face of the pressed piece moves by the drag, and so does the same face of every other
     // selected piece (a piece pressed outside the selection is selected alone first): one undo
     // step, sizes within their range, the opposite faces where they were.
@@ -298,11 +317,15 @@ public:
     // The hidden pieces' line when they changed since it was last sent (or `always`); empty
     // otherwise.
     QByteArray hiddenToSend(bool always = false);
+    // The drawing line when drawing was turned on or off or the footprint drawn by keys changed
+    // since it was last sent (or `always`); empty otherwise.
+    QByteArray drawingToSend(const std::optional<Box>& footprint, bool always = false);
 
 private:
     std::vector<int> draggedRows(int pressed);
     void keepSelection(const std::vector<int>& dragged);
     void moveCell(int column, int row, double move, bool exact);
+    void sizeAsDrawn(PieceRow& row, const std::array<int, 3>& size) const;
 
     EditorState& s;
     PieceEditing& editing;
@@ -319,6 +342,7 @@ private:
     // The table told of a new selection or of moved rows since the selection was last read.
     bool selectionMoved = true;
     link::Hidden hiddenSent;
+    std::optional<link::Drawing> drawingSent;
     // A piece hidden or shown, or rows moved, since the hidden pieces were last read.
     bool hiddenMoved = true;
     link::KeyRate keyRate;

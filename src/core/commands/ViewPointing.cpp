@@ -199,6 +199,100 @@ std::optional<link::Message> believedSlide(const Claim& claim, const PointedScen
     return link::Drag{claim.piece, claim.move, claim.exact};
 }
 
+// The surface a press lands on: the top or a side of the first box the ray enters, or the floor;
+// the point in hundredths and the face, its plane at `at` hundredths along face.axis.
+struct Surface {
+    std::array<int, 3> point{};
+    BoxFace face{1, 1};
+    int at = 0;
+};
+std::optional<Surface> surfaceUnder(const Camera& camera, const PointedScene& scene, QPointF at) {
+    const auto ray = rayThrough(camera, at);
+    if (!ray)
+        return std::nullopt;
+    const QSet<int> hidden(scene.hidden.cbegin(), scene.hidden.cend());
+    if (const auto hit =
+            firstHit(*ray, scene.boxes, [&](int i) { return hidden.contains(i + 1); })) {
+        const Box& box = *scene.boxes[std::size_t(hit->index)];
+        const BoxFace face = faceAt(box, hit->point);
+        const std::size_t a = std::size_t(face.axis);
+        return Surface{hit->point, face, face.side > 0 ? box.max[a] : box.min[a]};
+    }
+    if (const auto floor = floorHit(*ray))
+        return Surface{*floor, {1, 1}, 0};
+    return std::nullopt;
+}
+
+// Where the ray through `at` meets the face's plane ahead of the camera, in hundredths.
+std::optional<std::array<int, 3>> onPlane(const Camera& camera, const Surface& surface,
+                                          QPointF at) {
+    const auto ray = rayThrough(camera, at);
+    const std::size_t a = std::size_t(surface.face.axis);
+    if (!ray || ray->along[a] == 0)
+        return std::nullopt;
+    const double t = (surface.at / 100.0 - ray->from[a]) / ray->along[a];
+    if (!(t > 0) || !std::isfinite(t))
+        return std::nullopt;
+    return hundredths({ray->from[0] + t * ray->along[0], ray->from[1] + t * ray->along[1],
+                       ray->from[2] + t * ray->along[2]});
+}
+
+// A drawn piece stands on the surface under the press (against it, on a side), one corner of its
+// footprint where the press was and the opposite one where the release was, each within a snap or
+// the grid; a cube's footprint is square, its side the larger of the drag's two; no side is longer
+// than the longest a piece has.
+std::optional<link::Message> believedDraw(const Claim& claim, const PointedScene& scene,
+                                          QPointF released) {
+    const auto surface = surfaceUnder(claim.camera, scene, claim.at);
+    const auto to = surface ? onPlane(claim.camera, *surface, released) : std::nullopt;
+    if (!to)
+        return std::nullopt;
+    const Box& box = claim.drawn;
+    const BoxFace face = surface->face;
+    const std::size_t normal = std::size_t(face.axis);
+    if ((face.side > 0 ? box.min[normal] : box.max[normal]) != surface->at)
+        return std::nullopt;
+    const std::array<int, 3>& from = surface->point;
+    const double depth =
+        -toCamera(claim.camera, {from[0] / 100.0, from[1] / 100.0, from[2] / 100.0})[2];
+    const double perUnit = pixelsPerUnit(claim.camera, depth).value_or(0);
+    const double slack = SnapSlack + hundredthsFor(PointerSlack, perUnit);
+    double widest = 0, longestDrag = 0;
+    for (std::size_t a = 0; a < 3; ++a) {
+        if (a == normal)
+            continue;
+        const int extent = box.max[a] - box.min[a];
+        const bool fromLow = std::abs(box.min[a] - from[a]) <= slack;
+        if (extent > MostSize || (!fromLow && !(std::abs(box.max[a] - from[a]) <= slack)))
+            return std::nullopt;
+        const double drag = std::abs((*to)[a] - from[a]);
+        const double farEnd = std::abs((fromLow ? box.max[a] : box.min[a]) - (*to)[a]);
+        if (!claim.cube && !(farEnd <= slack) && !(extent == MostSize && drag >= MostSize - slack))
+            return std::nullopt;
+        widest = std::max<double>(widest, extent);
+        longestDrag = std::max(longestDrag, std::min<double>(drag, MostSize));
+    }
+    if (claim.cube && !(std::abs(widest - longestDrag) <= 2 * slack))
+        return std::nullopt;
+    std::array<int, 3> size{};
+    for (std::size_t a = 0; a < 3; ++a)
+        size[a] = box.max[a] - box.min[a];
+    return link::Add{box.min, size};
+}
+
+// Three whole hundredths within the bounds.
+std::optional<std::array<int, 3>> hundredthsOf(const QJsonValue& value, int least, int most) {
+    const QJsonArray a = value.toArray();
+    std::array<int, 3> out{};
+    for (int i = 0; i < 3; ++i) {
+        const auto v = finiteNumber(a.at(i));
+        if (!v || *v != std::floor(*v) || *v < least || *v > most)
+            return std::nullopt;
+        out[std::size_t(i)] = int(*v);
+    }
+    return a.size() == 3 ? std::optional(out) : std::nullopt;
+}
+
 } // namespace
 
 std::optional<Camera> cameraOf(const QJsonValue& value) {
@@ -370,7 +464,8 @@ double unitsAlong(const Handle& handle, QPointF by) {
 std::optional<Claim> claimOf(const QJsonObject& answer) {
     using enum Claim::Kind;
     static const std::pair<const char*, Claim::Kind> Kinds[] = {
-        {"picked", Pick}, {"sky", Sky}, {"dragged", Move}, {"resized", Resize}, {"slid", Slide}};
+        {"picked", Pick},    {"sky", Sky},    {"dragged", Move},
+        {"resized", Resize}, {"slid", Slide}, {"drawn", Draw}};
     const QString kind = answer[QStringLiteral("kind")].toString();
     const auto* named =
         std::ranges::find_if(Kinds, [&](const auto& k) { return kind == QLatin1String(k.first); });
@@ -385,6 +480,18 @@ std::optional<Claim> claimOf(const QJsonObject& answer) {
     claim.exact = answer[QStringLiteral("exact")].toBool();
     if (claim.kind == Sky)
         return claim;
+    if (claim.kind == Draw) {
+        const auto min =
+            hundredthsOf(answer[QStringLiteral("min")], -10 * PositionLimit, 10 * PositionLimit);
+        const auto size = hundredthsOf(answer[QStringLiteral("size")], 1, MostSize);
+        if (!min || !size)
+            return std::nullopt;
+        claim.drawn.min = *min;
+        for (std::size_t a = 0; a < 3; ++a)
+            claim.drawn.max[a] = (*min)[a] + (*size)[a];
+        claim.cube = answer[QStringLiteral("cube")].toBool();
+        return claim;
+    }
     const auto piece = pieceNumber(answer[QStringLiteral("piece")]);
     if (!piece)
         return std::nullopt;
@@ -414,6 +521,7 @@ std::optional<Claim> claimOf(const QJsonObject& answer) {
         return claim;
     }
     case Sky:
+    case Draw:
         break;
     }
     return std::nullopt;
@@ -464,6 +572,8 @@ std::optional<link::Message> believed(const Claim& claim, const PointedScene& sc
         return believedResize(claim, scene, pressed, released);
     case Slide:
         return believedSlide(claim, scene, released);
+    case Draw:
+        return believedDraw(claim, scene, released);
     }
     return std::nullopt;
 }

@@ -88,20 +88,22 @@ std::optional<Handle> handleAt(const std::vector<Handle>& handles, QPointF at);
 double unitsAlong(const Handle& handle, QPointF by);
 
 // What the page says the user's press did: a click on a piece or where none is, a drag of a move
-// arrow or a size square, or a selected piece slid over the surfaces.
+// arrow or a size square, a selected piece slid over the surfaces, or a new piece drawn.
 struct Claim {
-    enum class Kind { Pick, Sky, Move, Resize, Slide } kind = Kind::Sky;
+    enum class Kind { Pick, Sky, Move, Resize, Slide, Draw } kind = Kind::Sky;
     int piece = 0;
     bool ctrl = false, shift = false;
     std::array<double, 3> move{}; // Move, Slide: scene units along the scene's axes
     BoxFace face;                 // Move: face.axis the arrow's; Resize: the face
     int by = 0;                   // Resize: hundredths
+    Box drawn;                    // Draw: the new piece's box
+    bool cube = false;            // Draw: its footprint square
     bool exact = false;
     QPointF at; // where the page saw the press
     Camera camera;
 };
-// The claim of a page's answer ("picked", "sky", "dragged", "resized", "slid"); nothing for any
-// other answer or one that lacks what its kind needs.
+// The claim of a page's answer ("picked", "sky", "dragged", "resized", "slid", "drawn"); nothing
+// for any other answer or one that lacks what its kind needs.
 std::optional<Claim> claimOf(const QJsonObject& answer);
 
 // What the host knows of the view: the shown pieces' boxes, the pieces the editor hides and the
@@ -120,7 +122,8 @@ std::optional<Handle> handleUnder(const Camera& camera, const PointedScene& scen
 // The message a claim becomes when the host finds the same from its own reckoning: the piece or
 // sky under the press, the handle under it and a move or size within snapping of the pointer's
 // travel from `pressed` to `released` (the window's own), a slide to rest on the surface under the
-// release; nothing when it finds otherwise.
+// release, a drawn piece on the surface under the press, its footprint from the press to the
+// release within snapping (a cube's sides the larger of the two); nothing when it finds otherwise.
 std::optional<link::Message> believed(const Claim& claim, const PointedScene& scene,
                                       QPointF pressed, QPointF released);
 

@@ -52,6 +52,8 @@ struct EditorState {
     bool lbBodVisible = false;
     bool polohaVisible = false;
     bool Image3HintOn = true;
+    // New pieces are drawn: with the pointer in the view, or with the arrow keys. No edit.
+    bool drawing = false;
 
     // Prototype libraries, as the bytes of their lines, and the last composed scene file.
     QByteArrayList prototyp;

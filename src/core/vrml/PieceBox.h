@@ -22,6 +22,7 @@ struct Box {
         min[std::size_t(axis)] += by;
         max[std::size_t(axis)] += by;
     }
+    bool operator==(const Box&) const = default;
 };
 
 // A piece's position cells and its box, both along the scene's axes, in hundredths.

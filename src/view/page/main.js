@@ -3,16 +3,18 @@
 // modulino.probe (), modulino.patches (), modulino.mark (pieces, current), modulino.frame (),
 // modulino.manipulators (selectedOnly), modulino.hide (pieces), modulino.placeNew (where Ins puts a
 // new piece), modulino.newPieceSize (the box of the piece it makes), modulino.backCorner (the
-// corner the linked editor places pieces by), modulino.frames (the frames drawn, for the
-// watchdog) and modulino.falling (pieces, ways) (the pieces that would fall, outlined with an
-// arrow of their way), for an export modulinoExport.run and modulinoExport.chunk, and for a
-// picture modulinoPicture.capture and modulinoPicture.chunk; answers go back as console lines
-// (host.js), a click on a piece and a finished drag among them.
+// corner the linked editor places pieces by), modulino.drawing (drawing on or off, the palette's
+// piece, a footprint drawn by keys), modulino.frames (the frames drawn, for the watchdog) and
+// modulino.falling (pieces, ways) (the pieces that would fall, outlined with an arrow of their
+// way), for an export modulinoExport.run and modulinoExport.chunk, and for a picture
+// modulinoPicture.capture and modulinoPicture.chunk; answers go back as console lines (host.js),
+// a click on a piece and a finished drag among them.
 //
 // A scene's scripts run in this page and may replace any global: the entry points are frozen
 // and neither can be replaced nor deleted.
 import { bindViewpoint } from "./camera.js";
 import { patches, probe } from "./diagnostics.js";
+import { followDrawing, setDrawing as drawing } from "./drawing.js";
 import { chunk, run } from "./export.js";
 import { falling } from "./falling.js";
 import { FrameClock } from "./frameClock.js";
@@ -55,6 +57,7 @@ function entryPoint (name, functions)
 
 followPointer (document .querySelector ("x3d-canvas"));
 followHandles ();
+followDrawing ();
 
 const clock     = new FrameClock ();
 const nextFrame = window .requestAnimationFrame .bind (window);
@@ -69,6 +72,6 @@ function frames ()
 
 entryPoint ("modulino", { begin, reporter, show, bindViewpoint, home, probe, patches, mark, frame,
                           manipulators, placeNew, newPieceSize, frames, hide, falling,
-                          backCorner });
+                          backCorner, drawing });
 entryPoint ("modulinoExport", { run, chunk });
 entryPoint ("modulinoPicture", { capture: picture .capture, chunk: picture .chunk });
