@@ -33,8 +33,8 @@ void sixPieces(TestEditor& t) {
 }
 
 // Plays a selection script: "s3" selects row 3, "t3" Ctrl+clicks it, "e3" Shift+clicks it, "a"
-// selects all, "h" and "c" select the same shape or colour, "x3" removes row 3 and "i3" inserts
-// a row there as undo would.
+// selects all, "n" clicks the sky, "h" and "c" select the same shape or colour, "x3" removes row 3
+// and "i3" inserts a row there as undo would.
 void play(TestEditor& t, const QString& script) {
     for (const QString& step : script.split(u' ', Qt::SkipEmptyParts)) {
         const int row = step.mid(1).toInt();
@@ -51,6 +51,9 @@ void play(TestEditor& t, const QString& script) {
             break;
         case 'a':
             t.editor.selection.VybratVse1Click();
+            break;
+        case 'n':
+            t.editor.selection.clearSelection();
             break;
         case 'h':
             t.editor.selection.VybratTvar1Click();
@@ -220,6 +223,9 @@ void TestGroups::addedAndRemovedPieces_data() {
     QTest::newRow("delete") << "s2 t4 t5"
                             << Action([](TestEditor& t) { t.editor.group.DelClick(); })
                             << QStringList{"0", "-20", "-1.5"} << QList<int>{2};
+    QTest::newRow("delete all but one after a click on the sky")
+        << "n a t2" << Action([](TestEditor& t) { t.editor.group.DelClick(); })
+        << QStringList{"19.9"} << QList<int>{1};
     QTest::newRow("cut") << "s4 t2" << Action([](TestEditor& t) {
         QCOMPARE(t.editor.transfer.Vyjmout1Click().count(u"Dilek"), 2);
     }) << QStringList{"0", "-20", "12.3", "-1.5"}

@@ -75,6 +75,10 @@ void RowSelection::VybratVse1Click() {
     if (table.isEmpty())
         return;
     s.history.stopMerging();
+    // After a click on the sky nothing is current; the first piece becomes so, or the group
+    // would have no current piece and Del would take nothing of it.
+    if (!table.isPieceRow(table.currentRow()))
+        editing.selectRow(1);
     table.setSelectionRanges({{1, table.rowCount() - 1}});
 }
 
