@@ -417,7 +417,7 @@ Message drawFlag(const QJsonObject& o, bool asked) {
     const QJsonObject footprint = o[QStringLiteral("footprint")].toObject();
     const auto min = hundredthsOf3(footprint[QStringLiteral("min")], -HundredthsLimit);
     const auto max = hundredthsOf3(footprint[QStringLiteral("max")], -HundredthsLimit);
-    if (m.on && min && max && std::ranges::all_of(std::views::iota(0, 3), [&](int a) {
+    if (m.on && min && max && std::ranges::all_of(std::array{0, 1, 2}, [&](int a) {
             return (*min)[std::size_t(a)] < (*max)[std::size_t(a)];
         }))
         m.footprint = Box{*min, *max};
