@@ -10,7 +10,7 @@ import { isHidden } from "./hiding.js";
 import { report } from "./host.js";
 import { shownBoxes } from "./overlaps.js";
 import { rayThrough } from "./rays.js";
-import { camera, pixelsPerUnitAt, reported, viewCanvas } from "./screen.js";
+import { camera, overlayWithPointer, pixelsPerUnitAt, reported, viewCanvas } from "./screen.js";
 import { showSnapGuide } from "./snapGuide.js";
 import { BoxIndex } from "./snapping.js";
 
@@ -223,40 +223,9 @@ function draw ()
       drawFootprint (context, shown);
 }
 
-// Only what the user did counts: an event a script made and dispatched is not trusted.
-function trusted (handler)
-{
-   return event => event .isTrusted ? handler (event) : undefined;
-}
-
 // The canvas over the view and the listeners; after the handles', so that a handle's press goes
 // to the handle.
 export function followDrawing ()
 {
-   const canvas = viewCanvas ();
-
-   overlay = document .createElement ("canvas");
-   overlay .style .cssText = "position: fixed; left: 0; top: 0; width: 100%; height: 100%; pointer-events: none;";
-   canvas .after (overlay);
-
-   window .addEventListener ("pointerdown", trusted (press), true);
-   window .addEventListener ("pointermove", trusted (drag), true);
-   window .addEventListener ("pointerup", trusted (release), true);
-   window .addEventListener ("pointercancel", trusted (release), true);
-
-   const frame = () =>
-   {
-      try
-      {
-         draw ();
-      }
-      catch (error)
-      {
-         console .warn ("drawing:", error);
-      }
-
-      requestAnimationFrame (frame);
-   };
-
-   requestAnimationFrame (frame);
+   overlay = overlayWithPointer ("drawing", { press, drag, release, draw });
 }

@@ -9,7 +9,7 @@ import { isHidden } from "./hiding.js";
 import { report } from "./host.js";
 import { shownBoxes } from "./overlaps.js";
 import * as placing from "./placing.js";
-import { camera, pixelsPerUnitAt, reported, viewCanvas } from "./screen.js";
+import { camera, overlayWithPointer, pixelsPerUnitAt, reported, viewCanvas } from "./screen.js";
 import { showSnapGuide } from "./snapGuide.js";
 import { selected } from "./selection.js";
 import { snapFace } from "./snapping.js";
@@ -329,39 +329,8 @@ function release (event)
       report ("resized", { piece: resize .piece, face: resize .face, by: resize .by, exact: resize .exact, at, camera });
 }
 
-// Only what the user did counts: an event a script made and dispatched is not trusted.
-function trusted (handler)
-{
-   return event => event .isTrusted ? handler (event) : undefined;
-}
-
 // The canvas over the view, and the listeners that come before any other of the page's.
 export function followHandles ()
 {
-   const canvas = viewCanvas ();
-
-   overlay = document .createElement ("canvas");
-   overlay .style .cssText = "position: fixed; left: 0; top: 0; width: 100%; height: 100%; pointer-events: none;";
-   canvas .after (overlay);
-
-   window .addEventListener ("pointerdown", trusted (press), true);
-   window .addEventListener ("pointermove", trusted (drag), true);
-   window .addEventListener ("pointerup", trusted (release), true);
-   window .addEventListener ("pointercancel", trusted (release), true);
-
-   const frame = () =>
-   {
-      try
-      {
-         draw ();
-      }
-      catch (error)
-      {
-         console .warn ("handles:", error);
-      }
-
-      requestAnimationFrame (frame);
-   };
-
-   requestAnimationFrame (frame);
+   overlay = overlayWithPointer ("handles", { press, drag, release, draw });
 }

@@ -55,3 +55,38 @@ export function pixelsPerUnitAt (point)
       return undefined;
    }
 }
+
+// A canvas over the view, drawn by `draw` at every frame (a fault is told under `name`, and the
+// next frame comes all the same), and the pointer's events given to `press`, `drag` and
+// `release` before any other of the page's: only what the user did, never an event a script
+// made and dispatched.
+export function overlayWithPointer (name, { press, drag, release, draw })
+{
+   const overlay = document .createElement ("canvas");
+   overlay .style .cssText = "position: fixed; left: 0; top: 0; width: 100%; height: 100%; pointer-events: none;";
+   viewCanvas () .after (overlay);
+
+   const trusted = handler => event => event .isTrusted ? handler (event) : undefined;
+
+   window .addEventListener ("pointerdown", trusted (press), true);
+   window .addEventListener ("pointermove", trusted (drag), true);
+   window .addEventListener ("pointerup", trusted (release), true);
+   window .addEventListener ("pointercancel", trusted (release), true);
+
+   const frame = () =>
+   {
+      try
+      {
+         draw ();
+      }
+      catch (error)
+      {
+         console .warn (name + ":", error);
+      }
+
+      requestAnimationFrame (frame);
+   };
+
+   requestAnimationFrame (frame);
+   return overlay;
+}
