@@ -5,6 +5,7 @@
 #include "InProcessView.h"
 #include "PaletteBar.h"
 #include "ScenePage.h"
+#include "ScreenPoints.h"
 #include "ScriptedDialogs.h"
 #include "TModulino.h"
 #include "UpDownArrows.h"
@@ -698,26 +699,13 @@ void TestLiveView::paletteAndClicksInView() {
     QCOMPARE(table.cell(PieceTable::YColumn, 4).toDouble(), 3.0);
 }
 
-// Where the view shows a scene point, and how it moves for a unit along x: [x, y, dx, dy] in the
-// view's pixels, by the viewpoint's own matrix and field of view (which follows the camera at the
-// next frame: see stablePlace).
+// Where the view shows a scene point, and how it moves for a unit along x, y and z: [x, y, then
+// two pixels for each axis], by the viewpoint's own matrix and field of view (which follows the
+// camera at the next frame: see stablePlace).
 QString screenPointScan(double x, double y, double z) {
-    return QStringLiteral(R"(
-(() => {
-   const canvas    = document .querySelector ("x3d-canvas");
-   const viewpoint = X3D .getBrowser (canvas) .getActiveLayer () .getViewpoint ();
-   const view      = viewpoint .getViewMatrix () .copy ();
-   const scale     = Math .min (canvas .clientWidth, canvas .clientHeight) / (2 * Math .tan (viewpoint .getUserFieldOfView () / 2));
-   const at = (x, y, z) => {
-      const p = view .multVecMatrix (new X3D .Vector3 (x, y, z));
-      return [canvas .clientWidth / 2 + scale * p .x / -p .z, canvas .clientHeight / 2 - scale * p .y / -p .z];
-   };
-   const [a, b] = [at (%1, %2, %3), at (%1 + 1, %2, %3)];
-   return [a [0], a [1], b [0] - a [0], b [1] - a [1]];
-})())")
-        .arg(x)
-        .arg(y)
-        .arg(z);
+    QJsonArray points;
+    points.append(QJsonArray{x, y, z});
+    return screenPointsScan(points);
 }
 
 // The scan's answer once two in a row, a frame apart, agree: the camera has stopped.
@@ -725,9 +713,9 @@ QJsonArray TestLiveView::stablePlace(const QString& scan) {
     QJsonArray last, now;
     const bool stable = QTest::qWaitFor(
         [&] {
-            last = std::exchange(now, evaluate(scan, "a place in the view"));
+            last = std::exchange(now, evaluate(scan, "a place in the view").at(0).toArray());
             QTest::qWait(100);
-            return QTest::currentTestFailed() || (now.size() == 4 && now == last);
+            return QTest::currentTestFailed() || (now.size() == 8 && now == last);
         },
         Patience);
     if (!stable)
@@ -754,7 +742,7 @@ void TestLiveView::sizeHandleMeetsNeighbour() {
 
     // The front-corner library's unit piece reaches from z = 0 to 1: its +x face's middle.
     const QJsonArray handle = stablePlace(screenPointScan(1, 0.5, 0.5));
-    QCOMPARE(handle.size(), 4);
+    QCOMPARE(handle.size(), 8);
     const QPointF from(handle[0].toDouble(), handle[1].toDouble());
     const QPointF unit(handle[2].toDouble(), handle[3].toDouble());
     QVERIFY2(std::hypot(unit.x(), unit.y()) > 20, "the x axis points at the viewer");
@@ -794,7 +782,7 @@ void TestLiveView::arrowLandsOnSceneTenth() {
     QVERIFY(unitPiecesShown(1, QStringLiteral("0.85")));
 
     const QJsonArray face = stablePlace(screenPointScan(1.85, 0.5, 0.5));
-    QCOMPARE(face.size(), 4);
+    QCOMPARE(face.size(), 8);
     const QPointF unit(face[2].toDouble(), face[3].toDouble());
     const double perUnit = std::hypot(unit.x(), unit.y());
     const QPointF along = unit / perUnit;
