@@ -10,7 +10,7 @@ import { isHidden } from "./hiding.js";
 import { report } from "./host.js";
 import { shownBoxes } from "./overlaps.js";
 import { rayThrough } from "./rays.js";
-import { camera, overlayWithPointer, pixelsPerUnitAt, reported, viewCanvas } from "./screen.js";
+import { camera, keep, overlayWithPointer, pixelsPerUnitAt, pointOf, reported, viewCanvas } from "./screen.js";
 import { showSnapGuide } from "./snapGuide.js";
 import { BoxIndex } from "./snapping.js";
 
@@ -39,20 +39,6 @@ export function setDrawing (told)
 
    if (!drawing .on && held)
       end ();
-}
-
-function pointOf (event)
-{
-   const rect = viewCanvas () .getBoundingClientRect ();
-
-   return [event .clientX - rect .left, event .clientY - rect .top];
-}
-
-// The press is the page's alone, as a handle's is: neither X_ITE nor the page's pointer hear of it.
-function keep (event)
-{
-   event .stopPropagation ();
-   event .preventDefault ();
 }
 
 function corner (point, face, event)

@@ -9,7 +9,7 @@ import { isHidden } from "./hiding.js";
 import { report } from "./host.js";
 import { shownBoxes } from "./overlaps.js";
 import * as placing from "./placing.js";
-import { camera, overlayWithPointer, pixelsPerUnitAt, reported, viewCanvas } from "./screen.js";
+import { camera, keep, overlayWithPointer, pixelsPerUnitAt, pointOf, reported, viewCanvas } from "./screen.js";
 import { showSnapGuide } from "./snapGuide.js";
 import { selected } from "./selection.js";
 import { snapFace } from "./snapping.js";
@@ -215,21 +215,6 @@ function draw ()
 function same (a, b)
 {
    return Boolean (a && b) && a .kind === b .kind && a .piece === b .piece && a .axis === b .axis && a .face ?.name === b .face ?.name;
-}
-
-function pointOf (event)
-{
-   const rect = viewCanvas () .getBoundingClientRect ();
-
-   return [event .clientX - rect .left, event .clientY - rect .top];
-}
-
-// The press is the page's alone: it goes no further than the window, so neither the page's
-// pointer nor X_ITE hear of it, and no mouse events follow it.
-function keep (event)
-{
-   event .stopPropagation ();
-   event .preventDefault ();
 }
 
 function press (event)

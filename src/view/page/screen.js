@@ -90,3 +90,19 @@ export function overlayWithPointer (name, { press, drag, release, draw })
    requestAnimationFrame (frame);
    return overlay;
 }
+
+// Where a pointer event is, in the view's pixels.
+export function pointOf (event)
+{
+   const rect = viewCanvas () .getBoundingClientRect ();
+
+   return [event .clientX - rect .left, event .clientY - rect .top];
+}
+
+// The press is the page's alone: it goes no further than the window, so neither the page's
+// pointer nor X_ITE hear of it, and no mouse events follow it.
+export function keep (event)
+{
+   event .stopPropagation ();
+   event .preventDefault ();
+}
