@@ -932,7 +932,17 @@ void TestLiveView::fallingMarked() {
     QVERIFY(core.editing.SGDilkySetEditText(PieceTable::YColumn, 2, QStringLiteral("1")));
     QVERIFY(core.editing.SGDilkySetEditText(PieceTable::XColumn, 2, x));
     editor->refresh();
-    QVERIFY(waitShown());
+    // Each edit above may reach the view on its own: the camera frames the last, which holds all.
+    const QString upperCorner =
+        QStringLiteral("\t%1\t%2\t").arg(x.toDouble(), 0, 'f', 3).arg(1.0, 0, 'f', 3);
+    QStringList lines;
+    const auto editsShown = [&] {
+        lines = probe();
+        return QTest::currentTestFailed() ||
+               (lines.size() == 2 && lines.at(1).contains(upperCorner));
+    };
+    QVERIFY2(QTest::qWaitFor(editsShown, Patience) && !QTest::currentTestFailed(),
+             qPrintable(QStringLiteral("timed out: the view showed %1").arg(lines.join(u'|'))));
     QVERIFY(settleCamera([this] { page()->goHome(); })); // from the front right, above
     frameCurrentPiece();
     trigger("StojiTo1"); // F5
