@@ -50,7 +50,7 @@ constexpr int BatchHangMs = 60000;
 
 // The pictures of the parts list's kinds, a grid of them to a square picture of this side; a
 // close-up, printed a third as wide as its step's picture, square too.
-constexpr int AtlasSide = 960, CloseUpSide = 480;
+constexpr int AtlasSide = 1920, CloseUpSide = 480;
 
 // The window the page is drawn in, off the screen. Each picture is drawn on the page's canvas at
 // its own size, out of the window: what the window shows the viewer composites and paints for

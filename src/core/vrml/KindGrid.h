@@ -14,7 +14,7 @@ namespace modulino {
 // through a narrow lens, far above the floor and what a scene's library draws there.
 namespace KindGrid {
 
-constexpr int CellsAcross = 5;
+constexpr int CellsAcross = 10;
 constexpr int Capacity = CellsAcross * CellsAcross;
 constexpr double LensDegrees = 8;
 

@@ -111,7 +111,41 @@ function createGroup (scene)
 
    scene .getRootNodes () .splice (0, 0, group .getValue ());
 
-   return { scene, group, material: lit, outline: outlineShape (scene, appearance), arrow: arrowShapes (scene, appearance) };
+   return { scene, group, material: lit, colour: null, outline: outlineShape (scene, appearance),
+            arrow: arrowShapes (scene, appearance), marks: [ ] };
+}
+
+// At least count marks, each an outline and an arrow, made once and moved for each new set of
+// marks, those not needed shrunk to nothing: a picture of the instructions may mark hundreds, and a
+// node made, moved or taken out costs more than one left where it stands.
+function markNodes (count)
+{
+   const made = shown .marks .length;
+
+   while (shown .marks .length < count)
+   {
+      const outline = shown .scene .createNode ("Transform");
+      const arrow   = shown .scene .createNode ("Transform");
+
+      outline .children = new X3D .MFNode (shown .outline);
+      arrow .children   = new X3D .MFNode (... shown .arrow);
+      outline .scale    = arrow .scale = new X3D .SFVec3f (0, 0, 0);
+      shown .marks .push ({ outline, arrow, place: "" });
+   }
+
+   if (shown .marks .length !== made)
+      shown .group .children = new X3D .MFNode (... shown .marks .flatMap (({ outline, arrow }) => [outline, arrow]));
+
+   return shown .marks;
+}
+
+function unplace (mark)
+{
+   if (!mark .place)
+      return;
+
+   mark .outline .scale = mark .arrow .scale = new X3D .SFVec3f (0, 0, 0);
+   mark .place = "";
 }
 
 // Where the arrow starts: outside the side the piece goes to; for a drop, where what is under the
@@ -124,6 +158,29 @@ function arrowStart (center, reach, way, length)
    const axis = Axes [way];
 
    return [center .x + axis [0] * reach [0], center .y + axis [1] * reach [1], center .z + axis [2] * reach [2]];
+}
+
+// A mark's outline about the box and its arrow the way the piece would go.
+function place (mark, { center, size }, way)
+{
+   const key = [center .x, center .y, center .z, size .x, size .y, size .z, way] .join (" ");
+
+   if (mark .place === key)
+      return;
+
+   const margin = 0.04 + 0.02 * Math .max (size .x, size .y, size .z);
+   const reach  = [size .x, size .y, size .z] .map (s => s / 2 + margin);
+   const length = Math .max (0.5, Math .min (2, Math .max (size .x, size .y, size .z) / 2));
+   const { outline, arrow } = mark;
+
+   outline .translation = new X3D .SFVec3f (center .x, center .y, center .z);
+   // Twice as far out as the selection's outline, which would hide it on a selected piece.
+   outline .scale       = new X3D .SFVec3f (size .x + 2 * margin, size .y + 2 * margin, size .z + 2 * margin);
+
+   arrow .translation = new X3D .SFVec3f (... arrowStart (center, reach, way, length));
+   arrow .rotation    = new X3D .SFRotation (... Ways [way]);
+   arrow .scale       = new X3D .SFVec3f (length, length, length);
+   mark .place        = key;
 }
 
 // The marks again, around the pieces as they are now: after a new world, or new marks.
@@ -140,39 +197,24 @@ export function showFalling ()
          shown = createGroup (scene);
 
       const pieces = shownPieces ();
-      const nodes  = [ ];
+      const placed = marks .filter (([n]) => pieces [n - 1] && !isHidden (n));
+      const nodes  = markNodes (placed .length);
 
-      shown .material .emissiveColor = new X3D .SFColor (... colour);
-
-      for (const [n, way] of marks)
+      if (shown .colour !== colour)
       {
-         const piece = pieces [n - 1];
-
-         if (!piece || isHidden (n))
-            continue;
-
-         const box     = pieceBox (piece);
-         const { center, size } = box;
-         const margin  = 0.04 + 0.02 * Math .max (size .x, size .y, size .z);
-         const outline = scene .createNode ("Transform");
-         const arrow   = scene .createNode ("Transform");
-         const reach   = [size .x, size .y, size .z] .map (s => s / 2 + margin);
-         const length  = Math .max (0.5, Math .min (2, Math .max (size .x, size .y, size .z) / 2));
-
-         outline .translation = new X3D .SFVec3f (center .x, center .y, center .z);
-         // Twice as far out as the selection's outline, which would hide it on a selected piece.
-         outline .scale       = new X3D .SFVec3f (size .x + 2 * margin, size .y + 2 * margin, size .z + 2 * margin);
-         outline .children    = new X3D .MFNode (shown .outline);
-
-         arrow .translation = new X3D .SFVec3f (... arrowStart (center, reach, way, length));
-         arrow .rotation    = new X3D .SFRotation (... Ways [way]);
-         arrow .scale       = new X3D .SFVec3f (length, length, length);
-         arrow .children    = new X3D .MFNode (... shown .arrow);
-
-         nodes .push (outline, arrow);
+         shown .material .emissiveColor = new X3D .SFColor (... colour);
+         shown .colour = colour;
       }
 
-      shown .group .children = new X3D .MFNode (... nodes);
+      nodes .forEach ((node, i) =>
+      {
+         if (i >= placed .length)
+            return unplace (node);
+
+         const [n, way] = placed [i];
+
+         place (node, pieceBox (pieces [n - 1]), way);
+      });
    }
    catch (error)
    {
