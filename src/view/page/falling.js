@@ -112,16 +112,14 @@ function createGroup (scene)
    scene .getRootNodes () .splice (0, 0, group .getValue ());
 
    return { scene, group, material: lit, colour: null, outline: outlineShape (scene, appearance),
-            arrow: arrowShapes (scene, appearance), marks: [ ] };
+            arrow: arrowShapes (scene, appearance), marks: [ ], count: 0 };
 }
 
-// At least count marks, each an outline and an arrow, made once and moved for each new set of
-// marks, those not needed shrunk to nothing: a picture of the instructions may mark hundreds, and a
-// node made, moved or taken out costs more than one left where it stands.
+// The first count marks, each an outline and an arrow, made once and moved for each new set of
+// marks: a picture of the instructions may mark hundreds, and a node made or moved costs more than
+// one left where it stands.
 function markNodes (count)
 {
-   const made = shown .marks .length;
-
    while (shown .marks .length < count)
    {
       const outline = shown .scene .createNode ("Transform");
@@ -129,23 +127,16 @@ function markNodes (count)
 
       outline .children = new X3D .MFNode (shown .outline);
       arrow .children   = new X3D .MFNode (... shown .arrow);
-      outline .scale    = arrow .scale = new X3D .SFVec3f (0, 0, 0);
       shown .marks .push ({ outline, arrow, place: "" });
    }
 
-   if (shown .marks .length !== made)
-      shown .group .children = new X3D .MFNode (... shown .marks .flatMap (({ outline, arrow }) => [outline, arrow]));
+   if (shown .count !== count)
+   {
+      shown .group .children = new X3D .MFNode (... shown .marks .slice (0, count) .flatMap (({ outline, arrow }) => [outline, arrow]));
+      shown .count = count;
+   }
 
-   return shown .marks;
-}
-
-function unplace (mark)
-{
-   if (!mark .place)
-      return;
-
-   mark .outline .scale = mark .arrow .scale = new X3D .SFVec3f (0, 0, 0);
-   mark .place = "";
+   return shown .marks .slice (0, count);
 }
 
 // Where the arrow starts: outside the side the piece goes to; for a drop, where what is under the
@@ -206,15 +197,7 @@ export function showFalling ()
          shown .colour = colour;
       }
 
-      nodes .forEach ((node, i) =>
-      {
-         if (i >= placed .length)
-            return unplace (node);
-
-         const [n, way] = placed [i];
-
-         place (node, pieceBox (pieces [n - 1]), way);
-      });
+      placed .forEach (([n, way], i) => place (nodes [i], pieceBox (pieces [n - 1]), way));
    }
    catch (error)
    {
