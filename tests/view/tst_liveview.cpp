@@ -926,6 +926,10 @@ void TestLiveView::fallingMarked() {
     QFETCH(QString, x);
     QFETCH(bool, falls);
     Editor& core = editor->editor();
+    // Drawing, left on by the rows before, is not what this looks at.
+    if (auto* drawing = editor->findChild<QAction*>(QStringLiteral("Kreslit1"));
+        drawing->isChecked())
+        drawing->trigger();
     QVERIFY(unitPiecesShown(2, QStringLiteral("0")));
     core.editing.TvarChange(under);
     core.editing.selectRow(2);
