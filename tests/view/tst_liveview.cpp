@@ -952,7 +952,12 @@ void TestLiveView::fallingMarked() {
     trigger("StojiTo1"); // F5
     QCOMPARE(core.standing.marks().empty(), !falls);
     QList<int> pixels;
+    int pictures = 0;
     const auto marked = [&] {
+        // The first row of a whole run has met a camera that Home and "Ukázat dílek" did not
+        // move at first; framed again now and then, the marks come into sight.
+        if (++pictures % 10 == 0 && settleCamera([this] { page()->goHome(); }))
+            frameCurrentPiece();
         pixels = fallingPixels();
         const bool outlined = pixels.value(0) - pixels.value(1) > 400,
                    arrow = pixels.value(1) > 100;
