@@ -4,20 +4,13 @@
 // its own before the pieces, so the pieces stay as the file makes them.
 import { browser } from "./browser.js";
 import { isHidden } from "./hiding.js";
+import { Ways, markMatrices } from "./markMatrices.js";
 import { pieceBox, shownPieces } from "./sceneGraph.js";
+import { MatrixFloats, NormalFloats, normalMatrix } from "./standins/instanceBuffer.js";
 
 const FallColour = [1, 0.85, 0];
 const HoldColour = [0, 90 / 255, 180 / 255];
-// The ways a piece may go, as the editor names them, and the rotation that turns an arrow along
-// +y to point that way.
-const Ways = {
-   "+x": [0, 0, 1, -Math .PI / 2],
-   "-x": [0, 0, 1, Math .PI / 2],
-   "+z": [1, 0, 0, Math .PI / 2],
-   "-z": [1, 0, 0, -Math .PI / 2],
-   "-y": [1, 0, 0, Math .PI],
-};
-const Axes = { "+x": [1, 0, 0], "-x": [-1, 0, 0], "+z": [0, 0, 1], "-z": [0, 0, -1], "-y": [0, -1, 0] };
+const Stride     = MatrixFloats + NormalFloats;
 
 let marks  = [ ]; // [piece, way]
 let colour = FallColour;
@@ -44,21 +37,22 @@ function mark (pieces, ways, markColour)
    showFalling ();
 }
 
-function material (scene)
+// X_ITE's component with InstancedShape, loaded once: all marks are drawn in three draws, one
+// for the outlines and two for the arrows, however many there are (hundreds in a picture of the
+// instructions, each otherwise a draw of its own).
+let instancing = null;
+let instanced  = false;
+
+export function marksReady ()
 {
-   const appearance = scene .createNode ("Appearance");
-   const material   = scene .createNode ("Material");
+   instancing ??= browser .loadComponents (browser .getComponent ("X_ITE")) .then (() => { instanced = true; });
 
-   material .diffuseColor  = new X3D .SFColor (0, 0, 0);
-   appearance .material    = material;
-
-   return { appearance, material };
+   return instancing;
 }
 
-// Twelve edges of the unit cube about the origin.
-function outlineShape (scene, appearance)
+// The twelve edges of the unit cube about the origin.
+function outlineGeometry (scene)
 {
-   const shape      = scene .createNode ("Shape");
    const lines      = scene .createNode ("IndexedLineSet");
    const coordinate = scene .createNode ("Coordinate");
    const corners    = [[-1, -1, -1], [1, -1, -1], [1, 1, -1], [-1, 1, -1],
@@ -67,111 +61,70 @@ function outlineShape (scene, appearance)
    coordinate .point = new X3D .MFVec3f (... corners .map (c => new X3D .SFVec3f (... c .map (n => n / 2))));
    lines .coordIndex = new X3D .MFInt32 (0, 1, 2, 3, 0, -1, 4, 5, 6, 7, 4, -1, 0, 4, -1, 1, 5, -1, 2, 6, -1, 3, 7, -1);
    lines .coord      = coordinate;
-   shape .appearance = appearance;
-   shape .geometry   = lines;
-   shape .pointerEvents = false;
+
+   return lines;
+}
+
+// An arrow one unit long along +y from the origin: a shaft and a head, each about the origin.
+function arrowGeometry (scene)
+{
+   const cylinder = scene .createNode ("Cylinder");
+   const cone     = scene .createNode ("Cone");
+
+   cylinder .radius   = 0.05;
+   cylinder .height   = 0.7;
+   cone .bottomRadius = 0.14;
+   cone .height       = 0.3;
+
+   return [cylinder, cone];
+}
+
+function instancedShape (scene, geometry, appearance)
+{
+   const shape = scene .createNode ("InstancedShape", false);
+
+   shape .getField ("geometry") .setValue (geometry .getValue ());
+   shape .getField ("appearance") .setValue (appearance .getValue ());
+   shape .getField ("pointerEvents") .setValue (false);
+   shape .setup ();
 
    return shape;
 }
 
-// An arrow one unit long along +y from the origin: a shaft and a head.
-function arrowShapes (scene, appearance)
-{
-   const shaft     = scene .createNode ("Transform");
-   const head      = scene .createNode ("Transform");
-   const cylinder  = scene .createNode ("Cylinder");
-   const cone      = scene .createNode ("Cone");
-   const shapes    = [scene .createNode ("Shape"), scene .createNode ("Shape")];
-
-   cylinder .radius = 0.05;
-   cylinder .height = 0.7;
-   cone .bottomRadius = 0.14;
-   cone .height       = 0.3;
-   shapes [0] .geometry = cylinder;
-   shapes [1] .geometry = cone;
-
-   for (const shape of shapes)
-   {
-      shape .appearance    = appearance;
-      shape .pointerEvents = false;
-   }
-
-   shaft .translation = new X3D .SFVec3f (0, 0.35, 0);
-   shaft .children    = new X3D .MFNode (shapes [0]);
-   head .translation  = new X3D .SFVec3f (0, 0.85, 0);
-   head .children     = new X3D .MFNode (shapes [1]);
-
-   return [shaft, head];
-}
-
 function createGroup (scene)
 {
-   const group = scene .createNode ("Group");
-   const { appearance, material: lit } = material (scene);
+   const group      = scene .createNode ("Group");
+   const appearance = scene .createNode ("Appearance");
+   const material   = scene .createNode ("Material");
 
+   material .diffuseColor = new X3D .SFColor (0, 0, 0);
+   appearance .material   = material;
+
+   const shapes = [outlineGeometry (scene), ... arrowGeometry (scene)] .map (geometry => instancedShape (scene, geometry, appearance));
+
+   group .getValue () .getField ("children") .setValue (shapes);
    scene .getRootNodes () .splice (0, 0, group .getValue ());
 
-   return { scene, group, material: lit, colour: null, outline: outlineShape (scene, appearance),
-            arrow: arrowShapes (scene, appearance), marks: [ ], count: 0 };
+   return { scene, material, colour: null, shapes };
 }
 
-// The first count marks, each an outline and an arrow, made once and moved for each new set of
-// marks: a picture of the instructions may mark hundreds, and a node made or moved costs more than
-// one left where it stands.
-function markNodes (count)
+// Each mark's outline, shaft and head, from the matrices markMatrices () gives.
+function draw (places)
 {
-   while (shown .marks .length < count)
+   ["outline", "shaft", "head"] .forEach ((part, i) =>
    {
-      const outline = shown .scene .createNode ("Transform");
-      const arrow   = shown .scene .createNode ("Transform");
+      const data = new Float32Array (Math .max (1, places .length) * Stride);
 
-      outline .children = new X3D .MFNode (shown .outline);
-      arrow .children   = new X3D .MFNode (... shown .arrow);
-      shown .marks .push ({ outline, arrow, place: "" });
-   }
+      places .forEach ((place, k) =>
+      {
+         data .set (place [part], k * Stride);
+         normalMatrix (place [part], data, k * Stride + MatrixFloats);
+      });
 
-   if (shown .count !== count)
-   {
-      shown .group .children = new X3D .MFNode (... shown .marks .slice (0, count) .flatMap (({ outline, arrow }) => [outline, arrow]));
-      shown .count = count;
-   }
+      shown .shapes [i] .setInstanceData (data, places .length, false);
+   });
 
-   return shown .marks .slice (0, count);
-}
-
-// Where the arrow starts: outside the side the piece goes to; for a drop, where what is under the
-// piece would hide it, beside its front right edge (the home view's), from above its middle down.
-function arrowStart (center, reach, way, length)
-{
-   if (way === "-y")
-      return [center .x + reach [0], center .y + length / 2, center .z + reach [2]];
-
-   const axis = Axes [way];
-
-   return [center .x + axis [0] * reach [0], center .y + axis [1] * reach [1], center .z + axis [2] * reach [2]];
-}
-
-// A mark's outline about the box and its arrow the way the piece would go.
-function place (mark, { center, size }, way)
-{
-   const key = [center .x, center .y, center .z, size .x, size .y, size .z, way] .join (" ");
-
-   if (mark .place === key)
-      return;
-
-   const margin = 0.04 + 0.02 * Math .max (size .x, size .y, size .z);
-   const reach  = [size .x, size .y, size .z] .map (s => s / 2 + margin);
-   const length = Math .max (0.5, Math .min (2, Math .max (size .x, size .y, size .z) / 2));
-   const { outline, arrow } = mark;
-
-   outline .translation = new X3D .SFVec3f (center .x, center .y, center .z);
-   // Twice as far out as the selection's outline, which would hide it on a selected piece.
-   outline .scale       = new X3D .SFVec3f (size .x + 2 * margin, size .y + 2 * margin, size .z + 2 * margin);
-
-   arrow .translation = new X3D .SFVec3f (... arrowStart (center, reach, way, length));
-   arrow .rotation    = new X3D .SFRotation (... Ways [way]);
-   arrow .scale       = new X3D .SFVec3f (length, length, length);
-   mark .place        = key;
+   browser .addBrowserEvent ();
 }
 
 // The marks again, around the pieces as they are now: after a new world, or new marks.
@@ -184,12 +137,17 @@ export function showFalling ()
 
    try
    {
+      if (!instanced)
+      {
+         marksReady () .then (showFalling);
+         return;
+      }
+
       if (shown ?.scene !== scene)
          shown = createGroup (scene);
 
       const pieces = shownPieces ();
       const placed = marks .filter (([n]) => pieces [n - 1] && !isHidden (n));
-      const nodes  = markNodes (placed .length);
 
       if (shown .colour !== colour)
       {
@@ -197,7 +155,12 @@ export function showFalling ()
          shown .colour = colour;
       }
 
-      placed .forEach (([n, way], i) => place (nodes [i], pieceBox (pieces [n - 1]), way));
+      draw (placed .map (([n, way]) =>
+      {
+         const { center, size } = pieceBox (pieces [n - 1]);
+
+         return markMatrices ({ center: [center .x, center .y, center .z], size: [size .x, size .y, size .z] }, way);
+      }));
    }
    catch (error)
    {

@@ -3,7 +3,7 @@
 // pictures, and the picture is fetched in base64 pieces, each small enough for a script's result.
 
 import { browser } from "./browser.js";
-import { holding } from "./falling.js";
+import { holding, marksReady } from "./falling.js";
 import { homeAzimuth, homeView } from "./homeView.js";
 import { bareScenery } from "./look.js";
 import { ghostsOf } from "./seeThrough.js";
@@ -310,7 +310,10 @@ export async function capture (report, request)
       see (scene, request .seeThrough);
 
       if (request .held)
+      {
+         await marksReady ();
          holding (request .held .pieces, request .held .ways);
+      }
 
       if (request .frame)
          await bindHome (scene, request .frame, azimuth, lensOf (request));
