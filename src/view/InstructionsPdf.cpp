@@ -1,4 +1,5 @@
 #include "InstructionsPdf.h"
+#include "PictureQueue.h"
 #include "TurnCue.h"
 
 #include <QBuffer>
@@ -56,12 +57,13 @@ QString sizesText(const PartKind& kind) {
 class PageWriter {
 public:
     PageWriter(QPdfWriter& writer, const InstructionsTexts& texts, const Instructions& made,
-               int pageCount)
+               int pageCount, PictureQueue& pictures)
         : writer(writer)
         , painter(&writer)
         , texts(texts)
         , made(made)
         , pageCount(pageCount)
+        , pictures(pictures)
         , area(painter.viewport()) {
         const int footer = QFontMetrics(font(10, false), &writer).height() * 2;
         area.setBottom(area.bottom() - footer);
@@ -165,9 +167,14 @@ private:
         return f;
     }
 
+    // The pass that counts the pages tells the queue which pictures the next one draws.
     void draw(const QByteArray& bytes, const QRect& where) {
-        if (drawing() && !bytes.isEmpty())
-            painter.drawImage(where, QImage::fromData(bytes));
+        if (bytes.isEmpty())
+            return;
+        if (drawing())
+            painter.drawImage(where, pictures.next(bytes));
+        else
+            pictures.add(bytes);
     }
 
     void footer() {
@@ -266,11 +273,11 @@ private:
 
     // A kind's picture with its count under it, then its sizes and colour; the ruler when asked.
     void kindCell(const PartKind& kind, const QPoint& at, const CellSize& cell, bool ruler) {
-        if (!drawing())
-            return;
         const int width = mm(cell.width), side = mm(cell.picture);
         const int left = at.x() + (width - side) / 2;
         draw(made.kindPicture(kind.rows.front()), QRect(left, at.y(), side, side));
+        if (!drawing())
+            return;
         int y = at.y() + side;
         const auto textLine = [&](const QString& text, const QFont& f, double heightMm) {
             painter.setFont(f);
@@ -313,6 +320,7 @@ private:
     const InstructionsTexts& texts;
     const Instructions& made;
     int pageCount = 0;
+    PictureQueue& pictures;
     QRect area;
     int top = 0;
     int page = 1;
@@ -333,7 +341,7 @@ QString turnText(int turn, const BuildingTexts& b) {
 }
 
 int writePages(QIODevice& out, const Instructions& made, const InstructionsTexts& texts,
-               QPageSize::PageSizeId paper, int pageCount) {
+               QPageSize::PageSizeId paper, int pageCount, PictureQueue& pictures) {
     QPdfWriter writer(&out);
     writer.setResolution(Dpi);
     writer.setPageSize(QPageSize(paper));
@@ -341,7 +349,7 @@ int writePages(QIODevice& out, const Instructions& made, const InstructionsTexts
                           QPageLayout::Millimeter);
     writer.setTitle(texts.title + QStringLiteral(" — ") + made.sceneName);
     writer.setCreator(QStringLiteral("Modulino"));
-    PageWriter page(writer, texts, made, pageCount);
+    PageWriter page(writer, texts, made, pageCount, pictures);
     page.heading(texts.title, 24);
     page.heading(made.sceneName, 16);
     page.text(texts.pieceCount.arg(made.cover.pieces));
@@ -367,10 +375,11 @@ QByteArray instructionsPdf(const Instructions& instructions, const InstructionsT
                            QPageSize::PageSizeId paper) {
     QBuffer counting;
     counting.open(QIODevice::WriteOnly);
-    const int pages = writePages(counting, instructions, texts, paper, 0);
+    PictureQueue pictures;
+    const int pages = writePages(counting, instructions, texts, paper, 0, pictures);
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    writePages(buffer, instructions, texts, paper, pages);
+    writePages(buffer, instructions, texts, paper, pages, pictures);
     return buffer.data();
 }
 
