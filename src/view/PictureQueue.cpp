@@ -5,17 +5,17 @@
 namespace modulino::view {
 
 QImage PictureQueue::next(const QByteArray& bytes) {
-    while (inOrder && queued < order.size() && decoding.size() < Ahead) {
+    while (queued < order.size() && decoding.size() < Ahead) {
         const QByteArray& coming = order[queued++];
         decoding.emplace_back(coming,
                               QtConcurrent::run([coming] { return QImage::fromData(coming); }));
     }
-    if (inOrder && !decoding.empty() && decoding.front().first.constData() == bytes.constData()) {
+    if (!decoding.empty() && decoding.front().first.constData() == bytes.constData()) {
         const QImage image = decoding.front().second.result();
         decoding.pop_front();
         return image;
     }
-    inOrder = false;
+    queued = order.size(); // nothing more is decoded ahead
     decoding.clear();
     return QImage::fromData(bytes);
 }

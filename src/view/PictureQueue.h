@@ -23,7 +23,6 @@ private:
     QList<QByteArray> order;
     qsizetype queued = 0;
     std::deque<std::pair<QByteArray, QFuture<QImage>>> decoding;
-    bool inOrder = true;
 };
 
 } // namespace modulino::view
